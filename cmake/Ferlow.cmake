@@ -1,0 +1,31 @@
+# Helpers shared by the folders' build files.
+
+# ferlow_sources(VAR DIR [EXCLUDE regex]): every .cpp below DIR, picked up as files are added.
+function(ferlow_sources var dir)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "" ${ARGN})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(ARG_EXCLUDE)
+    list(FILTER found EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  if(NOT found)
+    set(stub "${CMAKE_CURRENT_BINARY_DIR}/${var}_empty.cpp")
+    file(WRITE "${stub}" "// no sources yet\n")
+    set(found "${stub}")
+  endif()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# Everything a program of ours links: the game, both back ends and the engine.
+set(FERLOW_ALL_LIBS ferlow_game ferlow_engine_headless ferlow_engine_sdl ferlow_engine)
+
+# ferlow_test(NAME SOURCES...): a GoogleTest program run by CTest, labelled NAME.
+function(ferlow_test name)
+  add_executable(test_${name} ${ARGN})
+  target_link_libraries(test_${name} PRIVATE ${FERLOW_ALL_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(test_${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS ${name}
+      ENVIRONMENT "FERLOW_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets;FERLOW_SOURCE_DIR=${PROJECT_SOURCE_DIR};FERLOW_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
