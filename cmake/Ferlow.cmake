@@ -16,7 +16,7 @@ function(ferlow_sources var dir)
 endfunction()
 
 # Everything a program of ours links: the game, both back ends and the engine.
-set(FERLOW_ALL_LIBS ferlow_game ferlow_engine_headless ferlow_engine_sdl ferlow_engine)
+set(FERLOW_ALL_LIBS ferlow_app ferlow_game ferlow_engine_headless ferlow_engine_sdl ferlow_engine)
 
 # ferlow_test(NAME SOURCES...): a GoogleTest program run by CTest, labelled NAME.
 function(ferlow_test name)

@@ -1,0 +1,120 @@
+#include "app/CommandLine.hpp"
+
+#include <charconv>
+
+#include "engine/core/Log.hpp"
+
+namespace ferlow {
+namespace {
+
+bool toLong(const std::string& s, long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+bool isLevelNumber(int n) { return (n >= 0 && n <= 23) || n == 100 || n == 101 || n == 200 || n == 201; }
+
+std::string CommandLine::usage() {
+    return R"(Usage: ferlow [OPTION]...
+Ferlow, the puzzle game of roads, pipes and neon.
+
+  --help                  show this help and exit
+  --version               print the version and exit
+  --headless              run without a window (fixed 1/60 s frames)
+  --frames N              quit after N frames
+  --screenshot FILE       write the last frame to FILE as a PNG (works without a display)
+  --level N               start straight in level N (0-23, 100, 101, 200, 201)
+  --autoplay              with --level: solve the level through the real input path, then quit
+  --gallery               show every engine widget and primitive
+  --dialogue FILE         run one dialogue script on the stage and quit when it ends
+  --answers N,N,...       with --dialogue --headless: the answers to give, in order
+  --data-dir DIR          keep preferences and analytics in DIR
+  --asset-dir DIR         read the game's assets from DIR
+  --lang CODE             start in this language (it, en, fr)
+  --log-level LEVEL       write log lines of LEVEL and above to stderr (info, warning, error, off)
+  --backend NAME          rankings service: prod, prep, local or offline
+  --backend-url URL       use URL as the rankings service's base address
+  --ca-file FILE          also trust the certificate authority in FILE
+  --offline, --online     take the network as unreachable or reachable
+)";
+}
+
+std::optional<std::string> CommandLine::parse(const std::vector<std::string>& args, CommandLine& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& dst) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return "option " + a + " needs a value";
+            dst = args[++i];
+            return std::nullopt;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--frames") {
+            if (auto e = value(v)) return e;
+            if (!toLong(v, out.frames) || out.frames < 0) return "--frames needs a whole number of frames, not '" + v + "'";
+        } else if (a == "--screenshot") {
+            if (auto e = value(out.screenshot)) return e;
+        } else if (a == "--level") {
+            if (auto e = value(v)) return e;
+            long n = 0;
+            if (!toLong(v, n) || !isLevelNumber(static_cast<int>(n)))
+                return "--level takes 0-23, 100, 101, 200 or 201, not '" + v + "'";
+            out.level = static_cast<int>(n);
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--gallery") {
+            out.gallery = true;
+        } else if (a == "--dialogue") {
+            if (auto e = value(out.dialogue)) return e;
+        } else if (a == "--answers") {
+            if (auto e = value(v)) return e;
+            size_t start = 0;
+            while (start <= v.size()) {
+                size_t comma = v.find(',', start);
+                std::string part = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                long n = 0;
+                if (!toLong(part, n) || n < 1 || n > 4) return "--answers takes numbers 1-4 separated by commas, not '" + v + "'";
+                out.answers.push_back(static_cast<int>(n));
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        } else if (a == "--data-dir") {
+            if (auto e = value(out.dataDir)) return e;
+        } else if (a == "--asset-dir") {
+            if (auto e = value(out.assetDir)) return e;
+        } else if (a == "--lang") {
+            if (auto e = value(out.lang)) return e;
+        } else if (a == "--log-level") {
+            if (auto e = value(out.logLevel)) return e;
+            engine::LogLevel level;
+            if (!engine::Log::parseLevel(out.logLevel, level))
+                return "--log-level takes info, warning, error or off, not '" + out.logLevel + "'";
+        } else if (a == "--backend") {
+            if (auto e = value(out.backend)) return e;
+            if (out.backend != "prod" && out.backend != "prep" && out.backend != "local" && out.backend != "offline")
+                return "--backend takes prod, prep, local or offline, not '" + out.backend + "'";
+        } else if (a == "--backend-url") {
+            if (auto e = value(out.backendUrl)) return e;
+        } else if (a == "--ca-file") {
+            if (auto e = value(out.caFile)) return e;
+        } else if (a == "--offline") {
+            out.online = false;
+        } else if (a == "--online") {
+            out.online = true;
+        } else {
+            return "unknown option '" + a + "'";
+        }
+    }
+    if (out.autoplay && !out.level) return "--autoplay needs --level N";
+    if (!out.answers.empty() && out.dialogue.empty()) return "--answers needs --dialogue FILE";
+    return std::nullopt;
+}
+
+}  // namespace ferlow

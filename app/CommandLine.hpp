@@ -1,0 +1,37 @@
+#pragma once
+// The ferlow command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ferlow {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    long frames = -1;
+    std::string screenshot;
+    std::optional<int> level;
+    bool autoplay = false;
+    bool gallery = false;
+    std::string dialogue;
+    std::vector<int> answers;
+    std::string dataDir;
+    std::string assetDir;
+    std::string lang;
+    std::string logLevel;
+    std::string backend;
+    std::string backendUrl;
+    std::string caFile;
+    std::optional<bool> online;  // --online / --offline
+
+    // Returns an error message for a bad command line.
+    static std::optional<std::string> parse(const std::vector<std::string>& args, CommandLine& out);
+    static std::string usage();
+};
+
+// Every level number the game knows.
+bool isLevelNumber(int n);
+
+}  // namespace ferlow

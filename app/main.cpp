@@ -1,0 +1,102 @@
+// ferlow: parses the command line, reads the settings, picks the back end and runs the game.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Settings.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/headless/HeadlessPlatform.hpp"
+#include "engine/resources/Resources.hpp"
+#include "game/scenes/GameScenes.hpp"
+#if __has_include("engine/sdl/SdlPlatform.hpp")
+#include "engine/sdl/SdlPlatform.hpp"
+#define FERLOW_HAVE_WINDOW 1
+#endif
+
+namespace {
+
+void notYet(const char* option) { std::fprintf(stderr, "ferlow: %s is not available yet\n", option); }
+
+// The command line wins over the settings files.
+void applySettings(const ferlow::CommandLine& cl) {
+    using engine::Settings;
+    Settings::load(engine::Resources::root() / "settings.json", Settings::userConfigPath());
+    if (!cl.lang.empty()) Settings::set("lang", cl.lang);
+    if (!cl.backend.empty()) Settings::set("backend", cl.backend);
+    if (!cl.backendUrl.empty()) Settings::set("backendUrl", cl.backendUrl);
+    if (!cl.caFile.empty()) Settings::set("caFile", cl.caFile);
+    if (cl.online) Settings::set(*cl.online ? "online" : "offline", "true");
+    if (!cl.dialogue.empty()) Settings::set("dialogue", cl.dialogue);
+    if (!cl.answers.empty()) {
+        std::string list;
+        for (int a : cl.answers) list += (list.empty() ? "" : ",") + std::to_string(a);
+        Settings::set("answers", list);
+    }
+    if (cl.level) Settings::set("level", std::to_string(*cl.level));
+    if (cl.autoplay) Settings::set("autoplay", "true");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ferlow::CommandLine cl;
+    if (auto error = ferlow::CommandLine::parse(args, cl)) {
+        std::fprintf(stderr, "ferlow: %s\n\n%s", error->c_str(), ferlow::CommandLine::usage().c_str());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(ferlow::CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("ferlow %s\n", FERLOW_VERSION);
+        return 0;
+    }
+
+    if (!cl.logLevel.empty()) {
+        engine::LogLevel level;
+        engine::Log::parseLevel(cl.logLevel, level);
+        engine::Log::forceLevel(level);
+    }
+    if (!cl.assetDir.empty()) engine::Resources::setRoot(cl.assetDir);
+    if (!cl.dataDir.empty()) engine::Application::setDataDir(cl.dataDir);
+    applySettings(cl);
+    if (cl.online) engine::Device::overrideReachability(*cl.online);
+
+    std::unique_ptr<engine::Platform> platform;
+    if (cl.headless) {
+        engine::Device::setDryRun(true);
+        platform = std::make_unique<engine::HeadlessPlatform>();
+    } else {
+#ifdef FERLOW_HAVE_WINDOW
+        platform = std::make_unique<engine::SdlPlatform>(540, 960);
+#else
+        std::fputs("ferlow: this build has no window back end yet; use --headless\n", stderr);
+        return 1;
+#endif
+    }
+
+    engine::Application app(std::move(platform));
+    if (cl.gallery) notYet("--gallery");
+    if (!cl.dialogue.empty()) notYet("--dialogue");
+    if (cl.level) notYet("--level");
+    ferlow::registerGameScenes();
+
+    std::string error;
+    if (!app.start(error)) {
+        std::fprintf(stderr, "ferlow: %s\n", error.c_str());
+        return 1;
+    }
+    int code = app.run(cl.frames);
+    if (!cl.screenshot.empty() && !app.platform().screenshot(cl.screenshot)) {
+        std::fprintf(stderr, "ferlow: could not write the screenshot '%s'\n", cl.screenshot.c_str());
+        return 1;
+    }
+    return code;
+}

@@ -1,0 +1,106 @@
+#include "engine/core/Application.hpp"
+
+#include <cstdlib>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/storage/Preferences.hpp"
+#include "engine/task/Task.hpp"
+#include "engine/tween/Tween.hpp"
+
+namespace engine {
+namespace {
+Application* gCurrent = nullptr;
+std::filesystem::path gDataDir;
+
+void resetWorld() {
+    SceneManager::instance().reset();
+    TaskScheduler::instance().clear();
+    Tween::reset();
+    Input::reset();
+    Time::reset();
+}
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "ferlow";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "ferlow";
+    return std::filesystem::temp_directory_path() / "ferlow";
+}
+}  // namespace
+
+int Screen::width() { return gCurrent ? gCurrent->platform().screenSize().x : 1080; }
+int Screen::height() { return gCurrent ? gCurrent->platform().screenSize().y : 1920; }
+
+Application::Application(std::unique_ptr<Platform> platform) : platform_(std::move(platform)) {
+    resetWorld();
+    gCurrent = this;
+}
+
+Application::~Application() {
+    if (!quitNotified_) SceneManager::instance().applicationQuit();
+    Preferences::save();
+    resetWorld();
+    platform_->close();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Application* Application::current() { return gCurrent; }
+
+const std::filesystem::path& Application::dataDir() {
+    if (gDataDir.empty()) gDataDir = defaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(gDataDir, ec);
+    return gDataDir;
+}
+
+void Application::setDataDir(std::filesystem::path dir) {
+    gDataDir = std::move(dir);
+    Preferences::reload();
+}
+
+bool Application::start(std::string& error) {
+    if (!platform_->open(error)) return false;
+    auto& scenes = SceneManager::instance();
+    if (scenes.buildListSize() > 0) {
+        scenes.loadScene(0);
+        scenes.processLoads();
+    }
+    return true;
+}
+
+void Application::step() {
+    Time::advance(platform_->frameDelta());
+    platform_->pollEvents();
+    Input::beginFrame();  // ages last frame's state, then applies what was queued
+    auto& scenes = SceneManager::instance();
+    scenes.updatePhase();
+    TaskScheduler::instance().runFramePhase();
+    scenes.lateUpdatePhase();
+    Tween::update();
+    platform_->render();
+    TaskScheduler::instance().runEndOfFramePhase();
+    scenes.flushDestroyed();
+    scenes.processLoads();
+    platform_->endFrame();
+    if (platform_->quitRequested()) quit(0);
+}
+
+int Application::run(long maxFrames) {
+    for (long frame = 0; !quitting_ && (maxFrames < 0 || frame < maxFrames); ++frame) step();
+    if (!quitNotified_) {
+        quitNotified_ = true;
+        SceneManager::instance().applicationQuit();
+    }
+    return exitCode_;
+}
+
+void Application::quit(int exitCode) {
+    quitting_ = true;
+    exitCode_ = exitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Runs the frame loop on a platform back end. One frame:
+//   input, start + update, frame tasks, lateUpdate, tweens, render, end-of-frame tasks,
+//   deferred destroys, scene loads.
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Platform.hpp"
+
+namespace engine {
+
+class Application {
+public:
+    explicit Application(std::unique_ptr<Platform> platform);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* current();
+
+    // Opens the platform and loads build-list position 0; false (with an error) if it fails.
+    bool start(std::string& error);
+    void step();
+    // Runs until quit (or maxFrames when >= 0); returns the exit code.
+    int run(long maxFrames = -1);
+    void quit(int exitCode = 0);
+    bool quitting() const { return quitting_; }
+    int exitCode() const { return exitCode_; }
+
+    Platform& platform() { return *platform_; }
+
+    // The user data folder (preferences, saved state, analytics). Created on first use.
+    static const std::filesystem::path& dataDir();
+    static void setDataDir(std::filesystem::path dir);
+
+private:
+    std::unique_ptr<Platform> platform_;
+    bool quitting_ = false;
+    bool quitNotified_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace engine

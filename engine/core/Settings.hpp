@@ -1,0 +1,21 @@
+#pragma once
+// Flat string settings: assets/settings.json, then the user's config file
+// ($XDG_CONFIG_HOME/ferlow/settings.json), then values set from the command line.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Settings {
+public:
+    static std::string get(std::string_view key, std::string_view fallback = {});
+    static bool has(std::string_view key);
+    static void set(std::string_view key, std::string value);
+    // Reads the asset settings and the user's config (an unreadable file is an error line).
+    static void load(const std::filesystem::path& assetSettings, const std::filesystem::path& userConfig);
+    static std::filesystem::path userConfigPath();
+    static void clear();
+};
+
+}  // namespace engine

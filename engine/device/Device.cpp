@@ -1,0 +1,178 @@
+#include "engine/device/Device.hpp"
+
+#include <openssl/sha.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Settings.hpp"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+std::optional<std::string> gIdOverride;
+std::optional<bool> gReachOverride;
+std::string gLastUrl;
+bool gDryRun = false;
+
+std::string trim(std::string s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+    size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    return s.substr(i);
+}
+
+std::string readFirstLine(const char* path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return trim(line);
+}
+
+// Machines without a machine id get a random one, kept in the data folder.
+std::string machineId() {
+    for (const char* p : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::string id = readFirstLine(p);
+        if (!id.empty()) return id;
+    }
+    auto file = Application::dataDir() / "device-id";
+    std::string id = readFirstLine(file.c_str());
+    if (!id.empty()) return id;
+    std::random_device rd;
+    std::ostringstream out;
+    for (int i = 0; i < 4; ++i) out << std::hex << rd();
+    id = out.str();
+    std::ofstream(file) << id << "\n";
+    return id;
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+}  // namespace
+
+std::string Device::uniqueIdentifier() {
+    if (gIdOverride) return *gIdOverride;
+    std::string input = Settings::get("deviceIdKey", "Ferlow") + ":" + machineId();
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(input.data()), input.size(), digest);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < 20; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+void Device::overrideUniqueIdentifier(std::optional<std::string> id) { gIdOverride = std::move(id); }
+
+std::string Device::languageNameForLocale(std::string_view locale) {
+    std::string loc = lower(locale);
+    if (loc.empty() || loc == "c" || loc == "posix" || loc.rfind("c.", 0) == 0) return "Unknown";
+    std::string code = loc.substr(0, loc.find_first_of("_.@-"));
+    std::string region;
+    if (auto u = loc.find_first_of("_-"); u != std::string::npos) region = loc.substr(u + 1, 2);
+    if (code == "zh") {
+        if (region == "tw" || region == "hk" || region == "mo") return "Chinese (traditional)";
+        if (region == "cn" || region == "sg") return "Chinese (simplified)";
+        return "Chinese";
+    }
+    static const std::pair<const char*, const char*> table[] = {
+        {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
+        {"ca", "Catalan"},   {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},      {"en", "English"},
+        {"et", "Estonian"},  {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
+        {"el", "Greek"},     {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
+        {"id", "Indonesian"}, {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},     {"lv", "Latvian"},
+        {"lt", "Lithuanian"}, {"no", "Norwegian"}, {"nb", "Norwegian"},  {"nn", "Norwegian"},  {"pl", "Polish"},
+        {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},    {"sr", "Serbo-Croatian"},
+        {"hr", "Serbo-Croatian"}, {"bs", "Serbo-Croatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"},
+        {"es", "Spanish"},   {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
+        {"vi", "Vietnamese"}};
+    for (const auto& [c, name] : table)
+        if (code == c) return name;
+    return "Unknown";
+}
+
+std::string Device::systemLanguage() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) return languageNameForLocale(v);
+    return "Unknown";
+}
+
+bool Device::isNetworkReachable() {
+    if (gReachOverride) return *gReachOverride;
+    // /proc/net/route: any route that is up and not on the loopback device.
+    std::ifstream in("/proc/net/route");
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string iface, dest, gateway, flags;
+        fields >> iface >> dest >> gateway >> flags;
+        if (iface.empty() || iface == "lo") continue;
+        unsigned long f = std::strtoul(flags.c_str(), nullptr, 16);
+        if (f & 0x1) return true;  // RTF_UP
+    }
+    std::ifstream in6("/proc/net/ipv6_route");
+    while (std::getline(in6, line)) {
+        std::istringstream fields(line);
+        std::string part, iface;
+        std::vector<std::string> cols;
+        while (fields >> part) cols.push_back(part);
+        if (cols.size() >= 10 && cols[9] != "lo" && cols[0] == std::string(32, '0')) return true;
+    }
+    return false;
+}
+
+void Device::overrideReachability(std::optional<bool> reachable) { gReachOverride = reachable; }
+
+bool Device::isOpenableUrl(std::string_view url) {
+    std::string l = lower(url.substr(0, std::min<size_t>(url.size(), 8)));
+    bool scheme = l.rfind("http://", 0) == 0 || l.rfind("https://", 0) == 0 || l.rfind("mailto:", 0) == 0;
+    bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    return scheme && clean;
+}
+
+bool Device::openUrl(std::string_view url) {
+    if (!isOpenableUrl(url)) {
+        Log::errorf("Refusing to open '{}': only http, https and mailto addresses are opened", url);
+        return false;
+    }
+    gLastUrl = std::string(url);
+    if (gDryRun) return true;
+    std::string arg(url);
+    char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        Log::errorf("Cannot start the desktop opener for '{}'", url);
+        return false;
+    }
+    // Reap the opener in the background; the game never waits for the browser.
+    std::thread([pid] {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+std::string Device::lastOpenedUrl() { return gLastUrl; }
+void Device::setDryRun(bool dryRun) { gDryRun = dryRun; }
+
+}  // namespace engine

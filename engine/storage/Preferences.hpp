@@ -1,0 +1,31 @@
+#pragma once
+// The key-value preference store: one JSON object in <data-dir>/preferences.json.
+// save() writes a temporary file, flushes it to disk and renames it over the old one, so the file
+// on disk always holds either the old or the new content. A file that is not a JSON object is
+// moved aside as preferences.json.corrupt-<timestamp> and the store starts empty.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Preferences {
+public:
+    static std::string getString(std::string_view key, std::string_view fallback = {});
+    static int getInt(std::string_view key, int fallback = 0);
+    static float getFloat(std::string_view key, float fallback = 0.0f);
+    static void setString(std::string_view key, std::string_view value);
+    static void setInt(std::string_view key, int value);
+    static void setFloat(std::string_view key, float value);
+    static bool hasKey(std::string_view key);
+    static void deleteKey(std::string_view key);
+    static void deleteAll();
+    // Returns false (with an error line) when the file cannot be written.
+    static bool save();
+
+    static std::filesystem::path filePath();
+    // Forgets the loaded store; the next access reads the file again (after a data-dir change).
+    static void reload();
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "game/scenes/GameScenes.hpp"
+
+#include "engine/core/SceneManager.hpp"
+#include "game/scenes/SplashScene.hpp"
+#include "game/scenes/StartupScene.hpp"
+
+namespace ferlow {
+
+void registerGameScenes() {
+    auto& scenes = engine::SceneManager::instance();
+    scenes.addToBuildList(SCENE_NAME_STARTUP, buildStartupScene);
+    scenes.addToBuildList("0_Splash", buildSplashScene);
+}
+
+}  // namespace ferlow

@@ -1,0 +1,9 @@
+#pragma once
+#include "engine/core/Scene.hpp"
+
+namespace ferlow {
+
+// "0_Splash": the first screen the player sees.
+void buildSplashScene(engine::Scene& scene);
+
+}  // namespace ferlow
