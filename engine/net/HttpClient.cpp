@@ -1,0 +1,306 @@
+#include "engine/net/HttpClient.hpp"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+namespace engine::net {
+namespace {
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CURLM* multiOf(void* p) { return static_cast<CURLM*>(p); }
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Where libcurl looks for the system roots when it is given no CA of ours.
+std::string defaultCaBundlePath() {
+    std::string path;
+    if (CURL* probe = curl_easy_init()) {
+        char* found = nullptr;
+        if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &found) == CURLE_OK && found) path = found;
+        curl_easy_cleanup(probe);
+    }
+    if (path.empty()) path = "/etc/ssl/certs/ca-certificates.crt";
+    return path;
+}
+
+std::string describeSize(std::size_t bytes) {
+    if (bytes % (1024u * 1024u) == 0) return fmt::format("{} MiB", bytes / (1024u * 1024u));
+    return fmt::format("{} bytes", bytes);
+}
+
+}  // namespace
+
+struct HttpClient::Exchange::Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    HttpRequest request;
+    std::size_t maxBody = 0;
+    bool oversize = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
+    }
+
+    static size_t onBody(char* data, size_t size, size_t count, void* user) {
+        auto* exchange = static_cast<HttpClient::Exchange*>(user);
+        Transfer& t = *exchange->transfer_;
+        size_t bytes = size * count;
+        if (exchange->response_.body.size() + bytes > t.maxBody) {
+            t.oversize = true;
+            return 0;  // libcurl ends the transfer with a write error
+        }
+        exchange->response_.body.append(data, bytes);
+        return bytes;
+    }
+};
+
+HttpClient::Exchange::Exchange() = default;
+HttpClient::Exchange::~Exchange() = default;
+
+HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
+    globalInit();
+    multi_ = curl_multi_init();
+    if (!options_.caFile.empty()) {
+        std::string extra;
+        if (!readFile(options_.caFile, extra) || extra.empty()) {
+            caFileError_ = fmt::format("Cannot read the CA file \"{}\"", options_.caFile);
+        } else {
+            // libcurl takes one CA source; joining the system roots with ours keeps both trusted.
+            std::string system;
+            readFile(defaultCaBundlePath(), system);
+            caBundle_ = std::move(system);
+            if (!caBundle_.empty() && caBundle_.back() != '\n') caBundle_ += '\n';
+            caBundle_ += extra;
+        }
+    }
+}
+
+HttpClient::~HttpClient() {
+    for (auto& exchange : running_) {
+        curl_multi_remove_handle(multiOf(multi_), exchange->transfer_->easy);
+        exchange->transfer_.reset();
+        exchange->done_ = true;
+        exchange->response_.transportOk = false;
+        exchange->response_.error = "The HTTP client was closed";
+    }
+    running_.clear();
+    if (multi_) curl_multi_cleanup(multiOf(multi_));
+}
+
+std::shared_ptr<HttpClient::Exchange> HttpClient::send(HttpRequest request) {
+    auto exchange = std::make_shared<Exchange>();
+    if (!caFileError_.empty()) {
+        fail(*exchange, caFileError_);
+        return exchange;
+    }
+    if (request.method != "GET" && request.method != "POST") {
+        fail(*exchange, fmt::format("Unsupported HTTP method \"{}\"", request.method));
+        return exchange;
+    }
+    CURL* easy = multi_ ? curl_easy_init() : nullptr;
+    if (!easy) {
+        fail(*exchange, "The HTTP client could not start a request");
+        return exchange;
+    }
+    exchange->transfer_ = std::make_unique<Exchange::Transfer>();
+    Exchange::Transfer& t = *exchange->transfer_;
+    t.easy = easy;
+    t.request = std::move(request);
+    t.maxBody = options_.maxBodyBytes;
+
+    curl_easy_setopt(easy, CURLOPT_URL, t.request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caBundle_.empty()) {
+        curl_blob blob{caBundle_.data(), caBundle_.size(), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::Transfer::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
+
+    if (t.request.method == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        // The body goes out in one piece with its length: no chunked transfer.
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.request.body.data());
+        // An empty Expect header stops libcurl from waiting for a 100-continue reply.
+        t.headers = curl_slist_append(t.headers, "Expect:");
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    for (const auto& [name, value] : t.request.headers)
+        t.headers = curl_slist_append(t.headers, fmt::format("{}: {}", name, value).c_str());
+    if (t.headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+
+    if (curl_multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
+        exchange->transfer_.reset();
+        fail(*exchange, "The HTTP client could not start a request");
+        return exchange;
+    }
+    running_.push_back(exchange);
+    return exchange;
+}
+
+void HttpClient::cancel(const std::shared_ptr<Exchange>& exchange) {
+    auto it = std::find(running_.begin(), running_.end(), exchange);
+    if (it == running_.end()) return;
+    curl_multi_remove_handle(multiOf(multi_), exchange->transfer_->easy);
+    exchange->transfer_.reset();
+    running_.erase(it);
+    fail(*exchange, "The request was cancelled");
+}
+
+void HttpClient::poll() {
+    if (!multi_ || running_.empty()) return;
+    int stillRunning = 0;
+    curl_multi_perform(multiOf(multi_), &stillRunning);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multiOf(multi_), &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        auto it = std::find_if(running_.begin(), running_.end(),
+                               [&](const auto& e) { return e->transfer_ && e->transfer_->easy == msg->easy_handle; });
+        int code = msg->data.result;
+        curl_multi_remove_handle(multiOf(multi_), msg->easy_handle);
+        if (it == running_.end()) continue;
+        std::shared_ptr<Exchange> exchange = *it;
+        running_.erase(it);
+        finish(*exchange, code);
+    }
+}
+
+void HttpClient::waitForActivity(int maxMs) {
+    if (!multi_ || running_.empty()) return;
+    curl_multi_poll(multiOf(multi_), nullptr, 0, std::max(0, maxMs), nullptr);
+}
+
+void HttpClient::finish(Exchange& exchange, int curlCode) {
+    Exchange::Transfer& t = *exchange.transfer_;
+    HttpResponse& r = exchange.response_;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    long version = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_HTTP_VERSION, &version);
+    r.status = static_cast<int>(status);
+    auto code = static_cast<CURLcode>(curlCode);
+    if (t.oversize || code == CURLE_FILESIZE_EXCEEDED) {
+        r.transportOk = false;
+        r.body.clear();
+        r.error = fmt::format("The reply body is larger than {}", describeSize(t.maxBody));
+    } else if (code != CURLE_OK) {
+        r.transportOk = false;
+        r.body.clear();
+        r.error = curl_easy_strerror(code);
+        if (t.errorBuffer[0]) r.error += fmt::format(": {}", t.errorBuffer);
+    } else {
+        r.transportOk = true;
+        if (r.status >= 400) {
+            const char* v = version == CURL_HTTP_VERSION_2_0 ? "2" : version == CURL_HTTP_VERSION_1_0 ? "1.0" : "1.1";
+            r.error = fmt::format("HTTP/{} {} {}", v, r.status, statusName(r.status));
+        }
+    }
+    exchange.transfer_.reset();
+    exchange.done_ = true;
+}
+
+void HttpClient::fail(Exchange& exchange, std::string message) {
+    exchange.response_ = {};
+    exchange.response_.error = std::move(message);
+    exchange.done_ = true;
+}
+
+std::string HttpClient::statusName(int status) {
+    switch (status) {
+        case 100: return "Continue";
+        case 101: return "Switching Protocols";
+        case 200: return "OK";
+        case 201: return "Created";
+        case 202: return "Accepted";
+        case 203: return "Non-Authoritative Information";
+        case 204: return "No Content";
+        case 205: return "Reset Content";
+        case 206: return "Partial Content";
+        case 300: return "Multiple Choices";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 303: return "See Other";
+        case 304: return "Not Modified";
+        case 305: return "Use Proxy";
+        case 307: return "Temporary Redirect";
+        case 308: return "Permanent Redirect";
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 402: return "Payment Required";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 406: return "Not Acceptable";
+        case 407: return "Proxy Authentication Required";
+        case 408: return "Request Timeout";
+        case 409: return "Conflict";
+        case 410: return "Gone";
+        case 411: return "Length Required";
+        case 412: return "Precondition Failed";
+        case 413: return "Content Too Large";
+        case 414: return "URI Too Long";
+        case 415: return "Unsupported Media Type";
+        case 416: return "Range Not Satisfiable";
+        case 417: return "Expectation Failed";
+        case 421: return "Misdirected Request";
+        case 422: return "Unprocessable Content";
+        case 426: return "Upgrade Required";
+        case 428: return "Precondition Required";
+        case 429: return "Too Many Requests";
+        case 431: return "Request Header Fields Too Large";
+        case 451: return "Unavailable For Legal Reasons";
+        case 500: return "Internal Server Error";
+        case 501: return "Not Implemented";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        case 504: return "Gateway Timeout";
+        case 505: return "HTTP Version Not Supported";
+        case 511: return "Network Authentication Required";
+        default: return std::to_string(status);
+    }
+}
+
+std::string HttpClient::percentEncode(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace engine::net

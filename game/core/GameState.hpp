@@ -1,0 +1,100 @@
+#pragma once
+// The player's progress record and the fixed level catalogue.
+//
+// The saved fields come first, in the order they are written (the saved format is
+// GameStateJson's). The two per-level tables travel in packed strings: beforeWrite packs them,
+// afterLoad unpacks them. The catalogue is a built-in table read by level key: "_" + catalogue
+// index (0-27, bonus levels 24-27), or "tutorial".
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/core/LevelTable.hpp"
+#include "game/rankings/Player.hpp"
+
+namespace ferlow {
+
+class GameState {
+public:
+    GameState() = default;
+
+    bool forcedBootToLevelZero = false;
+    bool tutorialWelcomeSeen = false;
+    bool tutorialWorld0Seen = false;
+    bool tutorialWorld1Seen = false;
+    bool tutorialGameRoadsSeen = false;
+    bool tutorialGamePipesSeen = false;
+    bool tutorialGameNeonSeen = false;
+    bool NicknameTutorialSeen = false;
+    bool RankingsButtonTutorialSeen = false;
+    bool RankingsPageTutorialSeen = false;
+    bool epilogueBiometanoSeen = false;
+    bool epilogueEfficienzaSeen = false;
+    bool korvelInfoSeen = false;
+    bool soundActive = true;
+    bool musicActive = true;
+    bool notificationsActive = true;
+    bool IsRegistered = false;
+    // Stars per level key ("_" + level number): absent = never won (a bonus level: not yet
+    // announced), 0 = announced, 1, 2 or 4 = best rating.
+    LevelTable levelStars;
+    std::optional<std::string> s_levelStars;  // none until packed or loaded
+    // Score of the last won play per level key.
+    LevelTable levelScores;
+    std::optional<std::string> s_levelScores;
+    int32_t menuOpenDirectSection = -1;
+    int32_t currentPlayLevel = -1;
+    // The player record. A fresh record has none yet, which reads as empty strings and score 0;
+    // the persistence manager gives it the device identifier.
+    ferlow::Player Player;
+
+    // --- progress -------------------------------------------------------------------------
+    bool getLevelLockStatus(std::string_view levelID) const;  // true: no star entry
+    int getLevelStars(std::string_view levelID) const;
+    void setLevelStars(const std::string& levelID, int stars);
+    int GetWorldStarCount(int world) const;
+    int GetTotalStarCount() const;
+    bool IsNewPlayer() const { return levelStars.empty(); }
+    int GetLevelScore(std::string_view levelId) const;
+    bool HasLevelScore(std::string_view levelId) const { return levelScores.contains(levelId); }
+    // Scores currentPlayLevel from its stored stars and the seconds taken, and sums the
+    // player's total.
+    void SetLevelScores(float seconds);
+    int GetBonusLevelThreshold(int levelId) const;
+
+    void beforeWrite();
+    void afterLoad();
+
+    // Packs a table as key:value pairs joined by commas, in table order.
+    static std::string pack(const LevelTable& table);
+    // The reverse; a broken piece is skipped with an error line, a repeated key keeps the last
+    // value.
+    static void unpack(std::string_view packed, LevelTable& into);
+
+    // --- level catalogue ------------------------------------------------------------------
+    std::string getLevelFilename(std::string_view levelID) const;
+    std::string getExplanationResourceName(std::string_view levelID) const;
+    std::string getLevelInfo(std::string_view levelID) const;
+    std::string getLevelThing(std::string_view levelID) const;
+    std::string getThingsAdditionalDirection(std::string_view levelID) const;
+    std::string getLevelWeather(std::string_view levelID) const;
+    std::string getLevelType(std::string_view levelID) const;
+    std::string getLevelDecorativeSceneName(std::string_view levelID) const;
+    bool IsBonusLevel() const { return currentPlayLevel >= 100; }
+    static int GetBonusLevelArrayIndex(int levelId);
+
+    // Rows in the catalogue (24 regular levels and 4 bonus levels).
+    static constexpr int CatalogueSize = 28;
+    // "_" followed by the number: the key of the star and score tables, and of the catalogue.
+    static std::string levelKey(int number) { return "_" + std::to_string(number); }
+
+private:
+    enum class Column { Level, Explanation, Info, Thing, Direction, Weather, Type, Decorator };
+    // The catalogue value of a key; the empty text and an error line for a key outside it.
+    std::string lookUp(std::string_view levelID, Column column, std::string_view operation) const;
+    // The row a key names, or none (with an error line) for a key outside the table.
+    static std::optional<int> catalogueIndex(std::string_view levelID, std::string_view operation);
+};
+
+}  // namespace ferlow

@@ -1,0 +1,17 @@
+#pragma once
+// The player record that the whole game shares: kept in the progress record, exchanged with the
+// backend, listed in the ranking.
+#include <cstdint>
+#include <string>
+
+namespace ferlow {
+
+struct Player {
+    std::string DeviceId;  // the device's unique identifier, the service's key for the player
+    std::string Nickname;  // "Player" until one is chosen
+    int32_t Score = 0;     // sum of the stored scores of all levels
+
+    friend bool operator==(const Player&, const Player&) = default;
+};
+
+}  // namespace ferlow
