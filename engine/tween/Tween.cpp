@@ -106,11 +106,11 @@ TweenDescr& TweenDescr::onUpdate(std::function<void(float)> callback) {
     onUpdate1_ = std::move(callback);
     return *this;
 }
-TweenDescr& TweenDescr::onUpdate(std::function<void(glm::vec2)> callback) {
+TweenDescr& TweenDescr::onUpdateVec2(std::function<void(glm::vec2)> callback) {
     onUpdate2_ = std::move(callback);
     return *this;
 }
-TweenDescr& TweenDescr::onUpdate(std::function<void(glm::vec3)> callback) {
+TweenDescr& TweenDescr::onUpdateVec3(std::function<void(glm::vec3)> callback) {
     onUpdate3_ = std::move(callback);
     return *this;
 }
@@ -304,7 +304,9 @@ void Tween::update() {
         } else {
             t->elapsed_ += dt;
         }
+        // Frame times do not add up exactly; a hair short of the end is the end.
         float ratio = t->duration_ > 0.0f ? std::min(1.0f, t->elapsed_ / t->duration_) : 1.0f;
+        if (ratio > 1.0f - 1e-5f) ratio = 1.0f;
         t->apply(ratio);
         if (ratio >= 1.0f) {
             t->finished_ = true;

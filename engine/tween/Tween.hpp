@@ -29,8 +29,8 @@ public:
     // Path tweens: turn the object to face its direction of travel (on by default).
     TweenDescr& setOrientToPath(bool orient);
     TweenDescr& onUpdate(std::function<void(float)> callback);
-    TweenDescr& onUpdate(std::function<void(glm::vec2)> callback);
-    TweenDescr& onUpdate(std::function<void(glm::vec3)> callback);
+    TweenDescr& onUpdateVec2(std::function<void(glm::vec2)> callback);
+    TweenDescr& onUpdateVec3(std::function<void(glm::vec3)> callback);
     TweenDescr& onComplete(std::function<void()> callback);
     int id() const { return id_; }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 

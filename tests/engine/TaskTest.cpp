@@ -123,10 +123,12 @@ TEST(Task, StopsWithItsObject) {
         auto& r = obj.addComponent<Runner>();
         TaskHandle h = r.startTask(r.frames());
         app.step(2);
-        if (destroy)
+        if (destroy) {
             SceneObject::destroy(obj);
-        else
+            app.step();  // destruction happens at the end of the frame
+        } else {
             obj.setActive(false);
+        }
         EXPECT_FALSE(h.running()) << destroy;
         app.step(3);
         if (!destroy) {

@@ -48,8 +48,8 @@ TEST(Tween, ValueTweensDeliverStartAndEndValues) {
     glm::vec2 last2{0};
     glm::vec3 last3{0};
     Tween::value(o, 2.0f, 5.0f, 0.5f).setDelay(0.25f).onUpdate([&](float v) { seen.push_back(v); });
-    Tween::value(o, glm::vec2(1, 1), glm::vec2(3, -1), 0.5f).onUpdate([&](glm::vec2 v) { last2 = v; });
-    Tween::value(o, glm::vec3(0), glm::vec3(1, 2, 3), 0.5f).onUpdate([&](glm::vec3 v) { last3 = v; });
+    Tween::value(o, glm::vec2(1, 1), glm::vec2(3, -1), 0.5f).onUpdateVec2([&](glm::vec2 v) { last2 = v; });
+    Tween::value(o, glm::vec3(0), glm::vec3(1, 2, 3), 0.5f).onUpdateVec3([&](glm::vec3 v) { last3 = v; });
     EXPECT_EQ(Tween::count(o), 3);
     app.runFor(1.0);
     ASSERT_FALSE(seen.empty());
@@ -89,8 +89,12 @@ TEST(Tween, PathPassesEveryPointInOrderAndFacesItsDirection) {
             }
         }
         // Facing: forward points roughly along the path near the middle of each leg.
-        if (std::abs(p.z) < 1e-3f && p.x > 0.5f && p.x < 1.5f) EXPECT_GT(o.transform().forward().x, 0.9f);
-        if (std::abs(p.x - 2.0f) < 1e-2f && p.z > 0.5f && p.z < 1.5f) EXPECT_GT(o.transform().forward().z, 0.9f);
+        if (std::abs(p.z) < 1e-3f && p.x > 0.5f && p.x < 1.5f) {
+            EXPECT_GT(o.transform().forward().x, 0.9f);
+        }
+        if (std::abs(p.x - 2.0f) < 1e-2f && p.z > 0.5f && p.z < 1.5f) {
+            EXPECT_GT(o.transform().forward().z, 0.9f);
+        }
     }
     EXPECT_EQ(next, points.size());
     EXPECT_EQ(o.transform().position(), points.back());
