@@ -44,7 +44,7 @@ void Service::DestroyInstance() {
     if (!service) return;
     service->onLanguageChanged_.Clear();
     service->supportedLanguages_.clear();
-    service->published_.store(std::make_shared<const Published>(), std::memory_order_release);
+    service->setPublished(std::make_shared<const Published>());
     instance_.store(nullptr, std::memory_order_release);
     owner_.reset();
 }
@@ -84,7 +84,7 @@ void Service::publish(const Catalog& catalog, std::string_view country) {
     next->content = Utils::MatchTwoLetterPattern(country)
                         ? catalog.GetValues(currentLanguage_, Utils::ToUpperAscii(country))
                         : catalog.GetValues(currentLanguage_);
-    published_.store(std::move(next), std::memory_order_release);
+    setPublished(std::move(next));
 }
 
 std::string Service::CurrentLanguage() const {

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,7 +78,18 @@ private:
     std::string chooseLanguage(std::string_view language) const;
     void ChangeCurrentLanguage(const std::string& language);
     void publish(const Catalog& catalog, std::string_view country);
-    std::shared_ptr<const Published> published() const { return published_.load(std::memory_order_acquire); }
+    // Readers take a reference to the table in use under a lock held only for the pointer copy;
+    // the main thread swaps in a finished table the same way. (The standard library's atomic
+    // shared_ptr would do, but ours hides its lock from the thread sanitizer.)
+    std::shared_ptr<const Published> published() const {
+        std::lock_guard lock(publishMutex_);
+        return published_;
+    }
+    void setPublished(std::shared_ptr<const Published> next) {
+        std::lock_guard lock(publishMutex_);
+        published_.swap(next);
+        // The old table now sits in next and is freed after the lock is released.
+    }
 
     static std::atomic<Service*> instance_;
     static std::unique_ptr<Service> owner_;
@@ -87,7 +99,8 @@ private:
     std::string defaultLanguage_;
     std::vector<std::string> supportedLanguages_;
     std::unordered_map<std::string, LanguageOptions> languageOrientations_;
-    std::atomic<std::shared_ptr<const Published>> published_;
+    mutable std::mutex publishMutex_;
+    std::shared_ptr<const Published> published_;
 };
 
 }  // namespace ferlow
