@@ -1,0 +1,262 @@
+// The saved game state: its exact text, forgiving reads, first run, reset and recovery from a
+// text that cannot be read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Settings.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/headless/HeadlessApp.hpp"
+#include "engine/storage/Preferences.hpp"
+#include "game/core/GameStateJson.hpp"
+#include "game/core/PersistenceManager.hpp"
+#include "game/menus/Constants.hpp"
+#include "game/rankings/AzureService.hpp"
+#include "game/rankings/MockService.hpp"
+
+namespace ferlow {
+namespace {
+
+const std::string kFreshText =
+    R"({"forcedBootToLevelZero":false,"tutorialWelcomeSeen":false,"tutorialWorld0Seen":false,)"
+    R"("tutorialWorld1Seen":false,"tutorialGameRoadsSeen":false,"tutorialGamePipesSeen":false,)"
+    R"("tutorialGameNeonSeen":false,"NicknameTutorialSeen":false,"RankingsButtonTutorialSeen":false,)"
+    R"("RankingsPageTutorialSeen":false,"epilogueBiometanoSeen":false,"epilogueEfficienzaSeen":false,)"
+    R"("korvelInfoSeen":false,"soundActive":true,"musicActive":true,"notificationsActive":true,)"
+    R"("IsRegistered":false,"s_levelStars":"","s_levelScores":"","menuOpenDirectSection":-1,)"
+    R"("currentPlayLevel":-1,"Player":{"DeviceId":"","Nickname":"","Score":0}})";
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SavedStateText, FreshRecordIsWrittenExactly) {
+    GameState fresh;
+    fresh.beforeWrite();
+    EXPECT_EQ(GameStateJson::write(fresh), kFreshText);
+    GameState unpacked;  // never packed: missing strings are written as empty strings
+    EXPECT_EQ(GameStateJson::write(unpacked), kFreshText);
+}
+
+TEST(SavedStateText, ReadKeepsDefaultsForAbsentWrongTypedAndUnknownKeys) {
+    struct Case {
+        const char* text;
+        bool (*check)(const GameState&);
+        size_t warnings;
+    };
+    const Case cases[] = {
+        // An older version's text without "korvelInfoSeen".
+        {R"({"tutorialWelcomeSeen":true,"soundActive":false,"s_levelStars":"_0:4","s_levelScores":""})",
+         [](const GameState& s) { return s.tutorialWelcomeSeen && !s.soundActive && !s.korvelInfoSeen; }, 0},
+        {R"({"someFutureKey":{"a":[1,2]},"IsRegistered":true})", [](const GameState& s) { return s.IsRegistered; }, 0},
+        {R"({"soundActive":"no","musicActive":0,"IsRegistered":null})",
+         [](const GameState& s) { return s.soundActive && s.musicActive && !s.IsRegistered; }, 3},
+        {R"({"currentPlayLevel":"3","menuOpenDirectSection":1.5})",
+         [](const GameState& s) { return s.currentPlayLevel == -1 && s.menuOpenDirectSection == -1; }, 2},
+        {R"({"menuOpenDirectSection":4294967296})", [](const GameState& s) { return s.menuOpenDirectSection == -1; }, 1},
+        {R"({"menuOpenDirectSection":1})", [](const GameState& s) { return s.menuOpenDirectSection == 1; }, 0},
+        {R"({"s_levelStars":7,"s_levelScores":null})",
+         [](const GameState& s) { return !s.s_levelStars && !s.s_levelScores; }, 1},
+        {R"({"Player":"Ann"})", [](const GameState& s) { return s.Player == ferlow::Player{}; }, 1},
+        {R"({"Player":{}})", [](const GameState& s) { return s.Player == ferlow::Player{}; }, 0},
+        {R"({"Player":{"DeviceId":"d","Nickname":7,"Score":"high"}})",
+         [](const GameState& s) { return s.Player == ferlow::Player{"d", "", 0}; }, 2},
+        {R"({"Player":{"Score":12,"Nickname":"Ann","DeviceId":"d"}})",
+         [](const GameState& s) { return s.Player == ferlow::Player{"d", "Ann", 12}; }, 0},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        auto read = GameStateJson::read(c.text);
+        ASSERT_TRUE(read.state) << c.text;
+        EXPECT_TRUE(c.check(*read.state)) << c.text;
+        EXPECT_EQ(log.texts(engine::LogLevel::Warning).size(), c.warnings) << c.text;
+    }
+}
+
+TEST(SavedStateText, TextThatIsNotAnObjectIsRefused) {
+    for (const char* text : {"", "{", "{\"soundActive\":tru}", "[1,2]", "\"gamestate\"", "null", "42"}) {
+        auto read = GameStateJson::read(text);
+        EXPECT_FALSE(read.state) << text;
+        EXPECT_FALSE(read.error.empty()) << text;
+    }
+}
+
+class SavedStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Settings::clear();
+        engine::Device::overrideUniqueIdentifier("device-1");
+        Constants::debugEnabled = true;  // the write and load lines show what reaches the store
+    }
+    void TearDown() override {
+        Constants::debugEnabled = false;
+        engine::Device::overrideUniqueIdentifier(std::nullopt);
+        engine::Settings::clear();
+    }
+    std::vector<std::string> writes() const {
+        std::vector<std::string> out;
+        for (const auto& line : log.texts(engine::LogLevel::Info))
+            if (line.rfind("Writing playerpref: ", 0) == 0) out.push_back(line.substr(20));
+        return out;
+    }
+    static void store(const std::string& text) {
+        engine::Preferences::setString(PersistenceManager::GAME_STATE_ID, text);
+        engine::Preferences::save();
+    }
+
+    engine::HeadlessApp app;
+    engine::LogCapture log;
+};
+
+TEST_F(SavedStateTest, FirstRunWritesAFreshRecordThenThePlayerRecord) {
+    PersistenceManager& pm = PersistenceManager::instance();
+    EXPECT_EQ(pm.object().name(), "[PERSISTANCE MANAGER]");
+    EXPECT_TRUE(log.contains("PlayerPref first time writing game state."));
+    EXPECT_TRUE(log.contains("PlayerPref first time initialization done."));
+    auto w = writes();
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[0], kFreshText);
+    EXPECT_NE(w[1].find(R"("Player":{"DeviceId":"device-1","Nickname":"Player","Score":0})"), std::string::npos);
+    EXPECT_EQ(pm.state.Player, (ferlow::Player{"device-1", "Player", 0}));
+
+    // Flushed at once: the file on disk already holds the last text.
+    auto onDisk = nlohmann::json::parse(fileText(engine::Preferences::filePath()));
+    EXPECT_EQ(onDisk.at("gamestate").get<std::string>(), w[1]);
+    EXPECT_EQ(&PersistenceManager::instance(), &pm);
+}
+
+TEST(SavedStateStart, PlayerRecordIsGivenOnlyToAnUnregisteredRecordWithoutDevice) {
+    struct Case {
+        const char* player;
+        bool registered;
+        ferlow::Player expected;
+        size_t writes;
+    };
+    const Case cases[] = {
+        {R"({"DeviceId":"","Nickname":"Ann","Score":50})", true, {"", "Ann", 50}, 0},
+        {R"({"DeviceId":"old","Nickname":"Ann","Score":50})", false, {"old", "Ann", 50}, 0},
+        {R"({"DeviceId":"","Nickname":"Ann","Score":50})", false, {"device-1", "Player", 0}, 1},
+        {"null", false, {"device-1", "Player", 0}, 1},
+    };
+    engine::Device::overrideUniqueIdentifier("device-1");
+    Constants::debugEnabled = true;
+    for (const auto& c : cases) {
+        engine::HeadlessApp app;  // a new run with its own data folder
+        engine::Preferences::setString("gamestate", std::string(R"({"IsRegistered":)") +
+                                                        (c.registered ? "true" : "false") + R"(,"Player":)" + c.player + "}");
+        engine::LogCapture log;
+        PersistenceManager& pm = PersistenceManager::instance();
+        EXPECT_EQ(pm.state.Player, c.expected) << c.player << c.registered;
+        EXPECT_EQ(pm.state.IsRegistered, c.registered);
+        size_t n = 0;
+        for (const auto& line : log.texts(engine::LogLevel::Info)) n += line.rfind("Writing playerpref: ", 0) == 0;
+        EXPECT_EQ(n, c.writes) << c.player << c.registered;
+    }
+    Constants::debugEnabled = false;
+    engine::Device::overrideUniqueIdentifier(std::nullopt);
+}
+
+TEST_F(SavedStateTest, RoundTripKeepsEverySavedFieldButThePlayedLevel) {
+    PersistenceManager& pm = PersistenceManager::instance();
+    GameState& s = pm.state;
+    s.forcedBootToLevelZero = s.tutorialWelcomeSeen = s.tutorialWorld0Seen = s.tutorialWorld1Seen = true;
+    s.tutorialGameRoadsSeen = s.tutorialGamePipesSeen = s.tutorialGameNeonSeen = s.NicknameTutorialSeen = true;
+    s.RankingsButtonTutorialSeen = s.RankingsPageTutorialSeen = s.epilogueBiometanoSeen = true;
+    s.epilogueEfficienzaSeen = s.korvelInfoSeen = s.IsRegistered = true;
+    s.soundActive = s.musicActive = s.notificationsActive = false;
+    s.setLevelStars("_0", 4);
+    s.setLevelStars("_1", 2);
+    s.setLevelStars("_100", 0);
+    s.levelScores.set("_0", 490);
+    s.levelScores.set("_1", 480);
+    s.Player = {"device-1", "Nick \"Q\" è", 970};
+    s.currentPlayLevel = 5;
+    s.menuOpenDirectSection = 1;
+    pm.Synchronize();
+
+    GameState loaded = pm.loadGameState();
+    EXPECT_EQ(loaded.levelStars, s.levelStars);
+    EXPECT_EQ(loaded.levelScores, s.levelScores);
+    EXPECT_EQ(loaded.currentPlayLevel, -1);
+    EXPECT_EQ(loaded.menuOpenDirectSection, -1);
+    s.currentPlayLevel = -1;
+    s.menuOpenDirectSection = -1;
+    loaded.beforeWrite();
+    EXPECT_EQ(GameStateJson::write(loaded), GameStateJson::write(s));
+}
+
+TEST_F(SavedStateTest, TextThatIsNotJsonIsKeptAsideAndTheGameStartsFresh) {
+    const std::string broken = R"({"tutorialWelcomeSeen":true,"s_levelStars":"_0:4")";  // cut short
+    store(broken);
+    log.clear();
+    PersistenceManager& pm = PersistenceManager::instance();
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(app.dataDir()))
+        if (entry.path().filename().string().rfind("gamestate.corrupt-", 0) == 0) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fileText(aside[0]), broken);
+    EXPECT_TRUE(log.containsSubstring("not valid JSON"));
+    EXPECT_FALSE(log.containsSubstring("GAMESTATE AFTERLOAD CALLED WITH NULL"));
+
+    EXPECT_TRUE(pm.state.IsNewPlayer());
+    EXPECT_FALSE(pm.state.tutorialWelcomeSeen);
+    EXPECT_EQ(pm.state.Player, (ferlow::Player{"device-1", "Player", 0}));
+    // The store holds a readable record again.
+    EXPECT_TRUE(GameStateJson::read(engine::Preferences::getString("gamestate")).state);
+}
+
+TEST_F(SavedStateTest, ResetGivesAFreshRecordWithThePlayerRecordAtOnce) {
+    PersistenceManager& pm = PersistenceManager::instance();
+    pm.state.setLevelStars("_0", 4);
+    pm.state.IsRegistered = true;
+    pm.state.Player = {"device-1", "Ann", 490};
+    pm.Synchronize();
+
+    pm.ResetGameState();
+    EXPECT_TRUE(pm.state.IsNewPlayer());
+    EXPECT_FALSE(pm.state.IsRegistered);
+    EXPECT_EQ(pm.state.Player, (ferlow::Player{"device-1", "Player", 0}));
+    auto saved = GameStateJson::read(engine::Preferences::getString("gamestate"));
+    ASSERT_TRUE(saved.state);
+    EXPECT_EQ(saved.state->Player, pm.state.Player);
+    EXPECT_EQ(saved.state->s_levelStars, "");
+}
+
+TEST_F(SavedStateTest, ManagerAndRecordSurviveSceneLoads) {
+    auto& scenes = engine::SceneManager::instance();
+    scenes.clearBuildList();
+    scenes.addToBuildList("1_MainMenu", [](engine::Scene&) { engine::SceneObject::create("Menu"); });
+    scenes.addToBuildList("2_LevelPlayer", [](engine::Scene&) { engine::SceneObject::create("GameController"); });
+    ASSERT_TRUE(app.start());
+    PersistenceManager& pm = PersistenceManager::instance();
+    pm.state.tutorialWelcomeSeen = true;
+    scenes.loadScene("2_LevelPlayer");
+    app.step(2);
+    ASSERT_NE(engine::SceneObject::find("GameController"), nullptr);
+    EXPECT_EQ(&PersistenceManager::instance(), &pm);
+    EXPECT_TRUE(PersistenceManager::instance().state.tutorialWelcomeSeen);
+    scenes.clearBuildList();
+}
+
+TEST_F(SavedStateTest, OfflineSettingInstallsTheOfflineBackend) {
+    engine::Settings::set("backend", "offline");
+    PersistenceManager& pm = PersistenceManager::instance();
+    auto* mock = dynamic_cast<MockService*>(&pm.BackendService());
+    ASSERT_NE(mock, nullptr);
+    EXPECT_EQ(mock->currentPlayer, pm.state.Player);
+    engine::Settings::set("backend", "prod");
+    EXPECT_NE(dynamic_cast<AzureService*>(PersistenceManager::makeBackend(pm.state).get()), nullptr);
+}
+
+}  // namespace
+}  // namespace ferlow
