@@ -1,0 +1,41 @@
+#pragma once
+// Picture data that the back end turns into a GPU (or software) texture on first use. A texture
+// holds either encoded file bytes (PNG, decoded by the back end) or raw RGBA pixels made in code.
+// The back end caches its texture by id() and rebuilds it when version() changes.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture {
+public:
+    // Reads the size from a PNG header; nullopt (with the reason in *error) when it is not a PNG.
+    static std::shared_ptr<Texture> fromPng(std::vector<std::uint8_t> bytes, std::string* error = nullptr);
+    // width × height RGBA pixels, row by row from the top, 4 bytes each.
+    static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::uint64_t id() const { return id_; }
+    std::uint64_t version() const { return version_; }
+    bool isEncoded() const { return encoded_; }
+    // PNG bytes when encoded, RGBA pixels otherwise.
+    const std::vector<std::uint8_t>& data() const { return data_; }
+    // Replaces raw pixels (same size) and bumps the version.
+    void setPixels(std::vector<std::uint8_t> rgba);
+    // Smooth (linear) or crisp (nearest) scaling; generated gradients want smooth.
+    bool smooth = true;
+
+    Texture() = default;
+
+private:
+    int width_ = 0, height_ = 0;
+    bool encoded_ = false;
+    std::vector<std::uint8_t> data_;
+    std::uint64_t id_ = 0, version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+#include "engine/sdl/SdlPlatform.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/FrameRenderer.hpp"
+#include "engine/render/Screenshot.hpp"
+#include "engine/sdl/SdlFonts.hpp"
+#include "engine/sdl/SdlRenderer.hpp"
+#include "engine/ui/EventSystem.hpp"
+
+namespace engine {
+
+SdlPlatform::SdlPlatform(int width, int height) : width_(width), height_(height) {}
+
+SdlPlatform::~SdlPlatform() { close(); }
+
+bool SdlPlatform::open(std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // we map touches ourselves
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("No display available (") + SDL_GetError() +
+                "). Run with --headless, or under a virtual display such as xvfb-run.";
+        return false;
+    }
+    sdlInitialised_ = true;
+    window_ = SDL_CreateWindow("Ferlow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("Window not created: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) {
+        error = std::string("Renderer not created: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::info(std::string("Renderer: ") + info.name + (vsync_ ? " (vsync)" : ""));
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    SdlFonts::install();
+    SDL_StopTextInput();
+    lastCounter_ = frameStart_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void SdlPlatform::close() {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (sdlInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdlInitialised_ = false;
+}
+
+glm::ivec2 SdlPlatform::screenSize() const {
+    int w = width_, h = height_;
+    if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    return {std::max(1, w), std::max(1, h)};
+}
+
+glm::vec2 SdlPlatform::toScreen(float x, float y) const {
+    int ww = width_, wh = height_;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    glm::ivec2 px = screenSize();
+    float sx = static_cast<float>(px.x) / std::max(1, ww), sy = static_cast<float>(px.y) / std::max(1, wh);
+    return {x * sx, static_cast<float>(px.y) - y * sy};
+}
+
+bool SdlPlatform::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlPlatform::setFullscreen(bool on) {
+    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+int SdlPlatform::fingerSlot(SDL_FingerID id, bool create) {
+    auto it = fingers_.find(id);
+    if (it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    int slot = 0;
+    for (bool taken = true; taken; ++slot) {
+        taken = false;
+        for (auto& [k, v] : fingers_)
+            if (v == slot) taken = true;
+        if (!taken) break;
+    }
+    fingers_[id] = slot;
+    return slot;
+}
+
+namespace {
+bool mapKey(SDL_Keycode k, Key& out) {
+    switch (k) {
+        case SDLK_ESCAPE: out = Key::Escape; return true;
+        case SDLK_AC_BACK: out = Key::Escape; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: out = Key::Enter; return true;
+        case SDLK_BACKSPACE: out = Key::Backspace; return true;
+        case SDLK_DELETE: out = Key::Delete; return true;
+        case SDLK_LEFT: out = Key::Left; return true;
+        case SDLK_RIGHT: out = Key::Right; return true;
+        case SDLK_UP: out = Key::Up; return true;
+        case SDLK_DOWN: out = Key::Down; return true;
+        case SDLK_HOME: out = Key::Home; return true;
+        case SDLK_END: out = Key::End; return true;
+        case SDLK_TAB: out = Key::Tab; return true;
+        case SDLK_SPACE: out = Key::Space; return true;
+        case SDLK_F11: out = Key::F11; return true;
+        default: return false;
+    }
+}
+}  // namespace
+
+void SdlPlatform::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            glm::vec2 p = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            Input::queuePointer(p, down);
+            Input::queueTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, p);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            glm::vec2 p = toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            Input::queuePointerMove(p);
+            if (e.motion.state & SDL_BUTTON_LMASK) Input::queueTouch(0, TouchPhase::Moved, p);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            float steps = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+            if (steps == 0.0f) break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            glm::vec2 p = toScreen(static_cast<float>(mx), static_cast<float>(my));
+            Input::queueScroll(steps);
+            // Over a widget the wheel scrolls it; over the world it zooms like a pinch.
+            if (!EventSystem::isPointerOverUi(p)) Input::queuePinch(p, std::clamp(1.0f + 0.1f * steps, 0.5f, 2.0f));
+            break;
+        }
+        case SDL_MULTIGESTURE: {
+            // Trackpads that report only the gesture; real touch screens send fingers too.
+            if (!fingers_.empty() || std::fabs(e.mgesture.dDist) < 1e-4f) break;
+            glm::ivec2 px = screenSize();
+            glm::vec2 c(e.mgesture.x * px.x, (1.0f - e.mgesture.y) * px.y);
+            Input::queuePinch(c, std::clamp(1.0f + e.mgesture.dDist * 4.0f, 0.5f, 2.0f));
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            glm::ivec2 px = screenSize();
+            glm::vec2 p(e.tfinger.x * px.x, (1.0f - e.tfinger.y) * px.y);
+            int slot = fingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (slot < 0) break;
+            TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
+            Input::queueTouch(slot, phase, p);
+            if (e.type == SDL_FINGERDOWN && !hasPrimary_) {
+                hasPrimary_ = true;
+                primaryFinger_ = e.tfinger.fingerId;
+                Input::queuePointer(p, true);
+            } else if (hasPrimary_ && e.tfinger.fingerId == primaryFinger_) {
+                if (e.type == SDL_FINGERUP) {
+                    Input::queuePointer(p, false);
+                    hasPrimary_ = false;
+                } else {
+                    Input::queuePointerMove(p);
+                }
+            }
+            if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key k;
+            if (!mapKey(e.key.keysym.sym, k)) break;
+            if (e.type == SDL_KEYDOWN && k == Key::F11 && !e.key.repeat) setFullscreen(!fullscreen());
+            // Held keys repeat as fresh presses for editing keys (a held Backspace keeps deleting).
+            if (e.type == SDL_KEYDOWN && e.key.repeat) Input::queueKey(k, false);
+            Input::queueKey(k, e.type == SDL_KEYDOWN);
+            break;
+        }
+        case SDL_TEXTINPUT: Input::queueText(e.text.text); break;
+        default: break;
+    }
+}
+
+void SdlPlatform::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    bool want = EventSystem::wantsTextInput();
+    if (want != textInput_) {
+        textInput_ = want;
+        if (want)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+}
+
+float SdlPlatform::frameDelta() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    frameStart_ = now;
+    // A long stall (a dragged window, a debugger) must not become a giant game step.
+    return static_cast<float>(std::clamp(dt, 0.0, 0.1));
+}
+
+void SdlPlatform::render() {
+    if (!sdlRenderer_) return;
+    glm::ivec2 size = screenSize();
+    FrameRenderer::build(list_, size.x, size.y);
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer_);
+    renderer_->draw(list_);
+}
+
+void SdlPlatform::endFrame() {
+    if (!sdlRenderer_) return;
+    SDL_RenderPresent(sdlRenderer_);
+    if (targetFps <= 0) return;
+    // Sleep out the rest of the frame (never spin). With working vsync the present has
+    // already waited and nothing is left; some drivers claim vsync and do not wait.
+    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / freq;
+    double left = 1.0 / targetFps - spent;
+    if (left > 0.0005) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+}
+
+bool SdlPlatform::screenshot(const std::string& path) {
+    glm::ivec2 s = screenSize();
+    return writeScreenshot(path, s.x, s.y);
+}
+
+}  // namespace engine

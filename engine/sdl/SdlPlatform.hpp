@@ -1,0 +1,63 @@
+#pragma once
+// The desktop back end: an SDL window titled "Ferlow" (resizable, 540 × 960 by default,
+// high-DPI aware, F11 toggles full screen) that draws every camera and the canvas with the
+// window's SDL_Renderer, maps SDL events into engine::Input and keeps a steady 60 frames per
+// second with vsync or, failing that, by sleeping out the rest of each frame.
+//
+// Input mapping: the mouse is the pointer and touch 0; real touches are touches (the first
+// finger also drives the pointer); the wheel and trackpad pinches become a two-finger pinch
+// (over a scroll view the wheel scrolls it instead).
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+
+#include "engine/core/Platform.hpp"
+#include "engine/render/DrawList.hpp"
+
+namespace engine {
+
+class SdlRenderer;
+
+class SdlPlatform : public Platform {
+public:
+    explicit SdlPlatform(int width = 540, int height = 960);
+    ~SdlPlatform() override;
+
+    bool open(std::string& error) override;
+    void pollEvents() override;
+    float frameDelta() override;
+    void render() override;
+    void endFrame() override;
+    bool quitRequested() const override { return quit_; }
+    glm::ivec2 screenSize() const override;
+    bool screenshot(const std::string& path) override;
+    void close() override;
+
+    SDL_Window* window() const { return window_; }
+    bool fullscreen() const;
+    void setFullscreen(bool on);
+    // Frames per second to pace to when vsync is not available (0: no pacing).
+    int targetFps = 60;
+
+private:
+    glm::vec2 toScreen(float x, float y) const;  // window points, y down -> drawable pixels, y up
+    void handle(const SDL_Event& e);
+    int fingerSlot(SDL_FingerID id, bool create);
+
+    int width_, height_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    DrawList list_;
+    bool quit_ = false;
+    bool vsync_ = false;
+    bool textInput_ = false;
+    bool sdlInitialised_ = false;
+    Uint64 lastCounter_ = 0, frameStart_ = 0;
+    std::map<SDL_FingerID, int> fingers_;
+    SDL_FingerID primaryFinger_ = -1;
+    bool hasPrimary_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// The root of a user interface. Its children (objects with a RectTransform) are laid out in a
+// 1080 × 1920 portrait reference space that is scaled to fit the window and centred, leaving
+// bars on the sides or at the top and bottom (letterbox). Canvases draw after every camera, in
+// ascending sortingOrder; within a canvas, children draw after their parent, in sibling order.
+#include <functional>
+#include <glm/glm.hpp>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/render/Color.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace engine {
+
+class SceneObject;
+
+// One visited element: its layout rectangle, the matrix from layout space to canvas units, and
+// the clip (canvas units) that masks above it impose.
+struct UiNode {
+    SceneObject* object = nullptr;
+    Rect rect;
+    glm::mat3 matrix{1.0f};
+    std::optional<Rect> clip;
+    // The four corners of `r` (a rectangle in this node's layout space) in canvas units,
+    // bottom-left first, counter-clockwise.
+    void corners(const Rect& r, glm::vec2 out[4]) const;
+    glm::vec2 toCanvas(glm::vec2 layoutPoint) const;
+    // Inverse: a canvas point in this node's layout space.
+    glm::vec2 toLayout(glm::vec2 canvasPoint) const;
+    float scale() const;  // uniform scale of the matrix (for text and borders)
+};
+
+// Canvas units to target pixels (draw-list space: origin top left, y down).
+struct UiPainter {
+    DrawList& list;
+    float scale;
+    glm::vec2 offset;  // pixel position of canvas (0, 0), bottom-left origin
+    int targetHeight;
+
+    glm::vec2 toPixel(glm::vec2 canvas) const {
+        return {offset.x + canvas.x * scale, static_cast<float>(targetHeight) - (offset.y + canvas.y * scale)};
+    }
+    PixelRect toPixelRect(const Rect& canvasRect) const;
+};
+
+class Canvas : public Component {
+public:
+    static constexpr float kReferenceWidth = 1080.0f;
+    static constexpr float kReferenceHeight = 1920.0f;
+    static Rect referenceRect() { return {0, 0, kReferenceWidth, kReferenceHeight}; }
+
+    int sortingOrder = 0;
+    // Colour of the bars beside the reference area; clear leaves the cameras' picture.
+    Color letterboxColor = Color::clear();
+
+    void onEnable() override;
+    void onDisable() override;
+    static std::vector<Canvas*> all();
+
+    // Scale (pixels per canvas unit) and pixel offset of the canvas origin for a target size.
+    static float scaleFor(int width, int height);
+    static glm::vec2 offsetFor(int width, int height);
+    // Between screen pixels (bottom-left origin) and canvas units, for the current screen.
+    static glm::vec2 screenToCanvas(glm::vec2 screen);
+    static glm::vec2 canvasToScreen(glm::vec2 canvas);
+
+    // Visits every active element in drawing order. Return false from the visitor to skip the
+    // element's children.
+    void walk(const std::function<bool(const UiNode&)>& visit) const;
+    void paint(DrawList& out, int width, int height) const;
+    // Every canvas, in order.
+    static void paintAll(DrawList& out, int width, int height);
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/ui/Text.hpp"
+
+#include <cmath>
+#include <fmt/format.h>
+
+#include "engine/render/Font.hpp"
+#include "engine/ui/Canvas.hpp"
+
+namespace engine {
+
+std::vector<TextSpan> Text::spans() const {
+    return {TextSpan{text, fontSize, (bold ? FontBold : 0) | (italic ? FontItalic : 0), Color::white(), true}};
+}
+
+const TextLayoutResult& Text::layoutFor(const Rect& rect, float k) const {
+    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", text, fontSize, bold, italic,
+                                  static_cast<int>(alignment), wrap, lineSpacing, rightToLeft, rect.width,
+                                  rect.height, k, Fonts::hasRealMetrics());
+    if (key != cacheKey_) {
+        TextLayoutOptions o;
+        o.boxWidth = rect.width;
+        o.boxHeight = rect.height;
+        o.wrap = wrap;
+        o.alignment = alignment;
+        o.lineSpacing = lineSpacing;
+        o.rightToLeft = rightToLeft;
+        o.pixelsPerUnit = k;
+        cache_ = TextLayout::layout(spans(), o);
+        cacheKey_ = std::move(key);
+    }
+    return cache_;
+}
+
+glm::vec2 Text::preferredSize(float k) const {
+    TextLayoutOptions o;
+    o.wrap = false;
+    o.pixelsPerUnit = k;
+    o.lineSpacing = lineSpacing;
+    auto r = TextLayout::layout(spans(), o);
+    return {r.width, r.height};
+}
+
+void Text::paint(UiPainter& p, const UiNode& node) const {
+    Color tint = finalColor();
+    if (tint.a <= 0 || text.empty()) return;
+    const TextLayoutResult& lay = layoutFor(node.rect, p.scale);
+    float elementScale = node.scale();
+    if (elementScale < 1e-3f) return;
+    const float top = node.rect.y + node.rect.height;
+    for (const auto& run : lay.runs) {
+        glm::vec2 canvas = node.toCanvas({node.rect.x + run.x, top - run.y});
+        glm::vec2 px = p.toPixel(canvas);
+        TextRun tr;
+        tr.text = run.text;
+        tr.pixelSize = std::max(1, static_cast<int>(std::lround(run.size * p.scale)));
+        tr.style = run.style;
+        tr.color = run.useTint ? tint : run.color.withAlpha(run.color.a * tint.a);
+        tr.x = px.x;
+        tr.y = px.y;
+        tr.scale = elementScale;
+        p.list.text(std::move(tr));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// A text label in one style. fontSize is in canvas units (the font's pixel size at 1080 wide).
+#include <string>
+
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/TextLayout.hpp"
+
+namespace engine {
+
+class Text : public Graphic {
+public:
+    Text() { color = Color::black(); }
+
+    std::string text;
+    float fontSize = 40.0f;
+    bool bold = false;
+    bool italic = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    float lineSpacing = 1.0f;
+    bool rightToLeft = false;
+
+    void paint(UiPainter& painter, const UiNode& node) const override;
+    // The layout in canvas units for the element's current rectangle (cached).
+    const TextLayoutResult& layoutFor(const Rect& rect, float pixelsPerUnit) const;
+    // Width and height the text wants at the canvas scale (no wrapping).
+    glm::vec2 preferredSize(float pixelsPerUnit = 1.0f) const;
+
+protected:
+    virtual std::vector<TextSpan> spans() const;
+
+private:
+    mutable TextLayoutResult cache_;
+    mutable std::string cacheKey_;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Makes its toggles exclusive: turning one on turns the others off. Without allowSwitchOff,
+// pressing the toggle that is on leaves it on.
+#include <vector>
+
+#include "engine/core/Component.hpp"
+
+namespace engine {
+
+class Toggle;
+
+class ToggleGroup : public Component {
+public:
+    bool allowSwitchOff = false;
+
+    bool anyTogglesOn() const;
+    std::vector<Toggle*> activeToggles() const;
+    void setAllTogglesOff();
+    const std::vector<Toggle*>& toggles() const { return toggles_; }
+
+    void onDestroy() override;
+
+private:
+    friend class Toggle;
+    void add(Toggle* t);
+    void remove(Toggle* t);
+    void notifyOn(Toggle* t);
+    std::vector<Toggle*> toggles_;
+};
+
+}  // namespace engine
