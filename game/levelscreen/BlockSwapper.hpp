@@ -1,0 +1,42 @@
+#pragma once
+// Drag-and-drop input for SWAPPER levels: press on a block, drag its model, release over
+// another block (of the grid or of the spare strip) to exchange the two; one move is counted
+// whichever two blocks were swapped. While dragging, the picked block's collision volume is
+// off, so the release's pick test sees what lies under it.
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace ferlow {
+
+class LevelPlayer;
+class PipeBlock;
+
+class BlockSwapper : public engine::Component {
+public:
+    engine::Ref<LevelPlayer> player;
+    // Screen position of the picked block's model at pick-up (pixels; z its depth).
+    glm::vec3 dist{0.0f};
+    // The grab offset: pointer minus dist at pick-up, in pixels.
+    float posX = 0.0f;
+    float posY = 0.0f;
+    engine::Ref<engine::SceneObject> dragging;
+    engine::Ref<PipeBlock> toMovePB;
+    engine::Ref<engine::SceneObject> toMove;
+    glm::vec3 toMoveLocalPosition{0.0f};
+
+    void update() override;
+    void onDisable() override;
+
+    // Exchanges two blocks: their world positions, their grid cells, and counts one move.
+    void Swap(engine::SceneObject& from, engine::SceneObject& to);
+    // The block under the pointer (the first collision volume within 100 units), or none.
+    static engine::SceneObject* getPointedBlock();
+};
+
+}  // namespace ferlow
