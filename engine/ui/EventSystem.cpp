@@ -95,12 +95,13 @@ void EventSystem::processFrame() {
     if (s.selected && !s.selected->isActiveAndEnabled()) setSelected(nullptr);
     const glm::vec2 pos = Input::pointerPosition();
 
-    if (Input::pointerDown()) {
+    if (Input::rawPointerDown()) {
         Graphic* hit = raycast(pos);
         Component* sel = selected();
         if (sel && (!hit || !hit->object().isChildOf(sel->object())) && (!hit || &hit->object() != &sel->object()))
             setSelected(nullptr);
         if (hit) {
+            Input::claimPointer();  // world input never sees this press
             s.taken = true;
             s.dragging = false;
             s.pressScreen = pos;
@@ -111,7 +112,7 @@ void EventSystem::processFrame() {
         }
     }
 
-    if (s.taken && !Input::pointerUp()) {
+    if (s.taken && !Input::rawPointerUp()) {
         PointerEventData e = eventAt(pos);
         if (!s.dragging && s.drag && glm::distance(pos, s.pressScreen) > dragThreshold()) {
             s.dragging = true;
@@ -124,7 +125,7 @@ void EventSystem::processFrame() {
         if (s.dragging || e.delta == glm::vec2(0.0f)) s.lastCanvas = e.position;
     }
 
-    if (s.taken && Input::pointerUp()) {
+    if (s.taken && Input::rawPointerUp()) {
         PointerEventData e = eventAt(pos);
         if (s.dragging) {
             if (e.delta != glm::vec2(0.0f))
