@@ -98,13 +98,13 @@ void CameraPass::addMesh(const Mesh& mesh, const glm::mat4& m, const Color& colo
         Color c(base.r * k * lightColor_.r + emission.r, base.g * k * lightColor_.g + emission.g,
                 base.b * k * lightColor_.b + emission.b, base.a);
         Tri tri{{toPixel(ca), toPixel(cb), toPixel(cc)}, c};
-        items_.push_back({(ca.z + cb.z + cc.z) / 3.0f, static_cast<std::uint32_t>(tris_.size()), false});
+        items_.push_back({groupOrder_, groupDepth_, (ca.z + cb.z + cc.z) / 3.0f, static_cast<std::uint32_t>(tris_.size()), false});
         tris_.push_back(tri);
     }
 }
 
 void CameraPass::addQuad(const glm::vec3 corners[4], const std::shared_ptr<Sprite>& sprite, const Color& color,
-                         BlendMode blend, float depthBias) {
+                         BlendMode blend, float depthBias, bool ownGroup) {
     Quad q;
     float depth = 0;
     for (int i = 0; i < 4; ++i) {
@@ -117,12 +117,13 @@ void CameraPass::addQuad(const glm::vec3 corners[4], const std::shared_ptr<Sprit
     q.uv = spriteUv(sprite.get());
     q.color = color;
     q.blend = blend;
-    items_.push_back({depth + depthBias, static_cast<std::uint32_t>(quads_.size()), true});
+    float d = depth + depthBias;
+    items_.push_back({groupOrder_, ownGroup ? d : groupDepth_ + depthBias, d, static_cast<std::uint32_t>(quads_.size()), true});
     quads_.push_back(std::move(q));
 }
 
 void CameraPass::addBillboard(const glm::vec3& center, const glm::vec2& size, const std::shared_ptr<Sprite>& sprite,
-                              const Color& color, BlendMode blend, float degrees, float depthBias) {
+                              const Color& color, BlendMode blend, float degrees, float depthBias, bool ownGroup) {
     glm::vec3 r = right_ * (size.x * 0.5f), u = up_ * (size.y * 0.5f);
     if (degrees != 0.0f) {
         float a = glm::radians(degrees), cs = std::cos(a), sn = std::sin(a);
@@ -132,11 +133,15 @@ void CameraPass::addBillboard(const glm::vec3& center, const glm::vec2& size, co
         u = u2;
     }
     const glm::vec3 corners[4] = {center - r - u, center + r - u, center + r + u, center - r + u};
-    addQuad(corners, sprite, color, blend, depthBias);
+    addQuad(corners, sprite, color, blend, depthBias, ownGroup);
 }
 
 void CameraPass::flush(DrawList& out) {
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.group != b.group) return a.group > b.group;
+        return a.depth > b.depth;
+    });
     for (const Item& it : items_) {
         if (!it.quad) {
             const Tri& t = tris_[it.index];

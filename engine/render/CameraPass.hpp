@@ -27,14 +27,21 @@ public:
     glm::vec3 cameraRight() const { return right_; }
     glm::vec3 cameraUp() const { return up_; }
 
+    // The sorting group of what is added next: a sorting order and a distance (the renderer's).
+    void beginGroup(int sortingOrder, float depth) {
+        groupOrder_ = sortingOrder;
+        groupDepth_ = depth;
+    }
     // Flat-shaded mesh.
     void addMesh(const Mesh& mesh, const glm::mat4& localToWorld, const Color& color, const Color& emission);
     // A quad from four world corners (bottom-left, bottom-right, top-right, top-left).
+    // ownGroup: sorted on its own distance (particles), not the renderer's.
     void addQuad(const glm::vec3 corners[4], const std::shared_ptr<Sprite>& sprite, const Color& color,
-                 BlendMode blend, float depthBias = 0.0f);
+                 BlendMode blend, float depthBias = 0.0f, bool ownGroup = false);
     // A camera-facing quad of a world size around a world centre, turned by `degrees` on screen.
     void addBillboard(const glm::vec3& center, const glm::vec2& size, const std::shared_ptr<Sprite>& sprite,
-                      const Color& color, BlendMode blend, float degrees = 0.0f, float depthBias = 0.0f);
+                      const Color& color, BlendMode blend, float degrees = 0.0f, float depthBias = 0.0f,
+                      bool ownGroup = false);
 
     void flush(DrawList& out);
     size_t primitiveCount() const { return items_.size(); }
@@ -52,6 +59,8 @@ private:
         BlendMode blend;
     };
     struct Item {
+        int order;
+        float group;
         float depth;
         std::uint32_t index;
         bool quad;
@@ -71,6 +80,8 @@ private:
     std::vector<Tri> tris_;
     std::vector<Quad> quads_;
     std::vector<Item> items_;
+    int groupOrder_ = 0;
+    float groupDepth_ = 0;
 };
 
 }  // namespace engine

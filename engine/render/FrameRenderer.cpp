@@ -39,7 +39,9 @@ FrameStats FrameRenderer::build(DrawList& out, int width, int height) {
         CameraPass pass(*cam, width, height);
         for (Renderer* r : Renderer::all()) {
             if (!cam->drawsLayer(r->object().layer())) continue;
-            if (cam->orthographic && outsideOrtho(*cam, r->bounds())) continue;
+            Bounds b = r->bounds();
+            if (cam->orthographic && outsideOrtho(*cam, b)) continue;
+            pass.beginGroup(r->sortingOrder, pass.toCamera(b.center).z);
             r->draw(pass);
             ++stats.renderers;
         }

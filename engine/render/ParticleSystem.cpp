@@ -126,7 +126,7 @@ void ParticleSystem::draw(CameraPass& pass) const {
         float s = p.size * (1.0f + (endSizeFactor - 1.0f) * life);
         Color c = Color::lerp(startColor, endColor, life);
         if (c.a <= 0.003f || s <= 0) continue;
-        pass.addBillboard(p.position, {s, s}, pic, c, blend, p.rotation);
+        pass.addBillboard(p.position, {s, s}, pic, c, blend, p.rotation, 0.0f, true);
     }
 }
 

@@ -12,6 +12,11 @@ class CameraPass;
 
 class Renderer : public Component {
 public:
+    // Drawing order: lower orders draw first (ground pieces under everything: -1). Within one
+    // order, renderers draw back to front by the centre of their bounds, and each renderer's
+    // triangles back to front among themselves.
+    int sortingOrder = 0;
+
     // World-space axis-aligned box around what the renderer draws.
     virtual Bounds bounds() const = 0;
     // Adds this renderer's triangles and quads to a camera's pass.
