@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/analytics/Analytics.hpp"
+#include "engine/analytics/AnalyticsCapture.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Settings.hpp"
+#include "engine/headless/HeadlessApp.hpp"
+#include "engine/social/Social.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class AnalyticsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Analytics::reset();
+        Settings::set("analyticsFile", "");
+    }
+    void TearDown() override {
+        Analytics::reset();
+        Settings::set("analyticsFile", "");
+    }
+    HeadlessApp app;
+};
+
+}  // namespace
+
+TEST_F(AnalyticsTest, EventsBecomeTheirJsonLines) {
+    struct Case {
+        std::function<void()> send;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {[] { Analytics::progressionEvent(ProgressionStatus::Start, "world0", "level5"); },
+         R"({"event":"progression","status":"Start","progression":["world0","level5"]})"},
+        {[] { Analytics::progressionEvent(ProgressionStatus::Complete, "world1", "level12", "stars4", 9); },
+         R"({"event":"progression","status":"Complete","progression":["world1","level12","stars4"],"score":9})"},
+        {[] { Analytics::progressionEvent(ProgressionStatus::Fail, "world0", "level0"); },
+         R"({"event":"progression","status":"Fail","progression":["world0","level0"]})"},
+        {[] { Analytics::designEvent("tutorial:start:roads"); }, R"({"event":"design","id":"tutorial:start:roads"})"},
+        // Text that could break a line of the file is escaped, never written raw.
+        {[] { Analytics::designEvent("a\"b\nc"); }, R"({"event":"design","id":"a\"b\nc"})"},
+    };
+    for (const auto& c : cases) {
+        AnalyticsCapture capture;
+        c.send();
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.lines()[0], c.line);
+    }
+}
+
+TEST_F(AnalyticsTest, WritesOneLinePerEventOnlyOnceInitialised) {
+    AnalyticsCapture capture;
+    const auto path = app.dataDir() / "analytics.jsonl";
+    EXPECT_EQ(Analytics::filePath(), path);
+
+    Analytics::designEvent("early");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(capture.hasDesign("early"));  // the sink hears everything
+
+    Analytics::initialize();
+    Analytics::progressionEvent(ProgressionStatus::Start, "world0", "level5");
+    Analytics::initialize();  // a second start keeps what was written
+    Analytics::designEvent("tutorial:finish:roads");
+    EXPECT_EQ(readFile(path),
+              "{\"event\":\"progression\",\"status\":\"Start\",\"progression\":[\"world0\",\"level5\"]}\n"
+              "{\"event\":\"design\",\"id\":\"tutorial:finish:roads\"}\n");
+    EXPECT_EQ(capture.designIds(), (std::vector<std::string>{"early", "tutorial:finish:roads"}));
+}
+
+TEST_F(AnalyticsTest, AnUnwritableFileCostsOneErrorLineAndNoEvent) {
+    // A folder where the file should be: appending fails.
+    Settings::set("analyticsFile", app.dataDir().string());
+    LogCapture log;
+    AnalyticsCapture capture;
+    Analytics::initialize();
+    Analytics::designEvent("one");
+    Analytics::designEvent("two");
+    EXPECT_EQ(log.texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(capture.designIds().size(), 2u);
+
+    const auto other = app.dataDir() / "elsewhere" / "events.jsonl";
+    Settings::set("analyticsFile", other.string());
+    Analytics::designEvent("three");
+    EXPECT_EQ(readFile(other), "{\"event\":\"design\",\"id\":\"three\"}\n");
+}
+
+TEST(SocialTest, ActivationCountsOnlyAfterInitialisation) {
+    Social::reset();
+    LogCapture log;
+    Social::activateApp();
+    EXPECT_EQ(Social::activationCount(), 0);
+    EXPECT_EQ(log.texts(LogLevel::Warning).size(), 1u);
+
+    int callbacks = 0;
+    Social::initialize([&] {
+        ++callbacks;
+        Social::activateApp();  // what the starter does once the layer says it is ready
+    });
+    EXPECT_TRUE(Social::isInitialized());
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(Social::activationCount(), 1);
+    Social::reset();
+    EXPECT_FALSE(Social::isInitialized());
+}
