@@ -13,10 +13,7 @@
 #include "engine/headless/HeadlessPlatform.hpp"
 #include "engine/resources/Resources.hpp"
 #include "game/scenes/GameScenes.hpp"
-#if __has_include("engine/sdl/SdlPlatform.hpp")
 #include "engine/sdl/SdlPlatform.hpp"
-#define FERLOW_HAVE_WINDOW 1
-#endif
 
 namespace {
 
@@ -74,12 +71,7 @@ int main(int argc, char** argv) {
         engine::Device::setDryRun(true);
         platform = std::make_unique<engine::HeadlessPlatform>();
     } else {
-#ifdef FERLOW_HAVE_WINDOW
         platform = std::make_unique<engine::SdlPlatform>(540, 960);
-#else
-        std::fputs("ferlow: this build has no window back end yet; use --headless\n", stderr);
-        return 1;
-#endif
     }
 
     engine::Application app(std::move(platform));

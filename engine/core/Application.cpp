@@ -10,10 +10,7 @@
 #include "engine/storage/Preferences.hpp"
 #include "engine/task/Task.hpp"
 #include "engine/tween/Tween.hpp"
-#if __has_include("engine/ui/EventSystem.hpp")
 #include "engine/ui/EventSystem.hpp"
-#define FERLOW_HAVE_UI 1
-#endif
 
 namespace engine {
 namespace {
@@ -80,9 +77,7 @@ void Application::step() {
     Time::advance(platform_->frameDelta());
     platform_->pollEvents();
     Input::beginFrame();  // ages last frame's state, then applies what was queued
-#ifdef FERLOW_HAVE_UI
     EventSystem::processFrame();  // widgets take their presses before any component sees them
-#endif
     auto& scenes = SceneManager::instance();
     scenes.updatePhase();
     TaskScheduler::instance().runFramePhase();
