@@ -1,20 +1,14 @@
 #include "game/scenes/StartupScene.hpp"
 
-#include "engine/core/SceneManager.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "game/localization/ApplicationInitializer.hpp"
 
 namespace ferlow {
-namespace {
 
-// Hands over to the splash once the start-up scene runs.
-class StartupLoader : public engine::Component {
-public:
-    void start() override { engine::SceneManager::instance().loadScene(1); }
-};
-
-}  // namespace
-
+// One object: the initializer silences the log, creates the localization service in the start
+// language and loads build-list position 1, so every later screen can look its texts up.
 void buildStartupScene(engine::Scene& scene) {
-    scene.createObject("Startup").addComponent<StartupLoader>();
+    scene.createObject("ApplicationInitializer").addComponent<ApplicationInitializer>();
 }
 
 }  // namespace ferlow

@@ -3,7 +3,8 @@
 
 namespace ferlow {
 
-// Build-list position 0: prepares the long-lived services, then loads position 1.
+// Build-list position 0: holds the ApplicationInitializer, which creates the localization service
+// and then loads position 1 (the splash).
 void buildStartupScene(engine::Scene& scene);
 
 }  // namespace ferlow

@@ -3,12 +3,16 @@
 // before and after the service.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
+#include "engine/headless/SilentMixer.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RichText.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/localization/LocalizerAudio.hpp"
 #include "game/localization/LocalizerImage.hpp"
 #include "game/localization/LocalizerText.hpp"
 #include "game/localization/LocalizerTextPro.hpp"
@@ -21,6 +25,7 @@
 namespace {
 
 using engine::TextAnchor;
+using ferlow::LocalizerAudio;
 using ferlow::LocalizerImage;
 using ferlow::LocalizerText;
 using ferlow::LocalizerTextPro;
@@ -40,7 +45,12 @@ protected:
         CatalogRoot::SetUp();
         writeFile("Pictures/flag_it.png", kPng);
         writeFile("Pictures/flag_en.png", kPng);
+        for (const char* language : {"it", "en"}) {
+            const auto& bytes = tone(std::string("voice_") + language, 0.5f)->bytes();
+            writeFile(std::string("Voices/voice_") + language + ".wav", std::string(bytes.begin(), bytes.end()));
+        }
         app_ = std::make_unique<engine::HeadlessApp>();
+        engine::SilentMixer::install();
     }
     void TearDown() override {
         app_.reset();
@@ -58,6 +68,10 @@ protected:
     }
 
     engine::HeadlessApp& app() { return *app_; }
+
+    static std::shared_ptr<engine::AudioClip> tone(const std::string& name, float seconds) {
+        return engine::AudioClip::fromSamples(name, 8000, 1, std::vector<int16_t>(size_t(8000 * seconds), 1000));
+    }
 
 private:
     std::unique_ptr<engine::HeadlessApp> app_;
@@ -180,6 +194,72 @@ TEST_F(LocalizerTest, ImageShowsThePictureOfItsKey) {
     localizer.SetPreserveAspect(true);
     EXPECT_TRUE(image.preserveAspect);
     EXPECT_TRUE(localizer.PreserveAspect());
+}
+
+TEST_F(LocalizerTest, AudioReleasesTheClipThatALocalizedClipReplaces) {
+    Service* s = Service::CreateInstance("it");
+    auto& o = engine::SceneObject::create("Voice");
+    auto& source = o.addComponent<engine::AudioSource>();
+    std::weak_ptr<const engine::AudioClip> sceneClip;
+    {
+        auto clip = tone("scene", 2.0f);
+        sceneClip = clip;
+        source.setClip(clip);
+    }
+    auto& voice = o.addComponent<LocalizerAudio>();
+    voice.localizationKey = "voice";
+    app().step();
+
+    // The scene's clip goes as soon as the localized one is in.
+    EXPECT_TRUE(sceneClip.expired());
+    EXPECT_EQ(source.clip()->name(), "voice_it");
+    EXPECT_TRUE(voice.unloadRequest);
+    EXPECT_FLOAT_EQ(voice.AudioClipLength(), 0.5f);
+    std::weak_ptr<const engine::AudioClip> italian = source.clip();
+
+    s->ChangeLanguage("en");
+    EXPECT_EQ(source.clip()->name(), "voice_en");
+    EXPECT_TRUE(italian.expired());
+    std::weak_ptr<const engine::AudioClip> english = source.clip();
+
+    // A clip handed in directly does not release the one it replaces.
+    auto given = tone("given", 1.0f);
+    voice.UpdateAudioClip(given);
+    EXPECT_FALSE(voice.unloadRequest);
+    EXPECT_EQ(source.clip(), given);
+    EXPECT_FALSE(english.expired());
+    voice.UpdateAudioClip(nullptr);
+    EXPECT_EQ(source.clip(), given);
+
+    // A path that finds no clip: one error line, and the source keeps its clip.
+    engine::LogCapture log;
+    s->ChangeLanguage("fr");
+    EXPECT_EQ(source.clip(), given);
+    EXPECT_EQ(log.texts(engine::LogLevel::Error), std::vector<std::string>{"Audio Clip not found at path: Voices/missing_fr."});
+
+    // The next localized clip lets go of both the given clip (which its owner still holds) and
+    // the English one.
+    s->ChangeLanguage("it");
+    EXPECT_EQ(source.clip()->name(), "voice_it");
+    EXPECT_TRUE(english.expired());
+    EXPECT_EQ(given.use_count(), 1);
+
+    struct Case {
+        float set;
+        float read;
+    } volumes[] = {{0.25f, 0.25f}, {1.5f, 1.0f}, {-0.5f, 0.0f}};
+    for (const auto& k : volumes) {
+        voice.SetVolume(k.set);
+        EXPECT_FLOAT_EQ(voice.Volume(), k.read) << k.set;
+    }
+    // Playback stops when the clip changes and does not restart by itself.
+    voice.PlayAudioClip();
+    EXPECT_TRUE(voice.IsPlaying());
+    s->ChangeLanguage("en");
+    EXPECT_FALSE(voice.IsPlaying());
+    voice.PlayAudioClip();
+    voice.StopAudioClip();
+    EXPECT_FALSE(voice.IsPlaying());
 }
 
 TEST_F(LocalizerTest, DestroyedLocalizersLeaveTheEvent) {
