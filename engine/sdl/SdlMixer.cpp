@@ -1,0 +1,275 @@
+#include "engine/sdl/SdlMixer.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/core/Log.hpp"
+
+namespace engine {
+namespace {
+
+// SDL_mixer keeps one device for the process; so do we.
+bool gDeviceOpen = false;
+
+int mixVolume(float v) { return std::clamp(int(std::lround(double(v) * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+
+}  // namespace
+
+// Decoded samples (effects) or an open stream (music) of one clip, freed with the clip, or by
+// the mixer when it closes first.
+class SdlMixer::Data : public AudioMixer::ClipData {
+public:
+    explicit Data(SdlMixer* owner) : owner_(owner) {}
+    ~Data() override {
+        if (!owner_) return;
+        owner_->live_.erase(this);
+        free();
+    }
+    void free() {
+        if (chunk) Mix_FreeChunk(chunk);
+        if (music) Mix_FreeMusic(music);
+        chunk = nullptr;
+        music = nullptr;
+    }
+    void orphan() {
+        free();
+        owner_ = nullptr;
+    }
+
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
+    bool triedChunk = false;
+    bool triedMusic = false;
+    bool warned = false;
+
+private:
+    SdlMixer* owner_;
+};
+
+bool SdlMixer::install(const std::string& driver) {
+    std::string error;
+    auto mixer = open(error, driver);
+    if (!mixer) {
+        Log::warningf("Sound is off: {}", error);
+        return false;
+    }
+    AudioMixer::install(std::move(mixer));
+    return true;
+}
+
+std::unique_ptr<SdlMixer> SdlMixer::open(std::string& error, const std::string& driver) {
+    if (gDeviceOpen) {
+        error = "an SDL mixer is open already";
+        return nullptr;
+    }
+    if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no audio: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = std::string("the audio device does not open: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        Log::warningf("SDL_mixer has no Ogg Vorbis decoder: {}", Mix_GetError());
+    auto mixer = std::make_unique<SdlMixer>(Key{});
+    mixer->opened_ = true;
+    gDeviceOpen = true;
+    Uint16 format = 0;
+    Mix_QuerySpec(&mixer->frequency_, &format, &mixer->deviceChannels_);
+    mixer->channels_.resize(size_t(Mix_AllocateChannels(kInitialChannels)));
+    return mixer;
+}
+
+SdlMixer::~SdlMixer() {
+    if (opened_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    channels_.clear();  // may let clips go; their data leaves live_ on the way
+    musicClip_.reset();
+    for (Data* d : live_) d->orphan();
+    live_.clear();
+    if (opened_) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        gDeviceOpen = false;
+    }
+}
+
+SdlMixer::Data* SdlMixer::dataFor(const AudioClip& clip, bool wantStream) {
+    auto* data = static_cast<Data*>(clip.mixerData(*this));
+    if (!data) {
+        auto owned = std::make_unique<Data>(this);
+        data = owned.get();
+        live_.insert(data);
+        clip.setMixerData(*this, std::move(owned));
+    }
+    if (!opened_) return data;
+    const auto& bytes = clip.bytes();
+    if (wantStream && !data->music && !data->triedMusic) {
+        data->triedMusic = true;
+        // The stream reads the clip's bytes while it plays; the clip outlives its data.
+        data->music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    } else if (!wantStream && !data->chunk && !data->triedChunk) {
+        data->triedChunk = true;
+        data->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    }
+    if ((wantStream ? !data->music : !data->chunk) && !data->warned) {
+        data->warned = true;
+        Log::warningf("Cannot decode the sound '{}': {}", clip.name(), Mix_GetError());
+    }
+    return data;
+}
+
+void SdlMixer::prepare(const AudioClip& clip) { dataFor(clip, clip.loadMode() == AudioClip::LoadMode::Streamed); }
+
+void SdlMixer::sweep() {
+    for (size_t ch = 0; ch < channels_.size(); ++ch)
+        if (channels_[ch].clip && !Mix_Playing(int(ch))) channels_[ch] = {};
+    if (musicClip_ && !Mix_PlayingMusic()) {
+        musicClip_.reset();
+        musicSource_ = 0;
+    }
+}
+
+int SdlMixer::startChunk(Mix_Chunk* chunk, int loops, float volume) {
+    // Pick the free channel ourselves, so its volume is right before the first sample sounds.
+    auto freeChannel = [&]() -> int {
+        for (size_t ch = 0; ch < channels_.size(); ++ch)
+            if (!Mix_Playing(int(ch))) return int(ch);
+        return -1;
+    };
+    int ch = freeChannel();
+    if (ch < 0 && int(channels_.size()) < kMaxChannels) {
+        const int grown = std::min(kMaxChannels, int(channels_.size()) * 2);
+        channels_.resize(size_t(Mix_AllocateChannels(grown)));
+        ch = freeChannel();
+    }
+    if (ch < 0) {
+        Log::warning("Every sound channel is busy; a sound was dropped");
+        return -1;
+    }
+    Mix_Volume(ch, mixVolume(volume));
+    return Mix_PlayChannel(ch, chunk, loops);
+}
+
+void SdlMixer::applyVolume(size_t ch) {
+    const Voice& v = channels_[ch];
+    Mix_Volume(int(ch), mixVolume(volumes_[v.source] * v.scale));
+}
+
+void SdlMixer::stopMain(AudioSourceId source) {
+    if (musicSource_ == source && musicClip_) {
+        Mix_HaltMusic();
+        musicClip_.reset();
+        musicSource_ = 0;
+    }
+    for (size_t ch = 0; ch < channels_.size(); ++ch)
+        if (channels_[ch].source == source && channels_[ch].main) {
+            Mix_HaltChannel(int(ch));
+            channels_[ch] = {};
+        }
+}
+
+void SdlMixer::play(AudioSourceId source, const ClipRef& clip, float volume, bool loop) {
+    if (!clip) return;
+    sweep();
+    stopMain(source);
+    volumes_[source] = volume;
+    loops_[source] = loop;
+    if (!opened_) return;
+    if (clip->loadMode() == AudioClip::LoadMode::Streamed) {
+        Data* data = dataFor(*clip, true);
+        if (!data->music) return;
+        // One music stream: a track started from another source takes it over.
+        Mix_VolumeMusic(mixVolume(volume));
+        if (Mix_PlayMusic(data->music, loop ? -1 : 1) != 0) {
+            Log::warningf("Cannot play the music '{}': {}", clip->name(), Mix_GetError());
+            return;
+        }
+        musicSource_ = source;
+        musicClip_ = clip;
+        return;
+    }
+    Data* data = dataFor(*clip, false);
+    if (!data->chunk) return;
+    const int ch = startChunk(data->chunk, loop ? -1 : 0, volume);
+    if (ch >= 0) channels_[size_t(ch)] = {source, true, 1.0f, clip};
+}
+
+void SdlMixer::playOneShot(AudioSourceId source, const ClipRef& clip, float volume, float volumeScale) {
+    if (!clip) return;
+    sweep();
+    volumes_[source] = volume;
+    if (!opened_) return;
+    Data* data = dataFor(*clip, false);
+    if (!data->chunk) return;
+    const int ch = startChunk(data->chunk, 0, volume * volumeScale);
+    if (ch >= 0) channels_[size_t(ch)] = {source, false, volumeScale, clip};
+}
+
+void SdlMixer::stop(AudioSourceId source) {
+    stopMain(source);
+    for (size_t ch = 0; ch < channels_.size(); ++ch)
+        if (channels_[ch].source == source) {
+            Mix_HaltChannel(int(ch));
+            channels_[ch] = {};
+        }
+}
+
+void SdlMixer::setVolume(AudioSourceId source, float volume) {
+    volumes_[source] = volume;
+    if (!opened_) return;
+    for (size_t ch = 0; ch < channels_.size(); ++ch)
+        if (channels_[ch].source == source && channels_[ch].clip) applyVolume(ch);
+    if (musicSource_ == source && musicClip_) Mix_VolumeMusic(mixVolume(volume));
+}
+
+void SdlMixer::setLoop(AudioSourceId source, bool loop) { loops_[source] = loop; }
+
+bool SdlMixer::isPlaying(AudioSourceId source) const {
+    if (!opened_ || source == 0) return false;
+    if (musicSource_ == source && musicClip_ && Mix_PlayingMusic()) return true;
+    for (size_t ch = 0; ch < channels_.size(); ++ch)
+        if (channels_[ch].source == source && channels_[ch].main && Mix_Playing(int(ch))) return true;
+    return false;
+}
+
+void SdlMixer::release(AudioSourceId source) {
+    stop(source);
+    volumes_.erase(source);
+    loops_.erase(source);
+}
+
+int SdlMixer::busyChannels() const { return opened_ ? Mix_Playing(-1) : 0; }
+
+long SdlMixer::decodedFrames(const AudioClip& clip, std::string& error) {
+    if (!opened_) {
+        error = "no audio device";
+        return -1;
+    }
+    const auto& bytes = clip.bytes();
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!chunk) {
+        error = Mix_GetError();
+        return -1;
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    const long frameBytes = long(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    const long frames = frameBytes > 0 ? long(chunk->alen) / frameBytes : -1;
+    Mix_FreeChunk(chunk);
+    if (frames < 0) error = "unknown device format";
+    return frames;
+}
+
+}  // namespace engine
