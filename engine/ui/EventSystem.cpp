@@ -94,6 +94,12 @@ void EventSystem::processFrame() {
     State& s = st();
     if (s.selected && !s.selected->isActiveAndEnabled()) setSelected(nullptr);
     const glm::vec2 pos = Input::pointerPosition();
+    // A press whose release never came (input reset, a new world in tests) is forgotten.
+    if (s.taken && !Input::rawPointerHeld() && !Input::rawPointerUp() && !Input::rawPointerDown()) {
+        s.taken = s.dragging = false;
+        s.press.reset();
+        s.drag.reset();
+    }
 
     if (Input::rawPointerDown()) {
         Graphic* hit = raycast(pos);
