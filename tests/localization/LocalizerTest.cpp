@@ -46,8 +46,9 @@ protected:
         writeFile("Pictures/flag_it.png", kPng);
         writeFile("Pictures/flag_en.png", kPng);
         for (const char* language : {"it", "en"}) {
-            const auto& bytes = tone(std::string("voice_") + language, 0.5f)->bytes();
-            writeFile(std::string("Voices/voice_") + language + ".wav", std::string(bytes.begin(), bytes.end()));
+            const auto clip = tone(std::string("voice_") + language, 0.5f);
+            writeFile(std::string("Voices/voice_") + language + ".wav",
+                      std::string(clip->bytes().begin(), clip->bytes().end()));
         }
         app_ = std::make_unique<engine::HeadlessApp>();
         engine::SilentMixer::install();
