@@ -1,8 +1,47 @@
 #include "game/levelscreen/GameController.hpp"
 
+#include <fmt/format.h>
+
+#include "engine/analytics/Analytics.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "game/core/GameState.hpp"
+#include "game/core/PersistenceManager.hpp"
+#include "game/core/SequencedLevelPlayer.hpp"
+#include "game/dialogue/DramaticDialogueSystem.hpp"
+#include "game/levelscreen/Level_Completed.hpp"
+#include "game/levelscreen/PinchZoomPan.hpp"
+#include "game/levelscreen/PopUp_Finish_Controller.hpp"
+#include "game/levelscreen/PopUp_OK_Controller.hpp"
+#include "game/levelscreen/PopUp_Pause_Controller.hpp"
+#include "game/levelscreen/PopUp_YesNo_Controller.hpp"
+#include "game/localization/Service.hpp"
+#include "game/menus/Constants.hpp"
 
 namespace ferlow {
+
+namespace {
+
+bool debug() { return Constants::debugEnabled; }
+
+std::string localized(const std::string& key) {
+    Service* s = Service::Instance();
+    return s ? s->GetText(key) : std::string();
+}
+
+// The countdowns step by 0.1 in float; a small tolerance keeps them at exactly twenty steps.
+constexpr float kCountdownEpsilon = 1e-4f;
+
+}  // namespace
+
+// --- rating and identifiers ---------------------------------------------------------------
 
 int GameController::rating(int par, int totalMoves) {
     int spare = barLength(par) - totalMoves;
@@ -22,26 +61,392 @@ std::string GameController::GetAnalyticsLevelId(const GameState& state) {
     return "level" + std::to_string(level < 100 ? level % 12 : level % 100 + 12);
 }
 
-// The level flow arrives with the level runtime, the sound manager and the dialogue host.
-void GameController::start() {}
-void GameController::update() {}
-void GameController::onMove(int) {}
-void GameController::onUndoMove() {}
-void GameController::onRestartLevel() {}
-void GameController::onPause() {}
-void GameController::onGameWonInitiated() {}
-void GameController::runLevelCompleted() {}
-void GameController::onGameWon(int, float) {}
-void GameController::closeLevelPlayer() {}
-void GameController::openYesNoPopup(const std::string&, YesNoCallback, YesNoCallback) {}
-void GameController::openOkPopup(const std::string&, OkCallback) {}
-void GameController::openPausePopup(PauseCallback, PauseCallback) {}
-engine::Task GameController::minimumLoadingTime() { co_return; }
-engine::Task GameController::returnToMainMenu() { co_return; }
-void GameController::levelLoaded() {}
-void GameController::startTutorial(const std::string&, std::function<void()>) {}
-void GameController::ready() {}
-void GameController::setStarLit(engine::SceneObject*, bool) {}
-void GameController::showLoadError() {}
+// --- scene start --------------------------------------------------------------------------
+
+void GameController::start() {
+    pm = &PersistenceManager::instance();
+    sm = &SoundManager::instance();
+    GameState& state = pm->getGameState();
+    const int level = state.currentPlayLevel;
+
+    sm->PlayBGM(((level >= 12 && level <= 99) || level >= 200) ? "efficienza" : "biometano", true);
+
+    if (dramaticDialogueController) dramaticDialogueController->setActive(false);
+    if (undoButton) undoButton->setInteractable(false);
+
+    startTask(minimumLoadingTime());
+
+    engine::Analytics::progressionEvent(engine::ProgressionStatus::Start, GetAnalyticsWorldId(state),
+                                        GetAnalyticsLevelId(state));
+
+    const std::string key = GameState::levelKey(level < 100 ? level : GameState::GetBonusLevelArrayIndex(level));
+    const std::string fileName = state.getLevelFilename(key);
+    const std::string sceneName = state.getLevelDecorativeSceneName(key);
+    const std::string thingId = state.getLevelThing(key);
+    const std::string thingDirection = state.getThingsAdditionalDirection(key);
+    levelType_ = state.getLevelType(key);
+    const std::string weather = state.getLevelWeather(key);
+    explanation_ = state.getExplanationResourceName(key);
+
+    float extraMoveDown = 0.0f;
+    if (levelType_ == "roads") {
+        activeLevel = levelRoads;
+        extraMoveDown = 0.0f;
+    } else if (levelType_ == "pipes") {
+        activeLevel = levelPipes;
+        extraMoveDown = 0.5f;
+    } else if (levelType_ == "neon") {
+        activeLevel = levelNeon;
+        extraMoveDown = -1.0f;
+    }
+
+    if (weather == "rain") {
+        if (weatherRain) weatherRain->setActive(true);
+        sm->PlaySFX("ambient_rain", true, 86400.0f);
+    } else if (weather == "sun") {
+        if (weatherSun) weatherSun->setActive(true);
+    } else if (weather == "wind") {
+        if (weatherWind) weatherWind->setActive(true);
+        sm->PlaySFX("ambient_wind", true, 86400.0f);
+    } else if (weather == "snow") {
+        if (weatherSnow) weatherSnow->setActive(true);
+    }
+
+    auto* gestures = object().component<PinchZoomPan>();
+    uiEnabled = false;
+    if (!activeLevel) {
+        // A level number outside the catalogue (or a level type the scene has no object for):
+        // nothing can be played, so say so and go back.
+        engine::Log::error(fmt::format("Level {} has no playable entry (type '{}')", level, levelType_));
+        showLoadError();
+        return;
+    }
+    activeLevel->setActive(true);
+    activeLevelPlayer = activeLevel->component<LevelPlayer>();
+    if (!activeLevelPlayer) {
+        engine::Log::error("The level object '" + activeLevel->name() + "' has no level runtime");
+        showLoadError();
+        return;
+    }
+    activeLevelPlayer->disableGameInteractions();
+    if (gestures) {
+        gestures->setEnabled(false);
+        engine::Ref<GameController> self(this);
+        gestures->OnPinchZoomPanStarted.add([self] {
+            if (self && self->activeLevelPlayer) self->activeLevelPlayer->disableGameInteractions();
+        });
+        gestures->OnPinchZoomPanEnded.add([self] {
+            if (self && self->activeLevelPlayer) self->activeLevelPlayer->enableGameInteractions();
+        });
+    }
+
+    engine::Ref<GameController> self(this);
+    const bool loaded = activeLevelPlayer->Initialize(levelType_, fileName, sceneName, extraMoveDown, thingId,
+                                                      thingDirection, [self] {
+                                                          if (self) self->levelLoaded();
+                                                      });
+    if (!loaded) showLoadError();
+}
+
+void GameController::showLoadError() {
+    // The loader goes once its minimum time is up; the message stays above it until OK.
+    loadFailed_ = true;
+    loaderFinished = true;
+    engine::Ref<GameController> self(this);
+    openOkPopup(localized("level_load_error"), [self](PopUp_OK_Controller&) {
+        if (self) self->closeLevelPlayer();
+    });
+}
+
+void GameController::update() {
+    if ((loading || !loaderFinished) && loader && loader->childCount() > 0)
+        loader->child(0).transform().rotate({0.0f, 0.0f, 1.0f}, -1.0f);
+}
+
+// --- loading ------------------------------------------------------------------------------
+
+engine::Task GameController::minimumLoadingTime() {
+    if (loader) loader->setActive(true);
+    loaderFinished = false;
+    countdown_ = 2.0f;
+    while (true) {
+        if (loaderFinished && countdown_ <= kCountdownEpsilon) {
+            if (loader) loader->setActive(false);
+            if (!loadFailed_)
+                if (auto* seq = dynamic_cast<SequencedLevelPlayer*>(activeLevelPlayer.get())) seq->startPreliminaryAnimation();
+            co_return;
+        }
+        co_await engine::wait(0.1);
+        countdown_ -= 0.1f;
+    }
+}
+
+void GameController::levelLoaded() {
+    setStarLit(star1.get(), true);
+    setStarLit(star2.get(), true);
+    setStarLit(star3.get(), true);
+
+    const int par = activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0;
+    expectedMoves = barLength(par);
+    const float width = sliderFillMask ? sliderFillMask->sizeDelta.x : 0.0f;
+    oneMoveFillwidth = width / static_cast<float>(expectedMoves);
+    auto placeStar = [](engine::SceneObject* star, float x) {
+        if (!star) return;
+        if (auto* rt = star->component<engine::RectTransform>()) rt->anchoredPosition = {x, 0.0f};
+    };
+    placeStar(star1.get(), 0.0f);
+    placeStar(star2.get(), 2.0f * oneMoveFillwidth);
+    placeStar(star3.get(), static_cast<float>(par / 2 + 2) * oneMoveFillwidth);
+
+    engine::Ref<GameController> self(this);
+    auto next = [self] {
+        if (self) self->startTutorial(self->levelType_, [self] {
+            if (self) self->ready();
+        });
+    };
+    bool started = false;
+    if (auto script = engine::Resources::loadText(explanation_); script && !script->empty() && dramaticDialogueController) {
+        dramaticDialogueController->setActive(true);
+        if (auto* host = dramaticDialogueController->component<DramaticDialogueSystem>()) {
+            host->RunScript(*script, next, explanation_);
+            started = true;
+        } else {
+            dramaticDialogueController->setActive(false);
+        }
+    }
+    if (!started) next();
+    loaderFinished = true;
+}
+
+void GameController::startTutorial(const std::string& type, std::function<void()> whenDone) {
+    GameState& state = pm->getGameState();
+    bool* seen = nullptr;
+    const std::string* script = nullptr;
+    if (type == "roads") {
+        seen = &state.tutorialGameRoadsSeen;
+        script = &tutorialRoads;
+    } else if (type == "pipes") {
+        seen = &state.tutorialGamePipesSeen;
+        script = &tutorialPipes;
+    } else if (type == "neon") {
+        seen = &state.tutorialGameNeonSeen;
+        script = &tutorialNeon;
+    }
+    if (!seen || *seen) {
+        whenDone();
+        return;
+    }
+    auto text = engine::Resources::loadText(*script);
+    auto* host = dramaticDialogueController ? dramaticDialogueController->component<DramaticDialogueSystem>() : nullptr;
+    if (!text || text->empty() || !host) {
+        // Without its script the tutorial cannot be shown: play starts, and it stays due.
+        engine::Log::error("Tutorial script '" + *script + "' is missing");
+        whenDone();
+        return;
+    }
+    dramaticDialogueController->setActive(true);
+    host->RunScript(
+        *text,
+        [type, whenDone] {
+            engine::Analytics::designEvent("tutorial:finish:" + type);
+            whenDone();
+        },
+        *script);
+    *seen = true;
+    pm->Synchronize();
+    engine::Analytics::designEvent("tutorial:start:" + type);
+}
+
+void GameController::ready() {
+    if (!activeLevelPlayer) return;
+    activeLevelPlayer->enableGameInteractions();
+    activeLevelPlayer->StartTimer();
+    if (auto* gestures = object().component<PinchZoomPan>()) gestures->setEnabled(true);
+    uiEnabled = true;
+}
+
+// --- play ---------------------------------------------------------------------------------
+
+void GameController::setStarLit(engine::SceneObject* star, bool lit) {
+    if (!star) return;
+    if (auto* toggle = star->componentInChildren<engine::Toggle>(true)) toggle->setIsOn(lit);
+}
+
+void GameController::onMove(int movesSoFar) {
+    const int par = activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0;
+    int remaining = expectedMoves - movesSoFar;
+    if (remaining < 0) remaining = 0;
+    const float fill = sliderFillMask ? sliderFillMask->sizeDelta.x : 0.0f;
+    if (debug())
+        engine::Log::info(fmt::format("Moves So Far: {}  Expected ({}): {}   Position: {}    onemove: {}   fillwidth: {}",
+                                      movesSoFar, par, expectedMoves, remaining, oneMoveFillwidth, fill));
+    if (sm) sm->PlaySFX("item_move");
+    setStarLit(star1.get(), true);
+    setStarLit(star2.get(), true);
+    setStarLit(star3.get(), true);
+    if (remaining <= 1) {
+        setStarLit(star2.get(), false);
+        setStarLit(star3.get(), false);
+    } else if (remaining < par / 2 + 2) {
+        setStarLit(star3.get(), false);
+    }
+    if (sliderFillMask) sliderFillMask->setSize({oneMoveFillwidth * static_cast<float>(remaining), 100.0f});
+    if (undoButton) undoButton->setInteractable(true);
+}
+
+void GameController::onUndoMove() {
+    if (!uiEnabled) return;
+    if (activeLevelPlayer) activeLevelPlayer->undoMove();
+    if (undoButton) undoButton->setInteractable(false);
+    if (sm) sm->PlaySFX("undo");
+}
+
+void GameController::onRestartLevel() {
+    if (!uiEnabled) return;
+    sm->PlaySFX("menu_window_open");
+    engine::Ref<GameController> self(this);
+    openYesNoPopup(
+        localized("restart_popup"),
+        [self](PopUp_YesNo_Controller&) {
+            if (!self) return;
+            const GameState& state = self->pm->getGameState();
+            engine::Analytics::progressionEvent(engine::ProgressionStatus::Fail, GetAnalyticsWorldId(state),
+                                                GetAnalyticsLevelId(state));
+            engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_LEVEL_PLAYER);
+            self->sm->PlaySFX("level_restart");
+        },
+        [self](PopUp_YesNo_Controller&) {
+            if (self) self->sm->PlaySFX("menu_window_close");
+        });
+}
+
+void GameController::onPause() {
+    if (!uiEnabled) return;
+    sm->PlaySFX("menu_window_open");
+    engine::Ref<GameController> self(this);
+    openPausePopup(
+        [self](PopUp_Pause_Controller&) {
+            if (!self) return;
+            const GameState& state = self->pm->getGameState();
+            engine::Analytics::progressionEvent(engine::ProgressionStatus::Fail, GetAnalyticsWorldId(state),
+                                                GetAnalyticsLevelId(state));
+            self->sm->PlaySFX("menu_window_close");
+            self->sm->StopSFX("ambient_rain");
+            self->sm->StopSFX("ambient_wind");
+            self->closeLevelPlayer();
+        },
+        [self](PopUp_Pause_Controller&) {
+            if (self) self->sm->PlaySFX("menu_window_close");
+        });
+}
+
+// --- the end of the level -----------------------------------------------------------------
+
+void GameController::onGameWonInitiated() {
+    if (activeLevelPlayer) activeLevelPlayer->disableGameInteractions();
+    if (auto* gestures = object().component<PinchZoomPan>()) gestures->setEnabled(false);
+    uiEnabled = false;
+}
+
+void GameController::runLevelCompleted() {
+    if (LevelCompleted) LevelCompleted->Run();
+}
+
+void GameController::onGameWon(int totalMoves, float time) {
+    sm->StopSFX("ambient_rain");
+    sm->StopSFX("ambient_wind");
+    const int par = activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0;
+    if (debug()) engine::Log::info(fmt::format("Finish with totalMoves: {}  Expected ({}): {}", totalMoves, par, expectedMoves));
+    sm->PlaySFX("level_end");
+
+    const int stars = rating(par, totalMoves);
+    GameState& state = pm->getGameState();
+    engine::Analytics::progressionEvent(engine::ProgressionStatus::Complete, GetAnalyticsWorldId(state),
+                                        GetAnalyticsLevelId(state), "stars" + std::to_string(stars), totalMoves);
+
+    const std::string key = GameState::levelKey(state.currentPlayLevel);
+    if (state.getLevelStars(key) < stars) state.setLevelStars(key, stars);
+    pm->Synchronize();
+    state.SetLevelScores(time);
+    pm->Synchronize();
+
+    if (state.IsRegistered && engine::Device::isNetworkReachable())
+        pm->BackendService().UpdatePlayer(
+            state.Player, [](Player) {},
+            [](const std::string& message) { engine::Log::error("UpdatePlayer error: " + message); });
+
+    if (PopupFinish) {
+        PopupFinish->setActive(true);
+        if (auto* finish = PopupFinish->component<PopUp_Finish_Controller>()) {
+            if (state.currentPlayLevel < 100)
+                finish->onOpenFinish();
+            else
+                finish->onStep2();
+        }
+    }
+    resultShown_ = true;
+}
+
+void GameController::closeLevelPlayer() {
+    if (leaving_) return;
+    leaving_ = true;
+    if (pm) pm->getGameState().currentPlayLevel = -1;
+    startTask(returnToMainMenu());
+}
+
+engine::Task GameController::returnToMainMenu() {
+    if (loader) loader->setActive(true);
+    auto& scenes = engine::SceneManager::instance();
+    if (scenes.buildIndexOf(Constants::SCENE_NAME_MAIN_MENU) < 0) {
+        // A build without the menus (the developer's level entry): leaving the level ends the run.
+        engine::Log::info("No main menu in this build: leaving the level quits");
+        co_await engine::nextFrame();
+        if (auto* app = engine::Application::current()) app->quit(0);
+        co_return;
+    }
+    loading = scenes.loadSceneAsync(Constants::SCENE_NAME_MAIN_MENU);
+    if (loading) loading->allowSceneActivation = false;
+    countdown_ = 2.0f;
+    while (loading) {
+        if (loading->progress() >= 0.88f && countdown_ <= kCountdownEpsilon) {
+            loading->allowSceneActivation = true;
+            co_return;
+        }
+        co_await engine::wait(0.1);
+        countdown_ -= 0.1f;
+    }
+}
+
+// --- popups -------------------------------------------------------------------------------
+
+namespace {
+
+template <class Popup>
+Popup* openPopup(const engine::Prefab& prototype, engine::SceneObject* container) {
+    if (!prototype) return nullptr;
+    engine::SceneObject& root = prototype.instantiate(container);
+    root.transform().setLocalPosition(glm::vec3(0.0f));
+    root.transform().setLocalScale(glm::vec3(1.0f));
+    auto* popup = root.component<Popup>();
+    if (!popup) engine::Log::error("Popup template '" + prototype.name() + "' has no controller");
+    return popup;
+}
+
+}  // namespace
+
+void GameController::openYesNoPopup(const std::string& text, YesNoCallback yes, YesNoCallback no) {
+    if (auto* popup = openPopup<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get()))
+        popup->Initialize(text, std::move(yes), std::move(no));
+}
+
+void GameController::openOkPopup(const std::string& text, OkCallback ok) {
+    if (auto* popup = openPopup<PopUp_OK_Controller>(PopupOkPrototype, topLevelPopupContainer.get()))
+        popup->Initialize(text, std::move(ok));
+}
+
+void GameController::openPausePopup(PauseCallback quit, PauseCallback resume) {
+    if (auto* popup = openPopup<PopUp_Pause_Controller>(PopupPausePrototype, topLevelPopupContainer.get()))
+        popup->Initialize(std::move(quit), std::move(resume));
+}
 
 }  // namespace ferlow

@@ -101,6 +101,11 @@ public:
     static int rating(int par, int totalMoves);
     // The level type read at scene start ("roads", "pipes", "neon").
     const std::string& levelType() const { return levelType_; }
+    // The level could not be set up (a message is shown and the player is sent back).
+    bool loadFailed() const { return loadFailed_; }
+    // The result screen has been opened and the result saved.
+    bool resultShown() const { return resultShown_; }
+    float countdown() const { return countdown_; }
 
 private:
     engine::Task minimumLoadingTime();
@@ -114,6 +119,9 @@ private:
     std::string levelType_;
     std::string explanation_;
     float countdown_ = 0.0f;
+    bool loadFailed_ = false;
+    bool leaving_ = false;
+    bool resultShown_ = false;
 };
 
 }  // namespace ferlow

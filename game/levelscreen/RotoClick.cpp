@@ -1,8 +1,21 @@
 #include "game/levelscreen/RotoClick.hpp"
 
+#include "engine/core/SceneObject.hpp"
+#include "engine/input/Input.hpp"
+#include "game/core/LevelPlayer.hpp"
+#include "game/core/PipeBlock.hpp"
+#include "game/levelscreen/BlockSwapper.hpp"
+#include "game/levelscreen/PinchZoomPan.hpp"
+
 namespace ferlow {
 
-// The tap handling arrives with the level runtime; until then the component does nothing.
-void RotoClick::update() {}
+void RotoClick::update() {
+    engine::SceneObject* hit = BlockSwapper::getPointedBlock();
+    if (!hit || !engine::Input::pointerUp() || PinchZoomPan::lastFramePanned) return;
+    auto* block = hit->component<PipeBlock>();
+    if (!block) return;
+    block->rotateRight();
+    if (player) player->onMove(*block);
+}
 
 }  // namespace ferlow

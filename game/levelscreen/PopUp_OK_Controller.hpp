@@ -1,0 +1,27 @@
+#pragma once
+// A message with an OK button, copied from its template into a popup container. The button
+// calls the callback with the popup, then the popup removes itself.
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace ferlow {
+
+class PopUp_OK_Controller : public engine::Component {
+public:
+    using Callback = std::function<void(PopUp_OK_Controller&)>;
+
+    engine::Ref<engine::Text> text;
+    Callback okAction;
+
+    void Initialize(const std::string& message, Callback okCallback);
+    void onOkButton();
+
+private:
+    bool closed_ = false;
+};
+
+}  // namespace ferlow

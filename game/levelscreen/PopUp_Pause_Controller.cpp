@@ -1,0 +1,64 @@
+#include "game/levelscreen/PopUp_Pause_Controller.hpp"
+
+#include "engine/analytics/Analytics.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/core/PersistenceManager.hpp"
+#include "game/menus/Constants.hpp"
+
+namespace ferlow {
+
+namespace {
+const char* trueFalse(bool v) { return v ? "True" : "False"; }
+}  // namespace
+
+void PopUp_Pause_Controller::Initialize(Callback quitCallback, Callback continueCallback) {
+    pm = &PersistenceManager::instance();
+    sm = &SoundManager::instance();
+    const GameState& state = pm->getGameState();
+    // Showing the saved values is not a change: the switches' handlers must not run for it.
+    if (music) music->setIsOnWithoutNotify(state.musicActive);
+    if (sound) sound->setIsOnWithoutNotify(state.soundActive);
+    QuitAction = std::move(quitCallback);
+    ContinueAction = std::move(continueCallback);
+    engine::Analytics::designEvent("settings:pause:open");
+}
+
+void PopUp_Pause_Controller::onToggleSound() {
+    if (!pm || !sm || !sound) return;
+    GameState& state = pm->getGameState();
+    if (Constants::debugEnabled) engine::Log::info(std::string("onToggleSound: from ") + trueFalse(state.soundActive));
+    state.soundActive = sound->isOn();
+    pm->writeGameState(state);
+    sm->setMuteSFX(!state.soundActive);
+    engine::Analytics::designEvent(std::string("settings:pause:sfx:mute:") + trueFalse(!state.soundActive));
+}
+
+void PopUp_Pause_Controller::onToggleMusic() {
+    if (!pm || !sm || !music) return;
+    GameState& state = pm->getGameState();
+    if (Constants::debugEnabled) engine::Log::info(std::string("onToggleMusic: from ") + trueFalse(state.musicActive));
+    state.musicActive = music->isOn();
+    pm->writeGameState(state);
+    sm->setMuteBGM(!state.musicActive);
+    engine::Analytics::designEvent(std::string("settings:pause:bgm:mute:") + trueFalse(!state.musicActive));
+}
+
+void PopUp_Pause_Controller::onQuitButton() {
+    if (closed_) return;
+    closed_ = true;
+    if (QuitAction) QuitAction(*this);
+    engine::SceneObject::destroy(object());
+    engine::Analytics::designEvent("settings:pause:close:quit");
+}
+
+void PopUp_Pause_Controller::onContinueButton() {
+    if (closed_) return;
+    closed_ = true;
+    if (ContinueAction) ContinueAction(*this);
+    engine::SceneObject::destroy(object());
+    engine::Analytics::designEvent("settings:pause:close:continue");
+}
+
+}  // namespace ferlow

@@ -1,0 +1,38 @@
+#pragma once
+// The block prototypes of the three level objects, each in its own look: roads are asphalt
+// with lane marks on a grass verge, pipes are yellow gas pipes on a steel plate, neon blocks
+// are dark glass with tubes that glow when the route lights up.
+//
+// A block is a root object with the PipeBlock (its connectors at _0) and, for the blocks the
+// player moves, a collision volume; child 0 is the visible model. The model is built in its own
+// axes (x right, y up, z towards the grid's top row) and turned to lie on the level object,
+// whose local plane is the grid's. Every tile stands `kTileTop` above the block's origin, so
+// that the closing sequence's descent sets roads flush with the ground.
+#include <string>
+
+#include "engine/core/Prefab.hpp"
+#include "game/core/PuzzleTypes.hpp"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace ferlow {
+
+enum class LevelLook { Roads, Pipes, Neon };
+
+class LevelBlocks {
+public:
+    // Height of a tile's top above its block's origin.
+    static constexpr float kTileTop = 1.0f;
+    // Name of the neon blocks' lit part: inactive until the route lights up.
+    static inline const std::string LIT_PART = "Lit";
+    static inline const std::string NEON_SPHERE_TAG = "NeonSphere";
+
+    // The visible model under a block object (it becomes the block's next child).
+    static engine::SceneObject& buildModel(LevelLook look, ElementType type, engine::SceneObject& block);
+    // The model's turn relative to the block: model y (up) along the block's -z.
+    static glm::quat modelRotation();
+};
+
+}  // namespace ferlow

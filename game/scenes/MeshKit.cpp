@@ -1,0 +1,153 @@
+#include "game/scenes/MeshKit.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace ferlow {
+
+namespace {
+
+int cuts(float length, float piece) { return std::max(1, static_cast<int>(std::ceil(length / piece - 1e-4f))); }
+
+}  // namespace
+
+void MeshKit::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, engine::Color tint, glm::vec3 outward) {
+    auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
+    mesh_.vertices.insert(mesh_.vertices.end(), {a, b, c, d});
+    // Wind both triangles so that cross(b - a, c - a) points out of the shape.
+    bool flip = glm::dot(glm::cross(b - a, c - a), outward) < 0;
+    if (flip)
+        mesh_.triangles.insert(mesh_.triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    else
+        mesh_.triangles.insert(mesh_.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    mesh_.triangleTints.push_back(tint);
+    mesh_.triangleTints.push_back(tint);
+}
+
+void MeshKit::patch(glm::vec3 origin, glm::vec3 u, glm::vec3 v, engine::Color tint, glm::vec3 outward) {
+    const int nu = cuts(glm::length(u), piece_), nv = cuts(glm::length(v), piece_);
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            glm::vec3 p = origin + u * (float(i) / nu) + v * (float(j) / nv);
+            glm::vec3 du = u / float(nu), dv = v / float(nv);
+            quad(p, p + du, p + du + dv, p + dv, tint, outward);
+        }
+}
+
+MeshKit& MeshKit::add(const engine::Mesh& mesh, const glm::mat4& transform, engine::Color tint) {
+    auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
+    for (const auto& v : mesh.vertices) mesh_.vertices.push_back(glm::vec3(transform * glm::vec4(v, 1.0f)));
+    for (auto i : mesh.triangles) mesh_.triangles.push_back(base + i);
+    for (size_t t = 0; t < mesh.triangleCount(); ++t)
+        mesh_.triangleTints.push_back(mesh.triangleTints.size() == mesh.triangleCount() ? mesh.triangleTints[t] * tint : tint);
+    return *this;
+}
+
+MeshKit& MeshKit::sides(glm::vec3 c, glm::vec3 s, engine::Color tint) {
+    glm::vec3 h = s * 0.5f, lo = c - h;
+    glm::vec3 X(s.x, 0, 0), Y(0, s.y, 0), Z(0, 0, s.z);
+    patch(lo, X, Z, tint, {0, -1, 0});                 // bottom
+    patch(lo, X, Y, tint, {0, 0, -1});                 // near
+    patch(lo + Z, X, Y, tint, {0, 0, 1});              // far
+    patch(lo, Z, Y, tint, {-1, 0, 0});                 // left
+    patch(lo + X, Z, Y, tint, {1, 0, 0});              // right
+    return *this;
+}
+
+MeshKit& MeshKit::box(glm::vec3 c, glm::vec3 s, engine::Color tint) {
+    sides(c, s, tint);
+    glm::vec3 lo = c - s * 0.5f;
+    patch(lo + glm::vec3(0, s.y, 0), {s.x, 0, 0}, {0, 0, s.z}, tint, {0, 1, 0});
+    return *this;
+}
+
+MeshKit& MeshKit::box(glm::vec3 c, glm::vec3 s, float yaw, engine::Color tint) {
+    MeshKit part(piece_);
+    part.box(glm::vec3(0), s, tint);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), c) * glm::rotate(glm::mat4(1.0f), glm::radians(yaw), glm::vec3(0, 1, 0));
+    return add(part.mesh_, m, engine::Color::white());
+}
+
+MeshKit& MeshKit::top(std::vector<float> xs, std::vector<float> zs, float y,
+                      const std::function<engine::Color(float, float)>& colour) {
+    std::sort(xs.begin(), xs.end());
+    std::sort(zs.begin(), zs.end());
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < zs.size(); ++j) {
+            float x0 = xs[i], x1 = xs[i + 1], z0 = zs[j], z1 = zs[j + 1];
+            if (x1 - x0 < 1e-5f || z1 - z0 < 1e-5f) continue;
+            engine::Color c = colour((x0 + x1) * 0.5f, (z0 + z1) * 0.5f);
+            if (c.a <= 0) continue;
+            patch({x0, y, z0}, {x1 - x0, 0, 0}, {0, 0, z1 - z0}, c, {0, 1, 0});
+        }
+    return *this;
+}
+
+MeshKit& MeshKit::tube(glm::vec3 a, glm::vec3 b, float radius, engine::Color tint, int sides) {
+    glm::vec3 axis = b - a;
+    float len = glm::length(axis);
+    if (len < 1e-5f) return *this;
+    glm::vec3 dir = axis / len;
+    glm::vec3 helper = std::abs(dir.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    glm::vec3 u = glm::normalize(glm::cross(dir, helper)), v = glm::cross(dir, u);
+    const int n = cuts(len, piece_);
+    sides = std::max(3, sides);
+    auto ring = [&](int k, float t) { float ang = glm::two_pi<float>() * k / sides; return a + axis * t + radius * (std::cos(ang) * u + std::sin(ang) * v); };
+    for (int s = 0; s < n; ++s) {
+        float t0 = float(s) / n, t1 = float(s + 1) / n;
+        for (int k = 0; k < sides; ++k) {
+            glm::vec3 p0 = ring(k, t0), p1 = ring(k + 1, t0), p2 = ring(k + 1, t1), p3 = ring(k, t1);
+            glm::vec3 mid = (p0 + p2) * 0.5f, centre = a + axis * ((t0 + t1) * 0.5f);
+            quad(p0, p1, p2, p3, tint, mid - centre);
+        }
+    }
+    // End caps as fans.
+    for (int end = 0; end < 2; ++end) {
+        glm::vec3 centre = end ? b : a;
+        glm::vec3 out = end ? dir : -dir;
+        float t = end ? 1.0f : 0.0f;
+        for (int k = 0; k < sides; ++k) {
+            auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
+            glm::vec3 p1 = ring(k, t), p2 = ring(k + 1, t);
+            mesh_.vertices.insert(mesh_.vertices.end(), {centre, p1, p2});
+            if (glm::dot(glm::cross(p1 - centre, p2 - centre), out) < 0)
+                mesh_.triangles.insert(mesh_.triangles.end(), {base, base + 2, base + 1});
+            else
+                mesh_.triangles.insert(mesh_.triangles.end(), {base, base + 1, base + 2});
+            mesh_.triangleTints.push_back(tint);
+        }
+    }
+    return *this;
+}
+
+MeshKit& MeshKit::cylinder(glm::vec3 base, float radius, float height, engine::Color tint, int sides) {
+    return tube(base, base + glm::vec3(0, height, 0), radius, tint, sides);
+}
+
+MeshKit& MeshKit::cone(glm::vec3 base, float radius, float height, engine::Color tint, int sides) {
+    auto c = engine::Mesh::cone(radius, height, sides);
+    return add(*c, glm::translate(glm::mat4(1.0f), base + glm::vec3(0, height * 0.5f, 0)), tint);
+}
+
+MeshKit& MeshKit::sphere(glm::vec3 center, float radius, engine::Color tint, int rings, int segments) {
+    auto s = engine::Mesh::sphere(radius, rings, segments);
+    return add(*s, glm::translate(glm::mat4(1.0f), center), tint);
+}
+
+MeshKit& MeshKit::wheel(glm::vec3 c, float radius, float width, engine::Color tire, engine::Color hub) {
+    glm::vec3 half(width * 0.5f, 0, 0);
+    tube(c - half, c + half, radius, tire, 10);
+    float side = c.x < 0 ? -1.0f : 1.0f;
+    tube(c + side * half, c + side * (half + glm::vec3(0.01f, 0, 0)), radius * 0.5f, hub, 8);
+    return *this;
+}
+
+std::shared_ptr<engine::Mesh> MeshKit::build() const {
+    auto m = std::make_shared<engine::Mesh>(mesh_);
+    m->recalculateBounds();
+    return m;
+}
+
+}  // namespace ferlow

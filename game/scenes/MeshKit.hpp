@@ -1,0 +1,53 @@
+#pragma once
+// Builds the low-poly models of the level scene (blocks, vehicles, pins) as one tinted mesh
+// each. The renderer sorts triangles back to front by their centres, so every part here is cut
+// into pieces of about `piece` units: small pieces keep that order right where a lane mark lies
+// on a tile or a pipe runs over a plate.
+//
+// Model axes: x right, y up, z away from the camera (the grid's "up" side).
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Color.hpp"
+#include "engine/render/Mesh.hpp"
+
+namespace ferlow {
+
+class MeshKit {
+public:
+    explicit MeshKit(float piece = 0.2f) : piece_(piece) {}
+
+    // Another mesh, transformed, tinted.
+    MeshKit& add(const engine::Mesh& mesh, const glm::mat4& transform, engine::Color tint);
+    // An axis-aligned box with faces cut into pieces.
+    MeshKit& box(glm::vec3 center, glm::vec3 size, engine::Color tint);
+    // A box turned about y by degrees.
+    MeshKit& box(glm::vec3 center, glm::vec3 size, float yawDegrees, engine::Color tint);
+    // Only the four sides and the bottom of a box (its top is drawn by top()).
+    MeshKit& sides(glm::vec3 center, glm::vec3 size, engine::Color tint);
+    // A flat, upward face at height y cut along the given x and z breakpoints (sorted), each
+    // cell coloured by its centre. Cells wider than the piece size are cut further.
+    MeshKit& top(std::vector<float> xs, std::vector<float> zs, float y,
+                 const std::function<engine::Color(float x, float z)>& colour);
+    // A round tube from a to b (closed ends), cut along its length.
+    MeshKit& tube(glm::vec3 a, glm::vec3 b, float radius, engine::Color tint, int sides = 8);
+    // Upright shapes standing on `base` (their lowest point).
+    MeshKit& cylinder(glm::vec3 base, float radius, float height, engine::Color tint, int sides = 12);
+    MeshKit& cone(glm::vec3 base, float radius, float height, engine::Color tint, int sides = 12);
+    MeshKit& sphere(glm::vec3 center, float radius, engine::Color tint, int rings = 6, int segments = 10);
+    // A wheel: a short tube along x.
+    MeshKit& wheel(glm::vec3 center, float radius, float width, engine::Color tire, engine::Color hub);
+
+    const engine::Mesh& mesh() const { return mesh_; }
+    std::shared_ptr<engine::Mesh> build() const;
+
+private:
+    void quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, engine::Color tint, glm::vec3 outward);
+    void patch(glm::vec3 origin, glm::vec3 u, glm::vec3 v, engine::Color tint, glm::vec3 outward);
+    float piece_;
+    engine::Mesh mesh_;
+};
+
+}  // namespace ferlow
