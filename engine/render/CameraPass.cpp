@@ -79,6 +79,8 @@ void CameraPass::addMesh(const Mesh& mesh, const glm::mat4& m, const Color& colo
         cam[i] = toCamera(world[i]);
     }
     const bool tints = !mesh.triangleTints.empty() && mesh.triangleTints.size() == mesh.triangleCount();
+    // A negative scale turns the winding inside out; such meshes are drawn two-sided.
+    const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
     const float light = 1.0f - ambient_;
     for (size_t t = 0, count = mesh.triangleCount(); t < count; ++t) {
         std::uint32_t ia = mesh.triangles[t * 3], ib = mesh.triangles[t * 3 + 1], ic = mesh.triangles[t * 3 + 2];
@@ -89,9 +91,12 @@ void CameraPass::addMesh(const Mesh& mesh, const glm::mat4& m, const Color& colo
         float len = glm::length(n);
         if (len < 1e-12f) continue;
         n /= len;
-        // Shade the side the camera sees.
+        // Shade the side the camera sees; a closed shape's far side is never seen.
         glm::vec3 toEye = ortho_ ? -forward_ : position_ - world[ia];
-        if (glm::dot(n, toEye) < 0) n = -n;
+        if (glm::dot(n, toEye) < 0) {
+            if (!mesh.doubleSided && !mirrored) continue;
+            n = -n;
+        }
         float lambert = std::max(0.0f, -glm::dot(n, lightDir_));
         float k = ambient_ + light * lambert;
         Color base = tints ? color * mesh.triangleTints[t] : color;

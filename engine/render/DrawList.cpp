@@ -41,7 +41,9 @@ int DrawList::beginGeometry(const std::shared_ptr<Texture>& texture, BlendMode b
 
 void DrawList::vertex(float x, float y, const Color& c, float u, float v) {
     vertices.push_back({x, y, c.r8(), c.g8(), c.b8(), c.a8(), u, v});
-    ++commands.back().vertexCount;
+    DrawCommand& cmd = commands.back();
+    ++cmd.vertexCount;
+    if (vertices.back().a != 255) cmd.opaque = false;
 }
 
 void DrawList::triangle(int a, int b, int c) {

@@ -52,6 +52,8 @@ struct DrawCommand {
     std::shared_ptr<Texture> texture;
     BlendMode blend = BlendMode::Alpha;
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    // Every vertex fully opaque: the back end may skip blending (much faster in software).
+    bool opaque = true;
     // Text: index into texts
     std::uint32_t textIndex = 0;
 };

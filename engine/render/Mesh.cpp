@@ -96,6 +96,7 @@ bool Mesh::isValid() const {
 }
 
 void Mesh::append(const Mesh& other, const glm::vec3& offset, const Color& tint) {
+    doubleSided = doubleSided || other.doubleSided;
     bool tints = !triangleTints.empty() || !other.triangleTints.empty() || tint != Color::white();
     if (tints && triangleTints.empty()) triangleTints.assign(triangleCount(), Color::white());
     auto base = static_cast<std::uint32_t>(vertices.size());
@@ -232,6 +233,7 @@ std::shared_ptr<Mesh> Mesh::quad(float width, float height) {
     addVertex(*m, {-hx, hy, 0});
     // cross(b - a, c - a) = -z for (0, 2, 1): the face looks towards -z.
     m->triangles = {0, 2, 1, 0, 3, 2};
+    m->doubleSided = true;
     m->recalculateBounds();
     return m;
 }

@@ -20,6 +20,9 @@ public:
     // Optional: one tint per triangle, multiplied with the renderer's colour (lane marks on an
     // asphalt tile without a second renderer). Empty means no tints.
     std::vector<Color> triangleTints;
+    // A closed shape shows only the faces turned to the camera (the others are hidden behind
+    // them anyway, and skipping them halves the drawing). Open shapes (quads) show both sides.
+    bool doubleSided = false;
 
     size_t triangleCount() const { return triangles.size() / 3; }
     // Box around every vertex, in local space; recalculated by the primitives and recalculateBounds.

@@ -72,6 +72,7 @@ std::shared_ptr<Sprite> Sprite::roundedRect(int radius, int outline) {
     auto s = fromTexture(Texture::fromPixels(size, size, std::move(px)), "roundedRect");
     float b = static_cast<float>(radius + 1);
     s->border = {b, b, b, b};
+    s->solidCenter = outline == 0;
     slot = s;
     return s;
 }

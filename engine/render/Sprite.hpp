@@ -20,6 +20,8 @@ public:
     SpriteRect rect;
     glm::vec4 border{0.0f};  // left, bottom, right, top
     float pixelsPerUnit = 100.0f;
+    // The 9-slice centre is one flat colour (white): it can be drawn without the texture.
+    bool solidCenter = false;
     std::string name;
 
     float width() const { return rect.width; }

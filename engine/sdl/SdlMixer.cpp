@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Log.hpp"
@@ -251,25 +252,29 @@ void SdlMixer::release(AudioSourceId source) {
 
 int SdlMixer::busyChannels() const { return opened_ ? Mix_Playing(-1) : 0; }
 
-long SdlMixer::decodedFrames(const AudioClip& clip, std::string& error) {
+bool SdlMixer::decode(const AudioClip& clip, std::vector<int16_t>& samples, std::string& error) {
+    samples.clear();
     if (!opened_) {
         error = "no audio device";
-        return -1;
+        return false;
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    if (format != AUDIO_S16SYS) {
+        error = "the device does not mix 16-bit samples";
+        return false;
     }
     const auto& bytes = clip.bytes();
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) {
         error = Mix_GetError();
-        return -1;
+        return false;
     }
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    const long frameBytes = long(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-    const long frames = frameBytes > 0 ? long(chunk->alen) / frameBytes : -1;
+    samples.resize(chunk->alen / sizeof(int16_t));
+    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(int16_t));
     Mix_FreeChunk(chunk);
-    if (frames < 0) error = "unknown device format";
-    return frames;
+    return true;
 }
 
 }  // namespace engine

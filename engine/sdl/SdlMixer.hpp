@@ -5,6 +5,7 @@
 //
 // The windowed game installs it once at start-up:
 //   engine::SdlMixer::install();   // false (and a warning) when no audio device opens
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,9 +47,10 @@ public:
     int frequency() const { return frequency_; }
     int deviceChannels() const { return deviceChannels_; }
 
-    // Decodes the whole clip the way the mixer plays it; the number of sample frames, or -1
-    // with the reason in `error`. (The catalogue check uses this to prove every clip decodes.)
-    long decodedFrames(const AudioClip& clip, std::string& error);
+    // Decodes the whole clip the way the mixer plays it, into interleaved 16-bit samples at the
+    // device's rate and channel count; false with the reason in `error`. (The catalogue check
+    // uses it to prove that every clip decodes and that loops have no seam.)
+    bool decode(const AudioClip& clip, std::vector<int16_t>& samples, std::string& error);
 
     class Data;  // what the mixer keeps inside a clip
 

@@ -119,8 +119,10 @@ void SdlRenderer::draw(const DrawList& list) {
         switch (c.kind) {
             case DrawCommand::Kind::Clear: {
                 SDL_SetRenderDrawColor(renderer_, c.color.r8(), c.color.g8(), c.color.b8(), c.color.a8());
+                SDL_SetRenderDrawBlendMode(renderer_, c.color.a8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_Rect r{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
                 SDL_RenderFillRect(renderer_, &r);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 break;
             }
             case DrawCommand::Kind::Geometry: {
@@ -128,6 +130,8 @@ void SdlRenderer::draw(const DrawList& list) {
                 SDL_Texture* tex = texture(c.texture);
                 if (c.texture && !tex) break;
                 SDL_BlendMode mode = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+                // Plain opaque colour needs no blending (flat-shaded world triangles).
+                if (!tex && c.opaque && c.blend == BlendMode::Alpha) mode = SDL_BLENDMODE_NONE;
                 if (tex) SDL_SetTextureBlendMode(tex, mode);
                 SDL_SetRenderDrawBlendMode(renderer_, mode);
                 SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(&list.vertices[c.firstVertex]),

@@ -30,13 +30,13 @@ void Image::paint(UiPainter& p, const UiNode& node) const {
         r = {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
     }
 
-    auto emit = [&](const Rect& part, float u0, float v0, float u1, float v1) {
+    auto emit = [&](const Rect& part, float u0, float v0, float u1, float v1, bool plain = false) {
         if (part.width <= 0 || part.height <= 0) return;
         glm::vec2 cc[4];
         node.corners(part, cc);
         glm::vec2 px[4];
         for (int i = 0; i < 4; ++i) px[i] = p.toPixel(cc[i]);
-        p.list.quad(px, tex, {u0, v0, u1, v1}, c);
+        p.list.quad(px, plain ? nullptr : tex, {u0, v0, u1, v1}, c);
     };
 
     if (!s || !sliced || !s->hasBorder()) {
@@ -55,7 +55,8 @@ void Image::paint(UiPainter& p, const UiNode& node) const {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !fillCenter) continue;
-            emit({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j + 1], us[i + 1], vs[j]);
+            bool plainCentre = i == 1 && j == 1 && s->solidCenter;
+            emit({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j + 1], us[i + 1], vs[j], plainCentre);
         }
 }
 
