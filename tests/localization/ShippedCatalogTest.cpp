@@ -104,7 +104,9 @@ void scan(const fs::path& file, const std::vector<std::string>& markers, std::ma
 
 std::map<std::string, std::string> keysLookedUpByTheCode() {
     std::map<std::string, std::string> keys;
-    const std::vector<std::string> codeMarkers = {"GetText(", "FindText(", "UpdateLocalization(", "localizationKey =",
+    // Screens that wrap the look-up in a helper call it localized(key).
+    const std::vector<std::string> codeMarkers = {"GetText(", "FindText(", "localized(", "Localized(",
+                                                  "UpdateLocalization(", "localizationKey =",
                                                   "SECTION_BIOMETANO =", "SECTION_EFFICIENZA_ENERGETICA =",
                                                   "SECTION_LOCKED =", "eval_bene =", "eval_ottimo =",
                                                   "eval_eccellente =", "eval_fantastico ="};
