@@ -27,6 +27,7 @@ struct TrailObserver {
         if (trail) trail->pop_back();
     }
     void pair(int, int, int) {}
+    void repeat(int, int, int) {}
 };
 }  // namespace
 

@@ -151,7 +151,7 @@ LevelFileResult LevelFile::parse(std::string_view text) {
     for (int32_t y = 0; y < *rows; ++y) {
         const size_t index = 3 + static_cast<size_t>(y);
         const int line = static_cast<int>(index) + 1;
-        if (index >= lines.size())
+        if (index >= lines.size() || trim(lines[index]).empty())
             return LevelFileError{line, "missing row " + std::to_string(y) + " (the header asks for " +
                                             std::to_string(*rows) + " rows)"};
         // Cells are only read once the row is there, so the memory follows the text, not the header.

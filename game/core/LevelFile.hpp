@@ -39,7 +39,7 @@ class LevelFileResult;
 class LevelFile {
 public:
     // Guards against absurd headers; the game's levels are a few cells wide.
-    static constexpr int32_t kMaxSide = 2048;
+    static constexpr int32_t kMaxSide = 4096;
     static constexpr int64_t kMaxCells = int64_t{1} << 22;
 
     int32_t rows = 0;

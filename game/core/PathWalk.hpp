@@ -18,6 +18,7 @@
 //   void enter(int x, int y);                  // the cell joins the trail
 //   void leave();                               // the last cell leaves the trail
 //   void pair(int x, int y, int direction);     // a new (cell, direction of travel) pair
+//   void repeat(int x, int y, int direction);   // a pair met again, not walked twice
 #include <cstdint>
 #include <vector>
 
@@ -27,29 +28,30 @@ namespace ferlow {
 
 class PathWalk {
 public:
+    // A whole solve: every START in turn, sharing one memory of entered pairs.
     template <class Cells, class Observer>
     bool run(const Cells& cells, Observer& observer) {
-        using namespace connectors;
-        const int width = cells.width();
-        const int height = cells.height();
-        entered_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-        for (int x = 0; x < width; ++x)
-            for (int y = 0; y < height; ++y)
+        begin(cells);
+        for (int x = 0; x < cells.width(); ++x)
+            for (int y = 0; y < cells.height(); ++y)
                 if (cells.type(x, y) == ElementType::START && walkFrom(cells, observer, x, y)) return true;
         return false;
     }
 
-private:
-    struct Frame {
-        int x, y;
-        int next;  // the next direction to try
-    };
+    // Forgets every entered pair: the start of a solve.
+    template <class Cells>
+    void begin(const Cells& cells) {
+        entered_.assign(static_cast<size_t>(cells.width()) * static_cast<size_t>(cells.height()), 0);
+    }
 
+    // The walk from one cell with the pairs entered so far in this solve. On success the
+    // observer's trail ends at an END; on failure every cell it entered has left again.
     template <class Cells, class Observer>
     bool walkFrom(const Cells& cells, Observer& observer, int sx, int sy) {
         using namespace connectors;
         const int width = cells.width();
         const int height = cells.height();
+        if (entered_.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) begin(cells);
         observer.enter(sx, sy);
         if (cells.type(sx, sy) == ElementType::END) return true;
         stack_.clear();
@@ -68,7 +70,10 @@ private:
             if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
             if (!has(cells.mask(nx, ny), opposite(d))) continue;
             uint8_t& seen = entered_[static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx)];
-            if (seen & bit(d)) continue;
+            if (seen & bit(d)) {
+                observer.repeat(nx, ny, d);
+                continue;
+            }
             seen |= bit(d);
             observer.pair(nx, ny, d);
             observer.enter(nx, ny);
@@ -77,6 +82,12 @@ private:
         }
         return false;
     }
+
+private:
+    struct Frame {
+        int x, y;
+        int next;  // the next direction to try
+    };
 
     std::vector<uint8_t> entered_;
     std::vector<Frame> stack_;

@@ -1,0 +1,265 @@
+#include "game/core/LevelPlayer.hpp"
+
+#include <chrono>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/resources/Resources.hpp"
+#include "game/core/LevelFile.hpp"
+#include "game/levelscreen/BlockSwapper.hpp"
+#include "game/levelscreen/GameController.hpp"
+#include "game/levelscreen/RotoClick.hpp"
+
+namespace ferlow {
+
+LevelPlayer::LevelPlayer()
+    : random(static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+
+// --- loading ------------------------------------------------------------------------------
+
+bool LevelPlayer::Initialize(const std::string& levelType_, const std::string& levelFileName,
+                             const std::string& additionalSceneName, float extraMoveDown, const std::string& thingId_,
+                             const std::string& thingDirection, std::function<void()> loadCompletedCallback) {
+    expectedMoves = 0;
+    userMoves = 0;
+    levelType = levelType_;
+    thingId = thingId_;
+    moveDownAmount = extraMoveDown + 1.0f;
+
+    dprototypes.clear();
+    for (const Element& p : prototypes) dprototypes[p.type] = p;
+
+    if (!FromFile(levelFileName)) return false;
+
+    disableGameInteractions();
+
+    if (thingId == "car")
+        thing = thing1;
+    else if (thingId == "truck")
+        thing = thing2;
+    else if (thingId == "tractor")
+        thing = thing3;
+    else if (thingId == "neon")
+        thing.reset();
+    thingAdditionalAnimationDirection = thingDirection;
+
+    // The box frames the grid for the camera; the cells are centred in it, one unit apart.
+    const auto w = static_cast<float>(grid.getGridWidth());
+    const auto h = static_cast<float>(grid.getGridHeight());
+    glm::vec3 boxPosition{0.0f};
+    if (auto* box = boundingbox.get()) {
+        box->transform().setLocalScale({w, h, 1.0f});
+        boxPosition = box->transform().localPosition();
+    }
+    repositionOffset = {boxPosition.x - w * 0.5f + 0.5f, boxPosition.y - h * 0.5f + 0.5f, 0.0f};
+    grid.reposition(repositionOffset);
+
+    startTask(completeLoad(additionalSceneName, repositionOffset, std::move(loadCompletedCallback)));
+    solver = std::make_unique<LevelSolver>(*this);
+    return true;
+}
+
+void LevelPlayer::destroyBlocks() {
+    for (auto& column : grid.grid)
+        for (auto& e : column)
+            if (e.sceneobject) engine::SceneObject::destroy(e.sceneobject.get());
+    for (auto& e : grid.blockstrip)
+        if (e.sceneobject) engine::SceneObject::destroy(e.sceneobject.get());
+    grid = Grid{};
+}
+
+bool LevelPlayer::FromFile(const std::string& path) {
+    const std::string resource = "Levels/" + path;
+    auto text = engine::Resources::loadText(resource);
+    if (!text) {
+        loadError_ = "Level file '" + resource + "': not found";
+        engine::Log::error(loadError_);
+        return false;
+    }
+    return FromText(*text, resource);
+}
+
+bool LevelPlayer::FromText(std::string_view text, const std::string& name) {
+    auto fail = [&](const std::string& reason) {
+        loadError_ = "Level file '" + name + "': " + reason;
+        engine::Log::error(loadError_);
+        return false;
+    };
+    auto loaded = LevelFile::parse(text);
+    if (!loaded) return fail(loaded.error().message());
+    const LevelFile& level = loaded.level();
+    if (dprototypes.empty())  // read without Initialize (tests, tools)
+        for (const Element& p : prototypes) dprototypes[p.type] = p;
+
+    // Every type needs a prototype; check them all before the first block is made.
+    auto missing = [&](const CellSpec& c) {
+        auto it = dprototypes.find(c.type);
+        return it == dprototypes.end() || !it->second.prototype || !*it->second.prototype;
+    };
+    for (int32_t y = 0; y < level.rows; ++y)
+        for (int32_t x = 0; x < level.cols; ++x)
+            if (missing(level.cell(x, y)))
+                return fail(LevelFileError{4 + y, "no prototype for block type " + elementTypeName(level.cell(x, y).type)}.message());
+    for (const auto& c : level.strip)
+        if (missing(c)) return fail(LevelFileError{4 + level.rows, "no prototype for block type " + elementTypeName(c.type)}.message());
+
+    destroyBlocks();
+    loadError_.clear();
+    expectedMoves = level.par;
+    grid.createGrid(level.cols, level.rows);
+    for (int32_t y = 0; y < level.rows; ++y)
+        for (int32_t x = 0; x < level.cols; ++x) {
+            const CellSpec& spec = level.cell(x, y);
+            Element cell = dprototypes[spec.type].createInstance(object(), 0, 0);
+            int32_t turns = spec.rightTurns();
+            if (spec.type == ElementType::VOID) turns = static_cast<int32_t>(random() % 4u);
+            if (cell.block) cell.block->turnRight(turns);
+            grid.setGridElement(x, y, std::move(cell));
+        }
+    grid.reposition();
+
+    if (level.hasStrip) {
+        gameType = GameType::SWAPPER;
+        grid.createStrip(static_cast<int32_t>(level.strip.size()));
+        engine::SceneObject* holder = blockStripPlaceholder ? blockStripPlaceholder.get() : &object();
+        for (size_t i = 0; i < level.strip.size(); ++i) {
+            Element block = dprototypes[level.strip[i].type].createInstance(object(), 0, 0);
+            if (block.block) block.block->turnRight(level.strip[i].rightTurns());
+            if (block.sceneobject) {
+                block.sceneobject->setParent(holder, false);
+                block.sceneobject->transform().setLocalPosition({static_cast<float>(i), 0.0f, 0.0f});
+            }
+            grid.setStripElement(static_cast<int32_t>(i), std::move(block));
+        }
+    }
+    return true;
+}
+
+// --- rules of play ------------------------------------------------------------------------
+
+void LevelPlayer::enableGameInteractions() {
+    if (gameType == GameType::ROTOCLICK) {
+        if (auto* input = object().component<RotoClick>()) {
+            input->setEnabled(true);
+            input->player = this;
+        }
+    } else if (gameType == GameType::SWAPPER) {
+        if (auto* input = object().component<BlockSwapper>()) {
+            input->setEnabled(true);
+            input->player = this;
+        }
+    }
+}
+
+void LevelPlayer::disableGameInteractions() {
+    if (gameType == GameType::ROTOCLICK) {
+        if (auto* input = object().component<RotoClick>()) input->setEnabled(false);
+    } else if (gameType == GameType::SWAPPER) {
+        if (auto* input = object().component<BlockSwapper>()) input->setEnabled(false);
+    }
+}
+
+void LevelPlayer::StartTimer() {
+    timer = 0.0f;
+    isPlaying = true;
+}
+
+void LevelPlayer::update() {
+    if (isPlaying) timer += engine::Time::deltaTime();
+}
+
+void LevelPlayer::onMove(PipeBlock& moved, PipeBlock* swappedWith) {
+    ++userMoves;
+    notifyMove();
+    trySolve();
+    undoableMove = moved;
+    undoableSwapPartner = swappedWith;
+}
+
+void LevelPlayer::undoMove() {
+    PipeBlock* moved = undoableMove.get();
+    if (!moved) return;
+    if (undoableSwapPartner) {
+        PipeBlock& other = *undoableSwapPartner;
+        // The same exchange again puts both blocks back: pictures first, then the cells.
+        engine::Transform& a = moved->transform();
+        engine::Transform& b = other.transform();
+        const glm::vec3 pa = a.position();
+        a.setPosition(b.position());
+        b.setPosition(pa);
+        grid.Swap(*moved, other);
+    } else {
+        moved->rotateLeft();
+    }
+    --userMoves;
+    notifyMove();
+    undoableMove.reset();
+    undoableSwapPartner.reset();
+    trySolve();
+}
+
+void LevelPlayer::trySolve() {
+    // Once the route is found the level is over: a stray move after it never starts a second
+    // closing sequence.
+    if (won_ || !solver || !solver->isSolved()) return;
+    won_ = true;
+    isPlaying = false;
+    startTask(winningSequence());
+}
+
+// --- notices ------------------------------------------------------------------------------
+
+void LevelPlayer::notifyMove() {
+    if (auto* c = controller.get()) c->onMove(userMoves);
+    if (listener) listener->onMove(userMoves);
+}
+void LevelPlayer::notifyGameWonInitiated() {
+    if (auto* c = controller.get()) c->onGameWonInitiated();
+    if (listener) listener->onGameWonInitiated();
+}
+void LevelPlayer::notifyRunLevelCompleted() {
+    if (auto* c = controller.get()) c->runLevelCompleted();
+    if (listener) listener->runLevelCompleted();
+}
+void LevelPlayer::notifyGameWon() {
+    if (auto* c = controller.get()) c->onGameWon(userMoves, timer);
+    if (listener) listener->onGameWon(userMoves, timer);
+}
+
+// --- the level screen's sequences ---------------------------------------------------------
+
+engine::Task LevelPlayer::completeLoad(std::string, glm::vec3, std::function<void()> loadCompletedCallback) {
+    co_await engine::endOfFrame();
+    if (loadCompletedCallback) loadCompletedCallback();
+}
+
+engine::Task LevelPlayer::winningSequence() {
+    notifyGameWonInitiated();
+    co_await resetCameraZoom();
+    co_await landOnZero(moveDownAmount);
+    if (levelType == "pipes") {
+        co_await popNewThings();
+    } else if (levelType == "roads") {
+        co_await moveThing(thingId);
+    } else if (levelType == "neon") {
+        co_await neonEffect();
+        co_await neonSphere();
+    }
+    co_await levelCompleted();
+    notifyGameWon();
+}
+
+engine::Task LevelPlayer::resetCameraZoom() { co_return; }
+engine::Task LevelPlayer::landOnZero(float) { co_return; }
+engine::Task LevelPlayer::moveThing(std::string) { co_return; }
+engine::Task LevelPlayer::popNewThings() { co_return; }
+engine::Task LevelPlayer::neonEffect() { co_return; }
+engine::Task LevelPlayer::neonSphere() { co_return; }
+
+engine::Task LevelPlayer::levelCompleted() {
+    notifyRunLevelCompleted();
+    co_await engine::wait(2.0);
+}
+
+}  // namespace ferlow

@@ -1,0 +1,146 @@
+// The solver's walk and trail, on the game's grid and on the checker's board alike.
+#include <gtest/gtest.h>
+
+#include "game/core/Board.hpp"
+#include "game/core/LevelFile.hpp"
+#include "tests/puzzle/PuzzleFixture.hpp"
+
+namespace ferlow {
+namespace {
+using namespace connectors;
+using testing::PuzzleFixture;
+using testing::token;
+using Trail = std::vector<Board::Cell>;
+
+struct SolverCase {
+    const char* name;
+    std::vector<std::vector<std::string>> rows;
+    bool solved;
+    Trail trail;
+    size_t pairs;  // entered (cell, direction) pairs, counted by hand (steps back into a cell count)
+};
+
+std::string levelText(const SolverCase& c) {
+    std::string t = std::to_string(c.rows.size()) + "\n" + std::to_string(c.rows[0].size()) + "\n0\n";
+    for (const auto& row : c.rows) {
+        for (size_t x = 0; x < row.size(); ++x) t += (x ? " " : "") + row[x];
+        t += "\n";
+    }
+    return t;
+}
+
+const std::string S = token(ElementType::START, RightBit);
+const std::string E = token(ElementType::END, LeftBit);
+const std::string H = token(ElementType::STRAIGHT, LeftBit | RightBit);
+const std::string V = token(ElementType::STRAIGHT, UpBit | DownBit);
+const std::string X = "BLOCK";
+const std::string O = "VOID";
+
+std::vector<SolverCase> cases() {
+    return {
+        {"a straight route", {{S, H, E}}, true, {{0, 0}, {1, 0}, {2, 0}}, 2},
+        {"the END facing away", {{S, H, token(ElementType::END, UpBit)}}, false, {}, 2},
+        {"a START beside an END", {{S, E}}, true, {{0, 0}, {1, 0}}, 1},
+        // B, a junction open left, up and right, has a dead-end branch D above it: up is tried
+        // before right, so the walk goes into D and comes back into B before it reaches the END.
+        {"the junction detour", {{O, V, O}, {S, "T_JUNCTION", E}}, true, {{0, 1}, {1, 1}, {1, 0}, {1, 1}, {2, 1}}, 4},
+        // Columns first: the START in column 0, row 1 goes before the one in column 2, row 0.
+        {"two STARTs, columns first",
+         {{token(ElementType::END, RightBit), H, token(ElementType::START, LeftBit)}, {S, H, E}},
+         true,
+         {{0, 1}, {1, 1}, {2, 1}},
+         2},
+        // The first START dead-ends; the second is tried with the pairs the first entered kept.
+        {"a failed START, then the next", {{S, H, X}, {S, H, E}}, true, {{0, 1}, {1, 1}, {2, 1}}, 4},
+        // A ring of four blocks hung on the START: every pair of the ring is walked once.
+        {"a closed ring",
+         {{S, token(ElementType::T_JUNCTION, LeftBit | RightBit | DownBit), token(ElementType::CURVE, LeftBit | DownBit)},
+          {O, token(ElementType::CURVE, UpBit | RightBit), token(ElementType::CURVE, UpBit | LeftBit)},
+          {E, O, O}},
+         false,
+         {},
+         10},
+    };
+}
+
+TEST(BoardSolver, TrailsOfTheWalk) {
+    for (const auto& c : cases()) {
+        SCOPED_TRACE(c.name);
+        auto loaded = LevelFile::parse(levelText(c));
+        ASSERT_TRUE(loaded) << loaded.error().message();
+        Trail trail;
+        EXPECT_EQ(Board::fromLevel(loaded.level()).solve(&trail), c.solved);
+        EXPECT_EQ(trail, c.trail);
+    }
+}
+
+class LevelSolverTest : public PuzzleFixture {};
+
+TEST_F(LevelSolverTest, TheGameGridWalksTheSameTrails) {
+    for (const auto& c : cases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(player->FromText(levelText(c), c.name)) << player->loadError();
+        LevelSolver solver(*player);
+        EXPECT_EQ(solver.isSolved(), c.solved);
+        Trail trail;
+        for (const auto& step : solver.winningpath) {
+            trail.emplace_back(step.x, step.y);
+            EXPECT_EQ(step.element.block, player->grid.getGridElement(step.x, step.y).block);
+        }
+        EXPECT_EQ(trail, c.trail);
+        EXPECT_EQ(solver.walkpath.size(), c.pairs);
+        for (size_t i = 0; i < solver.walkpath.size(); ++i)
+            for (size_t j = i + 1; j < solver.walkpath.size(); ++j) EXPECT_FALSE(solver.walkpath[i].match(solver.walkpath[j]));
+    }
+}
+
+TEST_F(LevelSolverTest, PairsRecordTheDirectionOfTravel) {
+    ASSERT_TRUE(player->FromText(levelText(cases()[3]), "detour"));
+    LevelSolver solver(*player);
+    ASSERT_TRUE(solver.isSolved());
+    // B entered moving right, D moving up, B again moving down, the END moving right.
+    const auto& w = solver.walkpath;
+    ASSERT_EQ(w.size(), 4u);
+    EXPECT_TRUE(w[0].connectorRight && !w[0].connectorUp);
+    EXPECT_TRUE(w[1].connectorUp);
+    EXPECT_TRUE(w[2].connectorDown);
+    EXPECT_EQ(w[2].element, &player->grid.getGridElement(1, 1));
+    EXPECT_TRUE(w[3].connectorRight);
+}
+
+// A million cells in one winding route: the walk keeps its own stack, so its depth is no limit.
+TEST(BoardSolver, WalksAWindingRouteOfAMillionCells) {
+    const int n = 1000;
+    std::string text = std::to_string(n) + "\n" + std::to_string(n) + "\n0\n";
+    // Down the even columns, up the odd ones, turning at the bottom and the top rows.
+    const std::string leftDown = token(ElementType::CURVE, LeftBit | DownBit), upRight = token(ElementType::CURVE, UpBit | RightBit);
+    const std::string leftUp = token(ElementType::CURVE, LeftBit | UpBit), downRight = token(ElementType::CURVE, DownBit | RightBit);
+    const std::string start = token(ElementType::START, DownBit), end = token(ElementType::END, DownBit);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const std::string* cell = &V;
+            if (x == 0 && y == 0)
+                cell = &start;
+            else if (x == n - 1 && y == 0)
+                cell = &end;
+            else if (x % 2 == 0)
+                cell = y == 0 ? &leftDown : y == n - 1 ? &upRight : &V;
+            else
+                cell = y == 0 ? &downRight : y == n - 1 ? &leftUp : &V;
+            if (x) text += ' ';
+            text += *cell;
+        }
+        text += "\n";
+    }
+    auto loaded = LevelFile::parse(text);
+    ASSERT_TRUE(loaded) << loaded.error().message();
+    Trail trail;
+    ASSERT_TRUE(Board::fromLevel(loaded.level()).solve(&trail));
+    ASSERT_EQ(trail.size(), static_cast<size_t>(n) * n);
+    EXPECT_EQ(trail.front(), (Board::Cell{0, 0}));
+    EXPECT_EQ(trail[n], (Board::Cell{1, n - 1}));
+    EXPECT_EQ(trail.back(), (Board::Cell{n - 1, 0}));
+}
+
+}  // namespace
+}  // namespace ferlow
