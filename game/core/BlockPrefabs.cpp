@@ -1,5 +1,6 @@
 #include "game/core/BlockPrefabs.hpp"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
@@ -185,13 +186,56 @@ void buildNeon(engine::SceneObject& model, ElementType type, connectors::Mask op
     }
 }
 
+// The collision volume: the full cell across, the picture's height (in block axes) deep.
+void fitCollider(engine::SceneObject& root) {
+    float top = 0.0f, bottom = 0.0f;  // z range; the tile's surface is at 0
+    bool any = false;
+    for (auto* r : root.componentsInChildren<engine::MeshRenderer>(true)) {
+        if (!r->mesh) continue;
+        glm::mat4 toBlock(1.0f);
+        for (engine::SceneObject* o = &r->object(); o && o != &root; o = o->parent()) toBlock = o->transform().localMatrix() * toBlock;
+        for (const auto& v : r->mesh->vertices) {
+            const float z = (toBlock * glm::vec4(v, 1.0f)).z;
+            top = any ? std::min(top, z) : z;
+            bottom = any ? std::max(bottom, z) : z;
+            any = true;
+        }
+    }
+    if (!any) {  // no picture: a slab at the surface
+        top = -0.3f;
+        bottom = 0.1f;
+    }
+    if (bottom - top < 0.1f) {  // a flat picture still gets some depth to hit
+        top -= 0.05f;
+        bottom += 0.05f;
+    }
+    root.addComponent<engine::BoxCollider>(glm::vec3(0.96f, 0.96f, bottom - top), glm::vec3(0, 0, (top + bottom) * 0.5f));
+}
+
 }  // namespace
 
-engine::Prefab BlockPrefabs::make(ElementType type, const std::string& levelType) {
-    return engine::Prefab(elementTypeName(type), [type, levelType](engine::SceneObject& root) {
+engine::Prefab BlockPrefabs::make(ElementType type, ModelBuilder buildModel) {
+    return engine::Prefab(elementTypeName(type), [type, buildModel = std::move(buildModel)](engine::SceneObject& root) {
+        root.addComponent<PipeBlock>(connectors::shapeAtZero(type));
+        if (buildModel) buildModel(type, root);
+        if (connectors::isMovable(type)) fitCollider(root);
+    });
+}
+
+std::vector<Element> BlockPrefabs::prototypes(const ModelBuilder& buildModel) {
+    std::vector<Element> out;
+    for (int t = 0; t < kElementTypeCount; ++t) {
+        Element e;
+        e.type = static_cast<ElementType>(t);
+        e.prototype = std::make_shared<engine::Prefab>(make(e.type, buildModel));
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+BlockPrefabs::ModelBuilder BlockPrefabs::simpleLook(const std::string& levelType) {
+    return [levelType](ElementType type, engine::SceneObject& root) {
         const connectors::Mask open = connectors::shapeAtZero(type);
-        root.addComponent<PipeBlock>(open);
-        if (connectors::isMovable(type)) root.addComponent<engine::BoxCollider>(glm::vec3(0.96f, 0.96f, 0.4f), glm::vec3(0, 0, -0.1f));
         auto& model = engine::SceneObject::create("Model", &root);
         model.transform().setLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
         const Palette p = paletteFor(levelType);
@@ -205,18 +249,7 @@ engine::Prefab BlockPrefabs::make(ElementType type, const std::string& levelType
             buildNeon(model, type, open, p);
         else
             buildRoads(model, type, open, p);
-    });
-}
-
-std::vector<Element> BlockPrefabs::prototypes(const std::string& levelType) {
-    std::vector<Element> out;
-    for (int t = 0; t < kElementTypeCount; ++t) {
-        Element e;
-        e.type = static_cast<ElementType>(t);
-        e.prototype = std::make_shared<engine::Prefab>(make(e.type, levelType));
-        out.push_back(std::move(e));
-    }
-    return out;
+    };
 }
 
 }  // namespace ferlow

@@ -1,13 +1,15 @@
 #pragma once
-// The template objects of the level blocks, one per element type, in the look of a level type:
-// asphalt with lane marks for "roads", metal pipes for "pipes", dark glass with glowing tubes for
-// "neon". Each block is an object with its PipeBlock (the type's connectors at _0) whose first
-// child "Model" is the picture; only movable blocks get a box collision volume, so taps and
-// drags reach only them. Neon blocks carry inactive particle systems along their tubes, which
-// the closing scene of a neon level switches on.
+// The template objects of the level blocks, one per element type. The puzzle fixes what every
+// block is: an object with its PipeBlock (the type's connectors at _0), its picture as the first
+// child, and a box collision volume on movable blocks only, so that taps and drags reach only
+// them. The picture is the look's: the level scene passes its own builder; `simpleLook` is a
+// plain one (asphalt and lane marks for "roads", metal pipes for "pipes", dark glass with glowing
+// tubes and sleeping sparks for "neon") for tools, tests and benchmarks.
 //
-// Block frame: x to the right, y towards the row above, z into the ground; the block's top is
-// at z = 0, where the vehicle drives.
+// Block frame: x to the right, y towards the row above, z into the ground. The collision volume
+// covers the whole cell across and the picture's full height, so a press anywhere on the tile, at
+// any camera tilt, finds the block under it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,14 @@ namespace ferlow {
 
 class BlockPrefabs {
 public:
-    static engine::Prefab make(ElementType type, const std::string& levelType);
-    // One prototype per element type, ready for LevelPlayer::prototypes.
-    static std::vector<Element> prototypes(const std::string& levelType);
+    // Adds the picture of a block of this type to the block object (as its first child).
+    using ModelBuilder = std::function<void(ElementType type, engine::SceneObject& block)>;
+
+    static engine::Prefab make(ElementType type, ModelBuilder buildModel);
+    // One prototype per element type, in type order, ready for LevelPlayer::prototypes.
+    static std::vector<Element> prototypes(const ModelBuilder& buildModel);
+    static std::vector<Element> prototypes(const std::string& levelType) { return prototypes(simpleLook(levelType)); }
+    static ModelBuilder simpleLook(const std::string& levelType);
 };
 
 }  // namespace ferlow

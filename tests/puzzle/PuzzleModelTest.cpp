@@ -4,6 +4,9 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/Log.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "game/core/SolutionSearch.hpp"
 #include "game/menus/Constants.hpp"
 #include "tests/puzzle/PuzzleFixture.hpp"
@@ -105,6 +108,35 @@ TEST_F(PipeBlockTest, TurnsAreLoggedWithTheDebugSwitch) {
     Constants::debugEnabled = false;
     EXPECT_TRUE(capture.contains("rotateLeft Before: [_90] [True,False,False,True]"));
     EXPECT_TRUE(capture.contains("rotateLeft After: [_0] [True,True,False,False]"));
+}
+
+TEST_F(PipeBlockTest, PrototypesCarryTheShapeAndOnlyMovableBlocksCanBeHit) {
+    for (const std::string look : {"roads", "pipes", "neon"}) {
+        for (const Element& proto : BlockPrefabs::prototypes(look)) {
+            SCOPED_TRACE(look + " " + elementTypeName(proto.type));
+            Element cell = proto.createInstance(*level, 0, 0);
+            ASSERT_TRUE(cell.block);
+            EXPECT_EQ(cell.block->mask(), shapeAtZero(proto.type));
+            EXPECT_EQ(cell.type, proto.type);
+            EXPECT_GE(cell.sceneobject->childCount(), 1u);  // the picture comes first
+            EXPECT_EQ(cell.sceneobject->component<engine::BoxCollider>() != nullptr, isMovable(proto.type));
+        }
+    }
+}
+
+TEST_F(PipeBlockTest, TheCollisionVolumeCoversAnyPicture) {
+    // A look whose tiles stand a whole unit above the block's origin.
+    auto tall = [](ElementType, engine::SceneObject& block) {
+        auto& model = engine::SceneObject::create("Model", &block);
+        model.transform().setLocalPosition({0, 0, -1.0f});
+        model.addComponent<engine::MeshRenderer>(engine::Mesh::box({0.9f, 0.9f, 0.2f}));
+    };
+    Element cell = BlockPrefabs::prototypes(tall)[static_cast<size_t>(ElementType::CURVE)].createInstance(*level, 0, 0);
+    auto* collider = cell.sceneobject->component<engine::BoxCollider>();
+    ASSERT_TRUE(collider);
+    EXPECT_NEAR(collider->center.z - collider->size.z / 2, -1.1f, 1e-4f);
+    EXPECT_NEAR(collider->center.z + collider->size.z / 2, -0.9f, 1e-4f);
+    EXPECT_FLOAT_EQ(collider->size.x, 0.96f);
 }
 
 class GridTest : public PuzzleFixture {
