@@ -25,15 +25,15 @@ bool readFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-// Where libcurl looks for the system roots when it is given no CA of ours.
-std::string defaultCaBundlePath() {
+// Where libcurl looks for the system roots when it is given no CA of ours: a bundle file and a
+// folder of hashed certificates.
+std::string defaultCaLocation(CURLINFO which) {
     std::string path;
     if (CURL* probe = curl_easy_init()) {
         char* found = nullptr;
-        if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &found) == CURLE_OK && found) path = found;
+        if (curl_easy_getinfo(probe, which, &found) == CURLE_OK && found) path = found;
         curl_easy_cleanup(probe);
     }
-    if (path.empty()) path = "/etc/ssl/certs/ca-certificates.crt";
     return path;
 }
 
@@ -80,10 +80,15 @@ HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
         std::string extra;
         if (!readFile(options_.caFile, extra) || extra.empty()) {
             caFileError_ = fmt::format("Cannot read the CA file \"{}\"", options_.caFile);
+        } else if (std::string folder = defaultCaLocation(CURLINFO_CAPATH); !folder.empty()) {
+            // Our CA as the bundle, the system roots from their hashed folder: both are trusted,
+            // and libcurl keeps the loaded store between requests.
+            caPath_ = std::move(folder);
         } else {
-            // libcurl takes one CA source; joining the system roots with ours keeps both trusted.
+            // No system folder: one bundle of the system roots and ours.
             std::string system;
-            readFile(defaultCaBundlePath(), system);
+            std::string bundle = defaultCaLocation(CURLINFO_CAINFO);
+            readFile(bundle.empty() ? "/etc/ssl/certs/ca-certificates.crt" : bundle, system);
             caBundle_ = std::move(system);
             if (!caBundle_.empty() && caBundle_.back() != '\n') caBundle_ += '\n';
             caBundle_ += extra;
@@ -132,7 +137,10 @@ std::shared_ptr<HttpClient::Exchange> HttpClient::send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caBundle_.empty()) {
+    if (!caPath_.empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
+        curl_easy_setopt(easy, CURLOPT_CAPATH, caPath_.c_str());
+    } else if (!caBundle_.empty()) {
         curl_blob blob{caBundle_.data(), caBundle_.size(), CURL_BLOB_NOCOPY};
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }

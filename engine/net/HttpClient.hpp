@@ -91,7 +91,8 @@ private:
 
     HttpOptions options_;
     void* multi_ = nullptr;
-    std::string caBundle_;      // system roots plus options_.caFile, when a CA file is set
+    std::string caPath_;        // the system roots' folder, used beside options_.caFile
+    std::string caBundle_;      // system roots plus options_.caFile, where there is no folder
     std::string caFileError_;   // why the CA file could not be used
     std::vector<std::shared_ptr<Exchange>> running_;
 };

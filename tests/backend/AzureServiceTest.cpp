@@ -243,23 +243,31 @@ TEST_F(AzureServiceTest, TransportFailuresEndInTheFailureCallback) {
     }
 }
 
-TEST_F(AzureServiceTest, ReplyBodiesAreLimitedTo8MiB) {
+TEST_F(AzureServiceTest, ReplyBodiesAreLimited) {
     TestServer server(TestPki::get().trusted.serverCert, TestPki::get().trusted.serverKey);
     ASSERT_TRUE(server.running());
-    auto s = service(server.baseAddress(), trusting());
     const std::string head = R"({"Players":[],"pad":")", tail = "\"}";
-    const size_t limit = 8u * 1024u * 1024u;
-    for (size_t size : {limit, limit + 1}) {
-        server.reply(200, head + std::string(size - head.size() - tail.size(), 'x') + tail);
+    auto reply = [&](size_t size) { server.reply(200, head + std::string(size - head.size() - tail.size(), 'x') + tail); };
+
+    // The default limit is 8 MiB: one byte more is a failure.
+    auto standard = service(server.baseAddress(), trusting());
+    reply(8u * 1024u * 1024u + 1u);
+    Outcome over;
+    call(*standard, Op::GetRankings, over);
+    ASSERT_TRUE(pump(*standard, over));
+    EXPECT_FALSE(over.ok);
+    EXPECT_EQ(over.text, "The reply body is larger than 8 MiB");
+
+    // At the limit exactly the reply is read (a small limit keeps the test quick).
+    engine::net::HttpOptions small = trusting();
+    small.maxBodyBytes = 4096;
+    auto limited = service(server.baseAddress(), small);
+    for (size_t size : {size_t{4096}, size_t{4097}}) {
+        reply(size);
         Outcome out;
-        call(*s, Op::GetRankings, out);
-        ASSERT_TRUE(pump(*s, out)) << size;
-        if (size == limit) {
-            EXPECT_TRUE(out.ok) << out.text;
-        } else {
-            EXPECT_FALSE(out.ok);
-            EXPECT_EQ(out.text, "The reply body is larger than 8 MiB");
-        }
+        call(*limited, Op::GetRankings, out);
+        ASSERT_TRUE(pump(*limited, out)) << size;
+        EXPECT_EQ(out.ok, size == 4096) << size << ": " << out.text;
     }
 }
 
