@@ -2,6 +2,7 @@
 // Passes the picture of the camera on the same object through a material, after everything
 // that camera draws: the pass is drawn as the nearest thing that camera sees, over its whole
 // view, and only into that camera's picture.
+#include <limits>
 #include <memory>
 
 #include "engine/core/Ref.hpp"
@@ -19,6 +20,8 @@ public:
     std::shared_ptr<engine::Texture> myRenderTexture;  // not used: the pass draws in place
     engine::Ref<engine::Camera> cam;                    // taken at start
 
+    // After every other renderer, whatever order the scene gives them.
+    PostProc() { sortingOrder = std::numeric_limits<int>::max(); }
     void start() override;
     engine::Bounds bounds() const override;
     void draw(engine::CameraPass& pass) const override;

@@ -1,0 +1,61 @@
+#pragma once
+// The decorations that dress the land around a level's grid: low-poly models built from the
+// engine's mesh primitives, one template per model, in the seven categories the scenery
+// generator knows (houses, green city blocks, downtown towers, trees and parks, fields and
+// barns, natural park, specials such as a biogas digester, a wind turbine or solar roofs).
+//
+// Every decoration fills one cell: it stands on its own ground tile, centred on its origin,
+// within half a unit of it, with the ground's top at y 0.03. Ground tiles draw before
+// everything else, so neighbours never paint over each other's buildings. Models face the
+// camera, which looks along +z and down.
+//
+// Two themes: rural (the biomethane world: farms, digesters, villages) and urban (the energy
+// efficiency world: city blocks, towers, solar roofs, blues and violets). The theme picks the
+// ground colours and what counts as a special.
+#include <string>
+#include <vector>
+
+#include "engine/core/Prefab.hpp"
+#include "engine/render/Color.hpp"
+#include "game/core/PuzzleTypes.hpp"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace ferlow {
+
+class Autogen;
+
+enum class SceneryTheme { Rural, Urban };
+
+class Decorations {
+public:
+    // The layer every decorative object is on: the scenery camera draws it, the game camera not.
+    static constexpr int LAYER = 8;
+    // Drawing orders: the far ground, the board under the grid, the tiles, the soft shadows,
+    // then the models (order 0).
+    static constexpr int ORDER_BACKDROP = -4;
+    static constexpr int ORDER_BOARD = -3;
+    static constexpr int ORDER_TILE = -2;
+    static constexpr int ORDER_SHADOW = -1;
+
+    // The templates of a category in a theme (never empty).
+    static const std::vector<engine::Prefab>& category(BlockType type, SceneryTheme theme);
+    // A template of a theme by its name; an empty prefab when there is none.
+    static engine::Prefab byName(const std::string& name, SceneryTheme theme);
+    // Gives the generator the seven lists of the theme.
+    static void fill(Autogen& autogen, SceneryTheme theme);
+
+    // The land beyond the decorated rings: one wide plane of the theme's ground.
+    static engine::SceneObject& backdrop(engine::SceneObject* parent, SceneryTheme theme);
+    // The board under a grid of width × height cells, whose cell (c, r) sits at (c, 0, height-1-r):
+    // grass on earth, its top at y 0.1.
+    static engine::SceneObject& board(const std::string& name, int width, int height, SceneryTheme theme);
+
+    static engine::Color backdropColor(SceneryTheme theme);
+    // Puts an object and everything below it on a layer.
+    static void setLayer(engine::SceneObject& object, int layer);
+};
+
+}  // namespace ferlow
