@@ -35,9 +35,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 
-// The gallery scene is part of the application, which benchmarks do not link; its one source
-// file is compiled in here.
-#include "app/Gallery.cpp"
+#include "app/Gallery.hpp"
 
 namespace {
 

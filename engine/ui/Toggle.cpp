@@ -48,35 +48,45 @@ void Toggle::onPointerClick(const PointerEventData&) {
     setIsOn(!isOn_);
 }
 
-void ToggleGroup::add(Toggle* t) {
-    if (std::find(toggles_.begin(), toggles_.end(), t) == toggles_.end()) toggles_.push_back(t);
+std::vector<Toggle*> ToggleGroup::toggles() const {
+    std::vector<Toggle*> out;
+    for (const auto& t : toggles_)
+        if (t) out.push_back(t.get());
+    return out;
 }
-void ToggleGroup::remove(Toggle* t) { std::erase(toggles_, t); }
+
+void ToggleGroup::add(Toggle* t) {
+    std::erase_if(toggles_, [](const Ref<Toggle>& r) { return !r; });
+    if (std::none_of(toggles_.begin(), toggles_.end(), [t](const Ref<Toggle>& r) { return r.get() == t; }))
+        toggles_.push_back(Ref<Toggle>(t));
+}
+void ToggleGroup::remove(Toggle* t) {
+    std::erase_if(toggles_, [t](const Ref<Toggle>& r) { return !r || r.get() == t; });
+}
 
 void ToggleGroup::notifyOn(Toggle* on) {
-    auto copy = toggles_;
-    for (Toggle* t : copy)
+    for (Toggle* t : toggles())
         if (t != on && t->isOn()) t->set(false, true);
 }
 
 bool ToggleGroup::anyTogglesOn() const {
-    return std::any_of(toggles_.begin(), toggles_.end(), [](Toggle* t) { return t->isOn(); });
+    auto all = toggles();
+    return std::any_of(all.begin(), all.end(), [](Toggle* t) { return t->isOn(); });
 }
 
 std::vector<Toggle*> ToggleGroup::activeToggles() const {
     std::vector<Toggle*> out;
-    for (Toggle* t : toggles_)
+    for (Toggle* t : toggles())
         if (t->isOn()) out.push_back(t);
     return out;
 }
 
 void ToggleGroup::setAllTogglesOff() {
-    auto copy = toggles_;
-    for (Toggle* t : copy) t->set(false, true);
+    for (Toggle* t : toggles()) t->set(false, true);
 }
 
 void ToggleGroup::onDestroy() {
-    for (Toggle* t : toggles_) t->group_.reset();
+    for (Toggle* t : toggles()) t->group_.reset();
     toggles_.clear();
 }
 

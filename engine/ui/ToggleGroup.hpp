@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ public:
     bool anyTogglesOn() const;
     std::vector<Toggle*> activeToggles() const;
     void setAllTogglesOff();
-    const std::vector<Toggle*>& toggles() const { return toggles_; }
+    std::vector<Toggle*> toggles() const;
 
     void onDestroy() override;
 
@@ -25,7 +26,8 @@ private:
     void add(Toggle* t);
     void remove(Toggle* t);
     void notifyOn(Toggle* t);
-    std::vector<Toggle*> toggles_;
+    // Weak: a toggle destroyed before it ever woke up leaves no dangling entry.
+    std::vector<Ref<Toggle>> toggles_;
 };
 
 }  // namespace engine

@@ -90,7 +90,9 @@ TEST(UiLayout, ElementKeepsItsCanvasRectAndFollowsTheWindow) {
         EXPECT_NEAR(s.x, k.cornerCentre.x, 0.01f);
         EXPECT_NEAR(s.y, k.cornerCentre.y, 0.01f);
         EXPECT_EQ(engine::EventSystem::raycast(s), inner.object().component<engine::Image>());
-        if (k.inBar.x >= 0) EXPECT_EQ(engine::EventSystem::raycast(k.inBar), nullptr);
+        if (k.inBar.x >= 0) {
+            EXPECT_EQ(engine::EventSystem::raycast(k.inBar), nullptr);
+        }
     }
 }
 
