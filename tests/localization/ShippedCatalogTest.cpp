@@ -181,7 +181,7 @@ TEST(ShippedCatalog, InfoResourcesNameTheirOwnKey) {
     }
 }
 
-TEST(ShippedCatalog, TranslationsKeepTheirPlaceholdersAndPicturesArePaths) {
+TEST(ShippedCatalog, TranslationsKeepTheirPlaceholdersAndPicturesExist) {
     for (const auto& entry : shipped().Entries()) {
         const auto& localizations = entry.Localizations();
         ASSERT_FALSE(localizations.empty());
@@ -199,6 +199,7 @@ TEST(ShippedCatalog, TranslationsKeepTheirPlaceholdersAndPicturesArePaths) {
         for (const auto& language : kLanguages) {
             const std::string path = shipped().GetValues(language).at(key);
             EXPECT_TRUE(std::regex_match(path, std::regex(R"([A-Za-z0-9_]+(/[A-Za-z0-9_]+)+)"))) << key << ": " << path;
+            EXPECT_TRUE(engine::Resources::resolve(path).has_value()) << key << " names no picture: " << path;
         }
     }
 }
