@@ -8,7 +8,9 @@
 namespace engine {
 
 void Image::setRounded(float radius) {
-    int px = std::clamp(static_cast<int>(std::lround(radius / 2.0f)), 2, 128);
+    // One texel per canvas unit: the software rasteriser samples nearest, so corners drawn
+    // from a smaller picture would show steps at full resolution.
+    int px = std::clamp(static_cast<int>(std::lround(radius)), 2, 128);
     sprite = Sprite::roundedRect(px);
     borderScale = radius / static_cast<float>(px);
     sliced = true;
