@@ -73,6 +73,10 @@ const TestPki& TestPki::get() {
 
 TestServer::TestServer(const std::filesystem::path& cert, const std::filesystem::path& key)
     : server_(cert.c_str(), key.c_str()) {
+    // A proxy set in the environment must not see requests to this loopback server (the probe
+    // program inherits the setting).
+    ::setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    ::setenv("no_proxy", "127.0.0.1,localhost", 1);
     if (!server_.is_valid()) return;
     server_.set_keep_alive_max_count(1);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
