@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
@@ -27,6 +29,15 @@ bool SdlPlatform::open(std::string& error) {
         return false;
     }
     sdlInitialised_ = true;
+    // Without a display SDL falls back to drivers that draw nowhere; a window that nobody can
+    // see must not pass for a running game. Only an explicit SDL_VIDEODRIVER may choose them.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strcmp(asked, driver) == 0)) {
+        error = "No display available. Run with --headless, or under a virtual display such as xvfb-run.";
+        return false;
+    }
     window_ = SDL_CreateWindow("Ferlow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -43,7 +54,7 @@ bool SdlPlatform::open(std::string& error) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdlRenderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Log::info(std::string("Renderer: ") + info.name + (vsync_ ? " (vsync)" : ""));
+    Log::info(std::string("Video: ") + (driver ? driver : "?") + ", renderer: " + info.name + (vsync_ ? " (vsync)" : ""));
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
     SdlFonts::install();
     SDL_StopTextInput();
