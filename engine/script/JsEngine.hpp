@@ -1,0 +1,100 @@
+#pragma once
+// The JavaScript interpreter (ECMAScript 5 over Duktape): one heap, host functions and values
+// registered as globals, a script text run on the calling thread.
+//
+//   engine::script::JsEngine js;
+//   js.registerFunction("Say", [](engine::script::JsCall& call) {
+//       say(call.arg(0).text());
+//       return engine::script::JsValue::null();
+//   });
+//   auto result = js.run(code, "intro.js");
+//   if (!result.ok) Log::errorf("{} (line {})", result.error.message, result.error.line);
+//
+// Threads: a heap serves one thread at a time. Hand it to another thread only through something
+// that orders the two (starting the thread, joining it); never call it from two threads at once.
+// Getters and host functions run on whichever thread is running the script, so whatever they read
+// from another thread must be published atomically.
+//
+// What a script reaches: the language's own built-ins and the globals registered here, nothing
+// else (no module loader, no file or process access; the interpreter's own "Duktape" object is
+// removed).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/script/JsValue.hpp"
+
+namespace engine::script {
+
+// One call of a host function: its arguments, and a way to make the call fail. A failed call
+// raises an Error with the message in the script, where try/catch can take it; uncaught, it ends
+// the run with that message and the line of the call.
+class JsCall {
+public:
+    explicit JsCall(std::vector<JsValue> args) : args_(std::move(args)) {}
+    size_t size() const { return args_.size(); }
+    // The argument at index, undefined when the script passed fewer.
+    const JsValue& arg(size_t index) const;
+    const std::vector<JsValue>& args() const { return args_; }
+
+    void fail(std::string message) {
+        failed_ = true;
+        error_ = std::move(message);
+    }
+    bool failed() const { return failed_; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::vector<JsValue> args_;
+    bool failed_ = false;
+    std::string error_;
+};
+
+using HostFunction = std::function<JsValue(JsCall&)>;
+
+struct JsError {
+    std::string message;   // the error's text form, e.g. "ReferenceError: identifier 'x' undefined"
+    int line = 0;          // line in the script text, 0 when not known
+    std::string fileName;  // the name given to run()
+};
+
+struct JsRunResult {
+    bool ok = false;
+    JsValue value;  // the completion value of the script text when ok
+    JsError error;  // when not ok
+};
+
+class JsEngine {
+public:
+    JsEngine();
+    ~JsEngine();
+    JsEngine(const JsEngine&) = delete;
+    JsEngine& operator=(const JsEngine&) = delete;
+
+    // Globals. A name registered again replaces the earlier value.
+    void registerFunction(std::string_view name, HostFunction function);
+    void registerValue(std::string_view name, const JsValue& value);
+    // A read-only global whose value is asked from the host each time the script reads it.
+    void registerGetter(std::string_view name, HostFunction getter);
+    // An empty global object, for grouping functions ("GameMath.abs").
+    void registerObject(std::string_view name);
+    // Members of a global object made with registerObject.
+    void registerFunction(std::string_view object, std::string_view name, HostFunction function);
+    void registerGetter(std::string_view object, std::string_view name, HostFunction getter);
+    // Names of the globals registered through this class, in registration order.
+    const std::vector<std::string>& registeredNames() const { return names_; }
+
+    // Runs a script text on the calling thread to its end. Errors (syntax errors, uncaught
+    // exceptions, failed host calls) come back with their message and line; they never throw.
+    JsRunResult run(std::string_view code, std::string_view fileName = "script");
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    std::vector<std::string> names_;
+};
+
+}  // namespace engine::script

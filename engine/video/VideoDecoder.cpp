@@ -1,0 +1,236 @@
+#include "engine/video/VideoDecoder.hpp"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+constexpr int kIoBufferSize = 32 * 1024;
+// Containers the game's videos come in; anything else is refused before FFmpeg probes it.
+constexpr const char* kFormats = "matroska,webm,mov,mp4,m4a,3gp,3g2,mj2,ogg";
+// Pictures larger than this are refused (a broken or hostile header must not make us allocate
+// gigabytes).
+constexpr int kMaxSide = 4096;
+
+std::string avError(int code) {
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {0};
+    av_strerror(code, buf, sizeof buf);
+    return buf;
+}
+}  // namespace
+
+struct VideoDecoder::State {
+    std::vector<std::uint8_t> bytes;
+    size_t pos = 0;
+    AVIOContext* io = nullptr;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* sws = nullptr;
+    int stream = -1;
+    double timeBase = 0.0;
+    bool drained = false;  // end of input sent to the decoder
+
+    ~State() {
+        sws_freeContext(sws);
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&codec);
+        if (format) avformat_close_input(&format);
+        if (io) {
+            av_freep(&io->buffer);
+            avio_context_free(&io);
+        }
+    }
+
+    static int read(void* opaque, uint8_t* buf, int size) {
+        auto* s = static_cast<State*>(opaque);
+        size_t left = s->bytes.size() - s->pos;
+        if (left == 0) return AVERROR_EOF;
+        size_t n = std::min(left, static_cast<size_t>(size));
+        std::memcpy(buf, s->bytes.data() + s->pos, n);
+        s->pos += n;
+        return static_cast<int>(n);
+    }
+    static int64_t seek(void* opaque, int64_t offset, int whence) {
+        auto* s = static_cast<State*>(opaque);
+        int64_t size = static_cast<int64_t>(s->bytes.size());
+        if (whence & AVSEEK_SIZE) return size;
+        int64_t base = 0;
+        switch (whence & ~AVSEEK_FORCE) {
+            case SEEK_SET: base = 0; break;
+            case SEEK_CUR: base = static_cast<int64_t>(s->pos); break;
+            case SEEK_END: base = size; break;
+            default: return -1;
+        }
+        int64_t to = base + offset;
+        if (to < 0 || to > size) return -1;
+        s->pos = static_cast<size_t>(to);
+        return to;
+    }
+    // Nested opens (playlists, external references) are refused.
+    static int refuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+};
+
+VideoDecoder::VideoDecoder() {
+    // FFmpeg writes its own notes to the console; our errors carry the reason already.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+VideoDecoder::~VideoDecoder() = default;
+
+bool VideoDecoder::fail(Failure failure, std::string message) {
+    failure_ = failure;
+    message_ = std::move(message);
+    state_.reset();
+    return false;
+}
+
+bool VideoDecoder::isOpen() const { return state_ != nullptr; }
+void VideoDecoder::close() { state_.reset(); }
+
+bool VideoDecoder::open(std::vector<std::uint8_t> bytes) {
+    close();
+    failure_ = Failure::None;
+    message_.clear();
+    auto s = std::make_unique<State>();
+    s->bytes = std::move(bytes);
+    if (s->bytes.empty()) return fail(Failure::UnsupportedFormat, "the file is empty");
+
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+    if (!buffer) return fail(Failure::DecodeFailed, "out of memory");
+    s->io = avio_alloc_context(buffer, kIoBufferSize, 0, s.get(), &State::read, nullptr, &State::seek);
+    if (!s->io) {
+        av_free(buffer);
+        return fail(Failure::DecodeFailed, "out of memory");
+    }
+    s->format = avformat_alloc_context();
+    if (!s->format) return fail(Failure::DecodeFailed, "out of memory");
+    s->format->pb = s->io;
+    s->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    s->format->io_open = &State::refuseOpen;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", kFormats, 0);
+    av_dict_set(&options, "protocol_whitelist", "none", 0);
+    AVFormatContext* format = s->format;
+    int rc = avformat_open_input(&format, nullptr, nullptr, &options);
+    av_dict_free(&options);
+    if (rc < 0) {
+        s->format = nullptr;  // freed by avformat_open_input on failure
+        return fail(Failure::UnsupportedFormat, "not a video we can read: " + avError(rc));
+    }
+    s->format = format;
+    if ((rc = avformat_find_stream_info(s->format, nullptr)) < 0)
+        return fail(Failure::UnsupportedFormat, "unreadable stream information: " + avError(rc));
+
+    const AVCodec* decoder = nullptr;
+    s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (s->stream == AVERROR_STREAM_NOT_FOUND) return fail(Failure::NoVideoStream, "the file has no pictures");
+    if (s->stream < 0 || !decoder) return fail(Failure::UnsupportedCodec, "no decoder for the pictures");
+    AVStream* stream = s->format->streams[s->stream];
+    s->timeBase = av_q2d(stream->time_base);
+    s->codec = avcodec_alloc_context3(decoder);
+    if (!s->codec) return fail(Failure::DecodeFailed, "out of memory");
+    if ((rc = avcodec_parameters_to_context(s->codec, stream->codecpar)) < 0)
+        return fail(Failure::UnsupportedCodec, "bad codec parameters: " + avError(rc));
+    // One thread: the game decodes on its main thread and keeps no workers of FFmpeg's around.
+    s->codec->thread_count = 1;
+    if ((rc = avcodec_open2(s->codec, decoder, nullptr)) < 0)
+        return fail(Failure::UnsupportedCodec, "the decoder refused the pictures: " + avError(rc));
+    if (s->codec->width <= 0 || s->codec->height <= 0 || s->codec->width > kMaxSide || s->codec->height > kMaxSide)
+        return fail(Failure::UnsupportedFormat, "picture size out of range");
+    s->frame = av_frame_alloc();
+    s->packet = av_packet_alloc();
+    if (!s->frame || !s->packet) return fail(Failure::DecodeFailed, "out of memory");
+    state_ = std::move(s);
+    return true;
+}
+
+VideoDecoder::Status VideoDecoder::next(std::vector<std::uint8_t>& rgba, double& seconds) {
+    if (!state_) return Status::Error;
+    State& s = *state_;
+    while (true) {
+        int rc = avcodec_receive_frame(s.codec, s.frame);
+        if (rc == 0) {
+            const int w = s.codec->width, h = s.codec->height;
+            if (s.frame->width != w || s.frame->height != h) {
+                // A stream that changes size midway: scale to the size we announced.
+                sws_freeContext(s.sws);
+                s.sws = nullptr;
+            }
+            s.sws = sws_getCachedContext(s.sws, s.frame->width, s.frame->height,
+                                         static_cast<AVPixelFormat>(s.frame->format), w, h, AV_PIX_FMT_RGBA,
+                                         SWS_BILINEAR, nullptr, nullptr, nullptr);
+            if (!s.sws) {
+                fail(Failure::DecodeFailed, "cannot convert the pictures");
+                return Status::Error;
+            }
+            rgba.resize(static_cast<size_t>(w) * h * 4);
+            uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
+            int dstStride[4] = {w * 4, 0, 0, 0};
+            sws_scale(s.sws, s.frame->data, s.frame->linesize, 0, s.frame->height, dst, dstStride);
+            int64_t pts = s.frame->best_effort_timestamp;
+            if (pts == AV_NOPTS_VALUE) pts = s.frame->pts;
+            int64_t start = s.format->streams[s.stream]->start_time;
+            if (pts == AV_NOPTS_VALUE) seconds = 0.0;
+            else seconds = static_cast<double>(pts - (start == AV_NOPTS_VALUE ? 0 : start)) * s.timeBase;
+            av_frame_unref(s.frame);
+            return Status::Frame;
+        }
+        if (rc == AVERROR_EOF) return Status::End;
+        if (rc != AVERROR(EAGAIN)) {
+            fail(Failure::DecodeFailed, "decoding failed: " + avError(rc));
+            return Status::Error;
+        }
+        if (s.drained) return Status::End;
+        // The decoder wants input: the next packet of our stream, or the end.
+        rc = av_read_frame(s.format, s.packet);
+        if (rc < 0) {
+            s.drained = true;
+            avcodec_send_packet(s.codec, nullptr);
+            continue;
+        }
+        if (s.packet->stream_index == s.stream) {
+            int sent = avcodec_send_packet(s.codec, s.packet);
+            av_packet_unref(s.packet);
+            if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
+                fail(Failure::DecodeFailed, "decoding failed: " + avError(sent));
+                return Status::Error;
+            }
+        } else {
+            av_packet_unref(s.packet);
+        }
+    }
+}
+
+bool VideoDecoder::rewind() {
+    if (!state_) return false;
+    State& s = *state_;
+    if (av_seek_frame(s.format, s.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) {
+        // Some containers cannot seek: read from the first byte again.
+        std::vector<std::uint8_t> bytes = std::move(s.bytes);
+        return open(std::move(bytes));
+    }
+    avcodec_flush_buffers(s.codec);
+    s.drained = false;
+    return true;
+}
+
+int VideoDecoder::width() const { return state_ ? state_->codec->width : 0; }
+int VideoDecoder::height() const { return state_ ? state_->codec->height : 0; }
+double VideoDecoder::duration() const {
+    if (!state_ || state_->format->duration == AV_NOPTS_VALUE || state_->format->duration <= 0) return 0.0;
+    return static_cast<double>(state_->format->duration) / AV_TIME_BASE;
+}
+
+}  // namespace engine

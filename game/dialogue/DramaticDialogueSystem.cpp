@@ -1,0 +1,287 @@
+#include "game/dialogue/DramaticDialogueSystem.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/script/JsEngine.hpp"
+#include "engine/script/ScriptInputState.hpp"
+#include "engine/script/ScriptMath.hpp"
+#include "engine/tween/Tween.hpp"
+#include "engine/video/VideoPlayer.hpp"
+#include "game/dialogue/DialogueStageCommands.hpp"
+#include "game/menus/Constants.hpp"
+
+namespace ferlow {
+
+using engine::Log;
+
+DramaticDialogueSystem::DramaticDialogueSystem() = default;
+
+DramaticDialogueSystem::~DramaticDialogueSystem() {
+    // onDestroy normally did this; a host that never woke up has no thread, but make sure.
+    cancel_.store(true);
+    if (run_ && run_->thread.joinable()) run_->thread.join();
+}
+
+void DramaticDialogueSystem::awake() { initialize(); }
+
+void DramaticDialogueSystem::initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    js_ = std::make_unique<engine::script::JsEngine>();
+    input_ = std::make_shared<engine::script::ScriptInputState>();
+    DialogueStageCommands::install(*this, *js_);
+    // The scene's time, read by the script on its own thread from the value the main thread
+    // publishes each frame.
+    js_->registerGetter("time", [this](engine::script::JsCall&) {
+        return engine::script::JsValue::number(time_.load(std::memory_order_relaxed));
+    });
+
+    if (auto* panel = interactionPanel.get())
+        interactiveTextController = panel->componentInChildren<InteractiveTextController>(true);
+    if (!interactiveTextController) Log::error("DramaticDialogueSystem: no text panel on the interaction panel");
+
+    for (const DDActor& a : actors) _internal_actors[a.name] = a;
+    for (const auto* list : {&inSceneSpots, &outSceneSpots})
+        for (const auto& spot : *list)
+            if (auto* s = spot.get()) _internal_scene_spots[s->name()] = spot;
+}
+
+void DramaticDialogueSystem::start() {
+    if (auto* surface = VideoRawImage.get()) surface->setActive(false);
+    if (auto* player = VideoManager.get()) {
+        player->playOnLoad = true;
+        player->onEnd.add([this] {
+            if (auto* surface = VideoRawImage.get()) surface->setActive(false);
+        });
+        player->onError.add([this](engine::VideoPlayer::ErrorCode what, engine::VideoPlayer::ErrorReason why) {
+            if (auto* surface = VideoRawImage.get()) surface->setActive(false);
+            Log::errorf("Video Play Error: {}   {}", engine::VideoPlayer::name(what), engine::VideoPlayer::name(why));
+        });
+    }
+}
+
+void DramaticDialogueSystem::RunScript(std::string script, std::function<void()> onFinish, std::string name) {
+    initialize();
+    if (run_ || !pending_.empty())
+        Log::info("DramaticDialogueSystem: a script is running; \"" + name + "\" waits for its turn");
+    pending_.push_back({std::move(script), std::move(onFinish), std::move(name)});
+    tryStartNext();
+}
+
+void DramaticDialogueSystem::tryStartNext() {
+    reapFinishedRun();
+    if (run_ || pending_.empty() || !isActiveAndEnabled()) return;
+    PendingScript next = std::move(pending_.front());
+    pending_.pop_front();
+    codeString = std::move(next.code);
+    atSceneFinished = std::move(next.onFinish);
+    pendingName_ = std::move(next.name);
+    {
+        // Whatever is left from the script before (the closing step of "Finish", which nobody
+        // waits for) goes: no one else can be waiting now.
+        std::lock_guard guard(lock_);
+        qc.clear();
+    }
+    startTask(InterpreterTask());
+}
+
+engine::Task DramaticDialogueSystem::InterpreterTask() {
+    auto run = std::make_unique<ScriptRun>();
+    run->code = codeString;
+    run->name = pendingName_;
+    run->timing = timing;
+    run->hasPanel = static_cast<bool>(interactiveTextController);
+    run->answers = run->hasPanel ? interactiveTextController->answerFields()
+                                 : std::make_shared<InteractiveTextController::AnswerFields>();
+    run_ = std::move(run);
+    ScriptRun* r = run_.get();
+    r->thread = std::thread([this, r] { scriptMain(*r); });
+    co_await engine::nextFrame();
+}
+
+void DramaticDialogueSystem::scriptMain(ScriptRun& run) {
+    auto result = js_->run(run.code, run.name);
+    if (cancelled()) {
+        // Torn down: nothing more may reach the stage. After "Finish" this is just the end.
+        if (!run.finishCalled) Log::info("DramaticDialogueSystem: script \"" + run.name + "\" stopped");
+    } else {
+        if (!result.ok) {
+            if (result.error.line > 0)
+                Log::errorf("Dialogue script \"{}\" failed at line {}: {}", run.name, result.error.line,
+                            result.error.message);
+            else
+                Log::errorf("Dialogue script \"{}\" failed: {}", run.name, result.error.message);
+        } else if (!run.finishCalled) {
+            Log::warning("Dialogue script \"" + run.name + "\" ended without calling Finish");
+        }
+        if (!run.finishCalled) finishScene(run);
+    }
+    run.done.store(true);
+}
+
+void DramaticDialogueSystem::reapFinishedRun() {
+    if (!run_ || !run_->done.load()) return;
+    if (run_->thread.joinable()) run_->thread.join();
+    run_.reset();
+}
+
+void DramaticDialogueSystem::update() {
+    time_.store(engine::Time::time(), std::memory_order_relaxed);
+    input_->capture();
+    tryStartNext();
+    if (current_) return;
+    DialogueRequestPtr next;
+    {
+        std::lock_guard guard(lock_);
+        if (!q.empty()) {
+            next = q.front();
+            q.pop_front();
+        }
+    }
+    if (!next) return;
+    current_ = next;
+    if (Constants::debugEnabled) Log::info("DramaticDialogueSystem: processing " + next->text());
+    actionTask = startTask(Executor(next));
+}
+
+int DramaticDialogueSystem::runningFigureTweens() const {
+    int count = 0;
+    for (const auto& [name, actor] : _internal_actors)
+        if (auto* figure = actor._internal_runtime_actor.get()) count += engine::Tween::count(*figure);
+    return count;
+}
+
+engine::Task DramaticDialogueSystem::Executor(DialogueRequestPtr request) {
+    int guard = 0;
+    for (int count = runningFigureTweens(); count != 0; count = runningFigureTweens()) {
+        co_await engine::wait(TweenWaitStep);
+        if (++guard > TweenWaitGuard) {
+            Log::error("finished waiting for all tween to finish: " + std::to_string(-count));
+            break;
+        }
+    }
+    if (Constants::debugEnabled) Log::info(">>> Tweening completed... " + request->text());
+    engine::Task routine = request->run();
+    if (routine.valid()) co_await routine;
+    else co_await engine::nextFrame();
+    if (Constants::debugEnabled) Log::info(">>> Function completed, adding to completion queue... " + request->text());
+    complete(request);
+}
+
+void DramaticDialogueSystem::complete(const DialogueRequestPtr& request) {
+    if (current_ != request) return;
+    {
+        std::lock_guard guard(lock_);
+        qc.push_back(request);
+    }
+    current_.reset();
+    actionTask = {};
+}
+
+void DramaticDialogueSystem::onDisable() {
+    // Deactivation stops the executor's frame task. The request it was carrying out counts as
+    // done, so the script is not left waiting for it, and the host is idle when shown again.
+    if (current_) complete(current_);
+}
+
+void DramaticDialogueSystem::onDestroy() {
+    cancel_.store(true);
+    if (run_ && run_->thread.joinable()) run_->thread.join();
+    run_.reset();
+    pending_.clear();
+}
+
+void DramaticDialogueSystem::enqueue(const DialogueRequestPtr& request) {
+    std::lock_guard guard(lock_);
+    q.push_back(request);
+}
+
+bool DramaticDialogueSystem::isQueued(const DialogueRequestPtr& request) const {
+    std::lock_guard guard(lock_);
+    return std::find(q.begin(), q.end(), request) != q.end();
+}
+
+bool DramaticDialogueSystem::isCompleted(const DialogueRequestPtr& request) const {
+    std::lock_guard guard(lock_);
+    return std::find(qc.begin(), qc.end(), request) != qc.end();
+}
+
+size_t DramaticDialogueSystem::queueSize() const {
+    std::lock_guard guard(lock_);
+    return q.size();
+}
+
+size_t DramaticDialogueSystem::completionSize() const {
+    std::lock_guard guard(lock_);
+    return qc.size();
+}
+
+bool DramaticDialogueSystem::pause(std::chrono::milliseconds duration) {
+    // Slices, so that a host being torn down never waits for a long pause to run out.
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + duration;
+    while (!cancelled()) {
+        auto left = end - clock::now();
+        if (left <= clock::duration::zero()) return true;
+        std::this_thread::sleep_for(std::min<clock::duration>(left, std::chrono::milliseconds(10)));
+    }
+    return false;
+}
+
+bool DramaticDialogueSystem::scriptPause(int32_t milliseconds) {
+    const auto& t = currentRun().timing;
+    const auto ms = std::chrono::milliseconds(std::max(0, milliseconds));
+    if (t.onScriptPause) t.onScriptPause(ms);
+    const double scaled = static_cast<double>(ms.count()) * std::max(0.0, t.scriptPauseScale);
+    return pause(std::chrono::milliseconds(static_cast<long long>(scaled)));
+}
+
+bool DramaticDialogueSystem::EnqueueAndWaitFor(const DialogueRequestPtr& request) {
+    const auto& t = currentRun().timing;
+    enqueue(request);
+    while (isQueued(request)) {
+        if (!pause(t.queuePoll)) return false;
+        if (Constants::debugEnabled) Log::info("Waiting for queue to empty");
+    }
+    if (!pause(t.completionPause)) return false;
+    while (!isCompleted(request)) {
+        if (!pause(t.queuePoll)) return false;
+        if (Constants::debugEnabled) Log::info("Waiting for completion queue to be filled");
+    }
+    {
+        std::lock_guard guard(lock_);
+        auto it = std::find(qc.begin(), qc.end(), request);
+        if (it != qc.end()) qc.erase(it);
+    }
+    if (Constants::debugEnabled) Log::info("EnqueueAndWaitFor completed");
+    return true;
+}
+
+void DramaticDialogueSystem::finishScene(ScriptRun& run) {
+    run.finishCalled = true;
+    EnqueueAndWaitFor(DialogueRequest::make("Finish", [this]() -> engine::Task {
+        if (auto* player = VideoManager.get()) player->stop();
+        if (auto* surface = VideoRawImage.get()) surface->setActive(false);
+        enqueue(DialogueRequest::make("Finish (close)", [this]() -> engine::Task {
+            closeScene();
+            return {};
+        }));
+        return {};
+    }));
+    run.closed = true;
+}
+
+void DramaticDialogueSystem::closeScene() {
+    // With another script waiting, the stage stays up for it.
+    if (pending_.empty()) object().setActive(false);
+    auto done = std::move(atSceneFinished);
+    atSceneFinished = nullptr;
+    if (done) done();
+}
+
+}  // namespace ferlow

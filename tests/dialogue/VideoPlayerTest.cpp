@@ -1,0 +1,116 @@
+// The stage's video player: FFmpeg decodes into a texture, playing starts on load, and the
+// end and error events carry what went wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/headless/HeadlessApp.hpp"
+#include "engine/video/VideoDecoder.hpp"
+#include "engine/video/VideoPlayer.hpp"
+#include "Fixtures.hpp"
+
+using engine::VideoPlayer;
+
+namespace {
+
+std::vector<std::uint8_t> fixture(const std::string& name) { return dialogue_test::readFile(dialogue_test::fixturePath(name)); }
+
+struct Events {
+    int prepared = 0, ended = 0;
+    std::vector<std::pair<VideoPlayer::ErrorCode, VideoPlayer::ErrorReason>> errors;
+    void watch(VideoPlayer& p) {
+        p.onPrepared.add([this] { ++prepared; });
+        p.onEnd.add([this] { ++ended; });
+        p.onError.add([this](VideoPlayer::ErrorCode c, VideoPlayer::ErrorReason r) { errors.emplace_back(c, r); });
+    }
+};
+
+TEST(VideoPlayer, PlaysTheIntroIntoATextureAndTellsTheEnd) {
+    engine::HeadlessApp app;
+    auto& player = engine::SceneObject::create("Video").addComponent<VideoPlayer>();
+    Events events;
+    events.watch(player);
+    ASSERT_TRUE(player.load("Video/intro"));
+    EXPECT_EQ(events.prepared, 1);
+    EXPECT_TRUE(player.isPlaying());  // starts by itself
+    ASSERT_TRUE(player.texture());
+    EXPECT_EQ(player.texture()->width(), 480);
+    EXPECT_EQ(player.texture()->height(), 270);
+    EXPECT_NEAR(player.duration(), 6.0, 0.1);
+    const auto firstVersion = player.texture()->version();
+    const auto firstPixels = player.texture()->data();
+
+    app.runFor(1.0);
+    EXPECT_GT(player.texture()->version(), firstVersion);
+    EXPECT_NEAR(static_cast<double>(player.framesShown()), 13.0, 2.0);  // 12 pictures a second
+    EXPECT_NE(player.texture()->data(), firstPixels);
+    EXPECT_EQ(events.ended, 0);
+
+    app.runFor(5.5);
+    EXPECT_EQ(events.ended, 1);
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(player.framesShown(), 72);
+    EXPECT_TRUE(events.errors.empty());
+}
+
+TEST(VideoPlayer, StopHoldsTheLastPictureAndPlaysNoFurther) {
+    engine::HeadlessApp app;
+    auto& player = engine::SceneObject::create("Video").addComponent<VideoPlayer>();
+    player.playOnLoad = false;
+    ASSERT_TRUE(player.load("Video/intro"));
+    EXPECT_FALSE(player.isPlaying());
+    app.runFor(0.5);
+    EXPECT_EQ(player.framesShown(), 1);  // the first picture, waiting for play()
+    player.play();
+    app.runFor(0.5);
+    long shown = player.framesShown();
+    player.stop();
+    app.runFor(1.0);
+    EXPECT_EQ(player.framesShown(), shown);
+    EXPECT_FALSE(player.isLoaded());
+}
+
+TEST(VideoPlayer, ErrorsNameWhatFailedAndWhy) {
+    engine::HeadlessApp app;
+    auto& player = engine::SceneObject::create("Video").addComponent<VideoPlayer>();
+    Events events;
+    events.watch(player);
+    using C = VideoPlayer::ErrorCode;
+    using R = VideoPlayer::ErrorReason;
+    EXPECT_FALSE(player.load("Video/no_such_video"));
+    EXPECT_FALSE(player.loadBytes({'n', 'o', 't', ' ', 'a', ' ', 'v', 'i', 'd', 'e', 'o'}, "text"));
+    EXPECT_FALSE(player.loadBytes(fixture("sound_only.ogg"), "sound_only.ogg"));
+    EXPECT_FALSE(player.loadBytes({}, "empty"));
+    // A container we do not ship is refused before FFmpeg probes it.
+    EXPECT_FALSE(player.load("Actors/Giulia.png"));
+    const std::vector<std::pair<C, R>> expected = {
+        {C::LoadFailed, R::NotFound},      {C::LoadFailed, R::UnsupportedFormat}, {C::LoadFailed, R::NoVideoStream},
+        {C::LoadFailed, R::UnsupportedFormat}, {C::LoadFailed, R::UnsupportedFormat},
+    };
+    EXPECT_EQ(events.errors, expected);
+    EXPECT_EQ(events.prepared, 0);
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_STREQ(VideoPlayer::name(C::LoadFailed), "LOAD_FAILED");
+    EXPECT_STREQ(VideoPlayer::name(R::NoVideoStream), "NO_VIDEO_STREAM");
+}
+
+TEST(VideoPlayer, TruncatedFileFailsWithoutCrashing) {
+    auto bytes = dialogue_test::readFile(dialogue_test::sourceDir() + "/assets/Video/intro.webm");
+    ASSERT_GT(bytes.size(), 4000u);
+    for (size_t cut : {size_t(200), bytes.size() / 2}) {
+        engine::VideoDecoder decoder;
+        std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<long>(cut));
+        if (!decoder.open(part)) continue;  // refused outright: fine
+        std::vector<std::uint8_t> rgba;
+        double t = 0;
+        int frames = 0;
+        engine::VideoDecoder::Status s;
+        while ((s = decoder.next(rgba, t)) == engine::VideoDecoder::Status::Frame) ++frames;
+        EXPECT_LT(frames, 72) << cut;
+    }
+}
+
+}  // namespace
