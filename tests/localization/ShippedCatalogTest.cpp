@@ -120,7 +120,8 @@ std::map<std::string, std::string> keysLookedUpByTheCode() {
     // Dialogue scripts speak their lines through Say(actor, key).
     for (const auto& f : fs::recursive_directory_iterator(assetDir())) {
         const auto ext = f.path().extension();
-        if (f.is_regular_file() && (ext == ".js" || ext == ".txt") && f.path().parent_path().filename() != "Infos")
+        const bool script = ext == ".js" || ext == ".txt" || ext.empty();
+        if (f.is_regular_file() && script && f.path().parent_path().filename() != "Infos")
             scan(f.path(), {"Say("}, keys);
     }
     return keys;
