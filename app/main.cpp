@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.hpp"
+#include "app/Gallery.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -12,8 +13,10 @@
 #include "engine/device/Device.hpp"
 #include "engine/headless/HeadlessPlatform.hpp"
 #include "engine/resources/Resources.hpp"
-#include "game/scenes/GameScenes.hpp"
+#include "engine/sdl/SdlMixer.hpp"
 #include "engine/sdl/SdlPlatform.hpp"
+#include "game/dialogue/DialogueEntry.hpp"
+#include "game/scenes/GameScenes.hpp"
 
 namespace {
 
@@ -75,16 +78,22 @@ int main(int argc, char** argv) {
     }
 
     engine::Application app(std::move(platform));
-    if (cl.gallery) notYet("--gallery");
-    if (!cl.dialogue.empty()) notYet("--dialogue");
+    // Developer entries: one dialogue script on the stage, or the engine gallery.
+    if (!cl.dialogue.empty()) return ferlow::runDialogueEntry(app);
     if (cl.level) notYet("--level");
-    ferlow::registerGameScenes();
+    if (cl.gallery)
+        engine::SceneManager::instance().addToBuildList("Gallery", engine::buildGalleryScene);
+    else
+        ferlow::registerGameScenes();
 
     std::string error;
     if (!app.start(error)) {
         std::fprintf(stderr, "ferlow: %s\n", error.c_str());
         return 1;
     }
+    // The window plays through SDL_mixer (without a sound device it stays silent, with a
+    // warning); headless runs keep the silent recording mixer.
+    if (!cl.headless) engine::SdlMixer::install();
     int code = app.run(cl.frames);
     if (!cl.screenshot.empty() && !app.platform().screenshot(cl.screenshot)) {
         std::fprintf(stderr, "ferlow: could not write the screenshot '%s'\n", cl.screenshot.c_str());

@@ -18,14 +18,17 @@ endfunction()
 # Everything a program of ours links: the game, both back ends and the engine.
 set(FERLOW_ALL_LIBS ferlow_app ferlow_game ferlow_engine_headless ferlow_engine_sdl ferlow_engine)
 
-# ferlow_test(NAME SOURCES...): a GoogleTest program run by CTest, labelled NAME.
+# ferlow_test(NAME SOURCES...): a GoogleTest program run by CTest, labelled NAME. It finds the
+# assets and the source and build folders through FERLOW_ASSET_DIR, FERLOW_SOURCE_DIR and
+# FERLOW_BINARY_DIR, which tests/TestEnvironment.cpp sets for it.
 function(ferlow_test name)
-  add_executable(test_${name} ${ARGN})
+  add_executable(test_${name} ${ARGN} ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
   target_link_libraries(test_${name} PRIVATE ${FERLOW_ALL_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(test_${name} PRIVATE
+    FERLOW_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" FERLOW_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS ${name}
-      ENVIRONMENT "FERLOW_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets;FERLOW_SOURCE_DIR=${PROJECT_SOURCE_DIR};FERLOW_BINARY_DIR=${PROJECT_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

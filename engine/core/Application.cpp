@@ -19,6 +19,7 @@ std::filesystem::path gDataDir;
 
 void resetWorld() {
     SceneManager::instance().reset();
+    EventSystem::reset();
     TaskScheduler::instance().clear();
     Tween::reset();
     Input::reset();

@@ -1,5 +1,7 @@
 #include "engine/headless/HeadlessApp.hpp"
 
+#include "engine/headless/SilentMixer.hpp"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -24,6 +26,7 @@ HeadlessApp::HeadlessApp(glm::ivec2 screen) {
     auto platform = std::make_unique<HeadlessPlatform>(screen);
     platform_ = platform.get();
     app_ = std::make_unique<Application>(std::move(platform));
+    SilentMixer::install();  // every test starts with an empty sound log
 }
 
 HeadlessApp::~HeadlessApp() {

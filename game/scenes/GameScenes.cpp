@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.hpp"
 
 #include "engine/core/SceneManager.hpp"
+#include "game/scenes/DecorativeScenes.hpp"
 #include "game/scenes/SplashScene.hpp"
 #include "game/scenes/StartupScene.hpp"
 
@@ -10,6 +11,7 @@ void registerGameScenes() {
     auto& scenes = engine::SceneManager::instance();
     scenes.addToBuildList(SCENE_NAME_STARTUP, buildStartupScene);
     scenes.addToBuildList("0_Splash", buildSplashScene);
+    registerDecorativeScenes();
 }
 
 }  // namespace ferlow
