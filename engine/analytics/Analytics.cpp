@@ -59,9 +59,10 @@ bool Analytics::isInitialized() {
 }
 
 std::filesystem::path Analytics::filePath() {
-    std::string configured = Settings::get("analyticsFile");
-    if (!configured.empty()) return std::filesystem::path(configured);
-    return Application::dataDir() / "analytics.jsonl";
+    const std::filesystem::path configured = Settings::get("analyticsFile");
+    if (configured.empty()) return Application::dataDir() / "analytics.jsonl";
+    // A bare name goes beside the player's other data, not wherever the game was started from.
+    return configured.is_absolute() ? configured : Application::dataDir() / configured;
 }
 
 void Analytics::progressionEvent(ProgressionStatus status, std::string_view progression01,

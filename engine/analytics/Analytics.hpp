@@ -5,7 +5,8 @@
 //   {"event":"progression","status":"Complete","progression":["world0","level5","stars4"],"score":9}
 //   {"event":"design","id":"tutorial:start:roads"}
 //
-// The file is <data-dir>/analytics.jsonl unless the setting "analyticsFile" names another one.
+// The file is <data-dir>/analytics.jsonl unless the setting "analyticsFile" names another one
+// (a relative name is taken inside the data folder).
 // Nothing is written before initialize() (the splash starts the client, as the real SDK needs);
 // every event sent is also handed to the live AnalyticsCapture objects, initialised or not, so
 // tests can read what the game reported. Each line is appended and flushed at once: a crash

@@ -96,6 +96,8 @@ TEST_F(AnalyticsTest, AnUnwritableFileCostsOneErrorLineAndNoEvent) {
     Settings::set("analyticsFile", other.string());
     Analytics::designEvent("three");
     EXPECT_EQ(readFile(other), "{\"event\":\"design\",\"id\":\"three\"}\n");
+    Settings::set("analyticsFile", "relative.jsonl");  // inside the data folder
+    EXPECT_EQ(Analytics::filePath(), app.dataDir() / "relative.jsonl");
 }
 
 TEST(SocialTest, ActivationCountsOnlyAfterInitialisation) {
