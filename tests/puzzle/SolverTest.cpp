@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "game/core/Board.hpp"
+#include "engine/core/Log.hpp"
 #include "game/core/LevelFile.hpp"
+#include "game/menus/Constants.hpp"
 #include "tests/puzzle/PuzzleFixture.hpp"
 
 namespace ferlow {
@@ -106,6 +108,22 @@ TEST_F(LevelSolverTest, PairsRecordTheDirectionOfTravel) {
     EXPECT_TRUE(w[2].connectorDown);
     EXPECT_EQ(w[2].element, &player->grid.getGridElement(1, 1));
     EXPECT_TRUE(w[3].connectorRight);
+}
+
+TEST_F(LevelSolverTest, TheDebugSwitchLogsEachStart) {
+    ASSERT_TRUE(player->FromText(levelText(cases()[5]), "two starts"));
+    LevelSolver solver(*player);
+    engine::LogCapture capture;
+    Constants::debugEnabled = true;
+    EXPECT_TRUE(solver.isSolved());
+    Constants::debugEnabled = false;
+    EXPECT_TRUE(capture.contains("Solver starting from [0,0]"));
+    EXPECT_TRUE(capture.contains("Solved from [0,0]: False"));
+    EXPECT_TRUE(capture.contains("Solved from [0,1]: True"));
+    EXPECT_TRUE(capture.contains("    loopcheck failed"));
+    capture.clear();
+    EXPECT_TRUE(solver.isSolved());
+    EXPECT_TRUE(capture.lines().empty());
 }
 
 // A million cells in one winding route: the walk keeps its own stack, so its depth is no limit.

@@ -1,0 +1,45 @@
+// Every level the catalogue names loads in the game's runtime with its level type's blocks;
+// the level checker (a CTest of its own) proves each solvable at its par.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/headless/HeadlessApp.hpp"
+#include "game/core/BlockPrefabs.hpp"
+#include "game/core/GameState.hpp"
+#include "game/core/LevelPlayer.hpp"
+
+namespace ferlow {
+namespace {
+
+TEST(ShippedLevels, EveryCatalogueLevelLoadsAndEachWorldHasSwapLevels) {
+    engine::HeadlessApp app;
+    GameState catalogue;
+    std::vector<std::string> keys{"tutorial"};
+    for (int i = 0; i < GameState::CatalogueSize; ++i) keys.push_back(GameState::levelKey(i));
+    std::map<int, int> swapLevelsOfWorld;
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key);
+        auto& object = engine::SceneObject::create("Level " + key);
+        auto& player = object.addComponent<LevelPlayer>();
+        player.prototypes = BlockPrefabs::prototypes(catalogue.getLevelType(key));
+        ASSERT_TRUE(player.Initialize(catalogue.getLevelType(key), catalogue.getLevelFilename(key), "", 0.0f, "", "", {}))
+            << player.loadError();
+        EXPECT_GE(player.expectedMoves, 1);
+        EXPECT_FALSE(player.solver->isSolved());
+        const int w = player.grid.getGridWidth(), h = player.grid.getGridHeight();
+        EXPECT_TRUE(w >= 3 && h >= 3 && w <= 7 && h <= 7) << w << "x" << h;
+        if (key != "tutorial" && player.gameType == GameType::SWAPPER) {
+            const int index = std::stoi(key.substr(1));
+            ++swapLevelsOfWorld[index < 24 ? index / 12 : (index - 24) / 2];
+        }
+        engine::SceneObject::destroy(object);
+        app.step();
+    }
+    EXPECT_GE(swapLevelsOfWorld[0], 3);
+    EXPECT_GE(swapLevelsOfWorld[1], 3);
+}
+
+}  // namespace
+}  // namespace ferlow
