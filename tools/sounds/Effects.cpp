@@ -664,8 +664,8 @@ void addEffects(std::vector<SoundDef>& out) {
     out.push_back({"Game/undo", q, undo});
     out.push_back({"Game/level_end", q, levelEnd});
     out.push_back({"Game/level_restart", q, restart});
-    out.push_back({"Game/ambient_rain", 1.0, rain});
-    out.push_back({"Game/ambient_wind", 0.0, wind});
+    out.push_back({"Game/ambient_rain", 2.0, rain});
+    out.push_back({"Game/ambient_wind", 2.0, wind});
     out.push_back({"Game/ground_move", q, groundMove});
     out.push_back({"Game/light_move", q, lightMove});
     out.push_back({"Game/shield_activate", q, shield});
