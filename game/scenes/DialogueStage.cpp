@@ -14,6 +14,7 @@
 #include "game/dialogue/ActorPanelController.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/dialogue/InteractiveTextController.hpp"
+#include "game/dialogue/UprightLabel.hpp"
 #include "game/localization/LocalizerText.hpp"
 
 namespace ferlow {
@@ -101,14 +102,15 @@ void buildStage(SceneObject& root) {
     panel.bigTitle = engine::Ref<Text>(title);
 
     RectTransform& box = RectTransform::create("TextBox", &interaction.object());
-    box.place({0.5f, 0.0f}, {0, 40}, {1000, 480});
+    box.place({0.5f, 0.0f}, {0, 40}, {1000, 600});
     rounded(box.object(), kCream, 48);
-    Text& line = label(&box.object(), "LineOfText", 48, TextAnchor::UpperLeft, kInk, false, {56, 150, 56, 48});
+    // Room for seven lines above the next button.
+    Text& line = label(&box.object(), "LineOfText", 44, TextAnchor::UpperLeft, kInk, false, {56, 140, 56, 44});
     line.lineSpacing = 1.15f;
     panel.lineOfText = engine::Ref<Text>(line);
 
     engine::Button* next = nullptr;
-    Text& nextCaption = button(&box.object(), "NextButton", {1.0f, 0.0f}, {-170, 80}, {280, 112}, kOrange, next);
+    Text& nextCaption = button(&box.object(), "NextButton", {1.0f, 0.0f}, {-176, 78}, {280, 112}, kOrange, next);
     nextCaption.text = "Avanti";
     auto& localized = nextCaption.object().addComponent<LocalizerText>();
     localized.localizationKey = "button_next";
@@ -119,7 +121,7 @@ void buildStage(SceneObject& root) {
     });
 
     RectTransform& choices = RectTransform::create("Choices", &interaction.object());
-    choices.place({0.5f, 0.0f}, {0, 560}, {1000, 4 * 132});
+    choices.place({0.5f, 0.0f}, {0, 680}, {1000, 4 * 132});
     choices.pivot = {0.5f, 0.0f};
     panel.multiChoiceButtonContainer = engine::Ref<SceneObject>(choices.object());
     std::array<engine::Ref<SceneObject>*, 4> buttons = {&panel.mcButton1, &panel.mcButton2, &panel.mcButton3,
@@ -139,6 +141,11 @@ void buildStage(SceneObject& root) {
         });
     }
 
+    // Hidden until a line, a choice or a video asks for them (no flash in the first frame).
+    next->object().setActive(false);
+    choices.object().setActive(false);
+    video.object().setActive(false);
+
     auto& player = root.addComponent<engine::VideoPlayer>();
     player.targetImage = engine::Ref<Image>(surface);
 
@@ -157,8 +164,8 @@ void buildStage(SceneObject& root) {
 
 const std::vector<DialogueStage::Spot>& DialogueStage::spots() {
     static const std::vector<Spot> list = {
-        {"left", -270.0f, 0.92f, true},     {"center", 0.0f, 1.0f, true},     {"right", 270.0f, 0.92f, true},
-        {"offLeft", -860.0f, 0.92f, false}, {"offRight", 860.0f, 0.92f, false},
+        {"left", -320.0f, 0.92f, true},     {"center", 0.0f, 1.0f, true},     {"right", 320.0f, 0.92f, true},
+        {"offLeft", -880.0f, 0.92f, false}, {"offRight", 880.0f, 0.92f, false},
     };
     return list;
 }
@@ -177,10 +184,12 @@ engine::Prefab DialogueStage::actorTemplate() {
         image.preserveAspect = true;
         image.sliced = false;
         image.raycastTarget = false;
+        // The name above the head, clear of the text box below the feet.
         RectTransform& tag = RectTransform::create("NameTag", &root);
-        tag.place({0.5f, 0.0f}, {0, -10}, {260, 64});
-        tag.pivot = {0.5f, 1.0f};
+        tag.place({0.5f, 1.0f}, {0, 12}, {260, 64});
+        tag.pivot = {0.5f, 0.0f};
         rounded(tag.object(), kInk.withAlpha(0.85f), 32).raycastTarget = false;
+        tag.object().addComponent<UprightLabel>();
         label(&tag.object(), "Name", 36, TextAnchor::MiddleCenter, kCream, true);
     });
 }

@@ -53,7 +53,7 @@ public:
     // The spots, by their x on the stage (canvas units from the centre) and their scale.
     static const std::vector<Spot>& spots();
     // Height of the figures' feet above the bottom of the screen.
-    static constexpr float FloorY = 560.0f;
+    static constexpr float FloorY = 690.0f;
 };
 
 }  // namespace ferlow

@@ -147,6 +147,7 @@ TEST_F(Commands, ActorsEnterMoveFlipAndLeaveWithTheirLogLines) {
     engine::SceneObject* figure = figures()[0];
     EXPECT_EQ(figure->transform().position(), spotPosition("center"));  // the move waited for the entrance
     EXPECT_FLOAT_EQ(figure->transform().localScale().x, -1.0f);
+    EXPECT_GT(figure->findChild("NameTag")->transform().lossyScale().x, 0.0f);  // the name still reads
     ASSERT_TRUE(pump([&] { return reported("flipped back"); }));
     EXPECT_FLOAT_EQ(figure->transform().localScale().x, 1.0f);
     ASSERT_TRUE(runToEnd());
