@@ -12,7 +12,10 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "game/core/Connectors.hpp"
+#include "game/core/BlockPrefabs.hpp"
+#include "game/core/PipeBlock.hpp"
 #include "game/scenes/MeshKit.hpp"
+#include "game/scenes/UiKit.hpp"
 
 namespace ferlow {
 
@@ -78,12 +81,7 @@ void curvedTop(MeshKit& kit, float y, const std::vector<float>& radii, int secto
             if (r0 >= std::max(limit(a0), limit(a1))) break;
             Color c = colour((r0 + std::min(r1, 2.0f)) * 0.5f, (a0 + a1) * 0.5f);
             glm::vec3 p0 = point(r0, a0), p1 = point(r0, a1), p2 = point(r1, a1), p3 = point(r1, a0);
-            MeshKit& k = kit;
-            engine::Mesh m;
-            m.vertices = {p0, p1, p2, p3};
-            m.triangles = {0, 2, 1, 0, 3, 2};
-            m.recalculateBounds();
-            k.add(m, glm::mat4(1.0f), c);
+            kit.face(p0, p1, p2, p3, c, {0.0f, 1.0f, 0.0f});
         }
     }
 }
@@ -95,8 +93,8 @@ const Color kGrassDark = Color::rgb(0x6aa84a);
 const Color kKerb = Color::rgb(0xe2dccd);
 const Color kAsphalt = Color::rgb(0x4a5060);
 const Color kMark = Color::rgb(0xf7f2df);
-const Color kEarth = Color::rgb(0x8a6d52);
-const Color kStone = Color::rgb(0xb9ab93);
+const Color kEarth = Color::rgb(0x6f9a4c);   // the turf under the verge
+const Color kStone = Color::rgb(0xa89a82);
 
 constexpr float kRoad = 0.2f;   // half width of the asphalt
 constexpr float kKerbW = 0.035f;
@@ -363,6 +361,13 @@ void addSparks(engine::SceneObject& lit) {
 }
 
 }  // namespace
+
+engine::Prefab LevelBlocks::prototype(LevelLook look, ElementType type, int layer) {
+    return BlockPrefabs::make(type, [look, layer](ElementType t, engine::SceneObject& block) {
+        buildModel(look, t, block);
+        UiKit::setLayer(block, layer);
+    });
+}
 
 glm::quat LevelBlocks::modelRotation() { return engine::Transform::euler({-90.0f, 0.0f, 0.0f}); }
 

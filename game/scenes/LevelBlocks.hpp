@@ -8,6 +8,8 @@
 // axes (x right, y up, z towards the grid's top row) and turned to lie on the level object,
 // whose local plane is the grid's. Every tile stands `kTileTop` above the block's origin, so
 // that the closing sequence's descent sets roads flush with the ground.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "engine/core/Prefab.hpp"
@@ -29,6 +31,9 @@ public:
     static inline const std::string LIT_PART = "Lit";
     static inline const std::string NEON_SPHERE_TAG = "NeonSphere";
 
+    // The template of a block of `type`: PipeBlock with the type's connectors at _0, a
+    // collision volume when the player may move it, the model as child 0; all on `layer`.
+    static engine::Prefab prototype(LevelLook look, ElementType type, int layer);
     // The visible model under a block object (it becomes the block's next child).
     static engine::SceneObject& buildModel(LevelLook look, ElementType type, engine::SceneObject& block);
     // The model's turn relative to the block: model y (up) along the block's -z.

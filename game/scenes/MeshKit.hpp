@@ -37,6 +37,12 @@ public:
     MeshKit& cylinder(glm::vec3 base, float radius, float height, engine::Color tint, int sides = 12);
     MeshKit& cone(glm::vec3 base, float radius, float height, engine::Color tint, int sides = 12);
     MeshKit& sphere(glm::vec3 center, float radius, engine::Color tint, int rings = 6, int segments = 10);
+    // One flat four-sided face, wound so that it faces `outward` (the renderer skips faces
+    // turned away from the camera).
+    MeshKit& face(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, engine::Color tint, glm::vec3 outward) {
+        quad(a, b, c, d, tint, outward);
+        return *this;
+    }
     // A wheel: a short tube along x.
     MeshKit& wheel(glm::vec3 center, float radius, float width, engine::Color tire, engine::Color hub);
 

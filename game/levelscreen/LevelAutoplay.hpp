@@ -1,0 +1,76 @@
+#pragma once
+// Plays the level on screen through the real input path, as a person would: it presses the
+// next button of each dialogue line as it shows (and the first answer of a choice), waits until
+// the level is playable, pinches the view out once so the whole board is in sight, then taps or
+// drags the blocks of a shortest solution at their screen positions, one move after the other,
+// frame by frame. The developer entry `--autoplay` and the integration tests use it.
+//
+// The solution is planned again from the board as it stands before every move, so a move that
+// did not land (a press that a gesture swallowed) costs a move, never the run.
+#include <deque>
+#include <functional>
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/input/Input.hpp"
+#include "game/core/SolutionSearch.hpp"
+
+namespace ferlow {
+
+class GameController;
+class LevelPlayer;
+class Grid;
+
+class LevelAutoplay : public engine::Component {
+public:
+    // Called once, when the result screen has opened and the result is saved.
+    std::function<void()> onFinished;
+    // Called when the level cannot be played (it failed to load, or no solution exists).
+    std::function<void(const std::string& reason)> onFailed;
+    // Frames to leave between two moves, so each one's effects settle first.
+    int settleFrames = 4;
+    // Presses the first answer of dialogue choices (which answer does not matter to a level).
+    int answer = 1;
+
+    bool finished() const { return finished_; }
+    int movesPlayed() const { return movesPlayed_; }
+
+    void update() override;
+
+    // The level's current board as the solver sees it (grid, strip, par, game type).
+    static Board boardOf(const LevelPlayer& player);
+    // Screen pixel position of the top of a block (nullopt when there is no such block).
+    static std::optional<glm::vec2> screenPositionOf(const LevelPlayer& player, const BoardPos& pos);
+    // Screen position of a UI element's centre.
+    static std::optional<glm::vec2> screenPositionOfUi(const engine::SceneObject& element);
+
+private:
+    struct Event {
+        enum class Kind { Touch, Pointer, Move, Wait } kind = Kind::Wait;
+        int finger = 0;
+        engine::TouchPhase phase = engine::TouchPhase::Began;
+        glm::vec2 position{0.0f};
+        bool down = false;
+    };
+    using Frame = std::vector<Event>;
+
+    bool pressDialogue();
+    void planMove(LevelPlayer& player);
+    void scheduleTap(glm::vec2 at);
+    void scheduleDrag(glm::vec2 from, glm::vec2 to);
+    void schedulePinchOut();
+    void scheduleWait(int frames);
+    void fail(const std::string& reason);
+
+    std::deque<Frame> frames_;
+    bool zoomedOut_ = false;
+    bool finished_ = false;
+    bool failed_ = false;
+    int movesPlayed_ = 0;
+    int planFailures_ = 0;
+};
+
+}  // namespace ferlow

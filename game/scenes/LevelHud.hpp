@@ -1,0 +1,28 @@
+#pragma once
+// The level screen's own interface, wired into its game controller:
+//   HUD        the top bar with pause and restart, the move bar with its three stars, undo
+//   Loader     the loading overlay; its first child is the turning spinner
+//   Popups     the container the popups are copied into (above everything)
+//   Banner     the level-completed banner with Giulia and Marco
+//   Result     the result screen's two pages, its stars, sparkles and buttons
+namespace ferlow {
+
+class GameController;
+
+class LevelHud {
+public:
+    static constexpr int HudOrder = 10;
+    static constexpr int BannerOrder = 150;
+    static constexpr int ResultOrder = 160;
+    static constexpr int LoaderOrder = 200;
+    static constexpr int PopupOrder = 300;
+    static constexpr float BarWidth = 600.0f;
+
+    static void buildHud(GameController& controller);
+    static void buildLoader(GameController& controller);
+    static void buildPopupContainer(GameController& controller);
+    static void buildBanner(GameController& controller);
+    static void buildResult(GameController& controller);
+};
+
+}  // namespace ferlow

@@ -1,0 +1,33 @@
+#pragma once
+// The level scene "2_LevelPlayer": the game and scenery cameras, the light, the three level
+// objects (roads, pipes, neon) with their block prototypes, the vehicles, the weather, the
+// interface (HUD, loader, popups, banner, result screen), the dialogue stage and the object
+// "GameController" with its pinch-and-pan gestures.
+#include <glm/glm.hpp>
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+namespace ferlow {
+
+class LevelPlayerScene {
+public:
+    static inline const std::string NAME = "2_LevelPlayer";
+    // The layer of everything the game camera draws (blocks, vehicles, pins, weather); the
+    // scenery camera draws every other layer (the decorative scenes use their own).
+    static constexpr int LevelLayer = 9;
+    static constexpr float CameraPitch = 55.0f;
+    static constexpr float CameraDistance = 30.0f;
+    // The point both cameras look at: the middle of the grid, halfway up the tiles.
+    static constexpr glm::vec3 LookAt{0.0f, 0.5f, 0.0f};
+    // How far the camera may be panned from its fitted place, in world units.
+    static constexpr glm::vec3 PanRange{4.5f, 4.5f, 2.0f};
+
+    static void build(engine::Scene& scene);
+};
+
+void buildLevelPlayerScene(engine::Scene& scene);
+
+}  // namespace ferlow

@@ -1,0 +1,73 @@
+#pragma once
+// The pieces the level screen's interface is made of, in the game's look: rounded panels,
+// large friendly buttons with a soft shadow, labels in the one font family, pictures from the
+// resources. Every label that shows a catalogue text carries a LocalizerText, so it follows a
+// change of language.
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/render/Color.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/ui/TextLayout.hpp"
+
+namespace engine {
+class SceneObject;
+class RectTransform;
+class Text;
+class Image;
+class Button;
+class Toggle;
+}  // namespace engine
+
+namespace ferlow {
+
+class UiKit {
+public:
+    // The palette: warm cream panels and dark ink, orange and green actions, the Korvel blue.
+    static constexpr engine::Color Ink = engine::Color::rgb(0x3b2f2a);
+    static constexpr engine::Color Cream = engine::Color::rgb(0xfff6e6);
+    static constexpr engine::Color Sand = engine::Color::rgb(0xf3e2c3);
+    static constexpr engine::Color Orange = engine::Color::rgb(0xf08a24);
+    static constexpr engine::Color Green = engine::Color::rgb(0x4fa046);
+    static constexpr engine::Color Blue = engine::Color::rgb(0x1f5fa8);
+    static constexpr engine::Color Red = engine::Color::rgb(0xd9534f);
+    static constexpr engine::Color Shade = engine::Color(0.0f, 0.0f, 0.0f, 0.22f);
+
+    // A root object with a canvas drawn at sortingOrder.
+    static engine::SceneObject& canvas(const std::string& name, int sortingOrder);
+    // A plain element: fixed size at an anchor point of the parent (pivot there too).
+    static engine::RectTransform& rect(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
+                                       glm::vec2 position, glm::vec2 size);
+    // An element that fills the parent, inset by (left, bottom, right, top).
+    static engine::RectTransform& fill(const std::string& name, engine::SceneObject* parent,
+                                       glm::vec4 margins = glm::vec4(0.0f));
+    static engine::RectTransform& panel(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
+                                        glm::vec2 position, glm::vec2 size, engine::Color colour, float radius = 36);
+    // A dim layer over the whole parent that takes every press (popups, the loader).
+    static engine::Image& blocker(engine::SceneObject* parent, engine::Color colour);
+    // A label filling its parent (inset by margins); with a key it is localized.
+    static engine::Text& label(engine::SceneObject* parent, const std::string& text, float size,
+                               engine::TextAnchor align, engine::Color colour = Ink, bool bold = false,
+                               glm::vec4 margins = glm::vec4(0.0f));
+    static engine::Text& localizedLabel(engine::SceneObject* parent, const std::string& key, float size,
+                                        engine::TextAnchor align, engine::Color colour = Ink, bool bold = false,
+                                        glm::vec4 margins = glm::vec4(0.0f));
+    // A picture from the resources (a path without extension).
+    static engine::Image& picture(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
+                                  glm::vec2 position, glm::vec2 size, const std::string& path);
+    // A button with a localized caption, or an icon (and an optional caption under it).
+    static engine::Button& textButton(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
+                                      glm::vec2 position, glm::vec2 size, engine::Color colour, const std::string& key);
+    static engine::Button& iconButton(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
+                                      glm::vec2 position, glm::vec2 size, engine::Color colour, const std::string& icon);
+    // A switch with an icon and a localized caption: the knob slides right and turns green when on.
+    static engine::Toggle& switchToggle(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
+                                        glm::vec2 position, const std::string& icon, const std::string& key);
+    // Sets the layer of an object and all its descendants.
+    static void setLayer(engine::SceneObject& object, int layer);
+    // Loads a picture once and shares it.
+    static std::shared_ptr<engine::Sprite> sprite(const std::string& path);
+};
+
+}  // namespace ferlow
