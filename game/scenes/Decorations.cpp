@@ -201,9 +201,27 @@ void tile(SceneObject& root, Color top, Color side, float size = 0.96f) {
     part(root, "Ground", mesh, Color::white(), {0, G - 0.04f, 0}, {}, glm::vec3(1.0f), Decorations::ORDER_TILE);
 }
 
+// City streets run between the tiles: each tile paints half of the dash on each of its edges,
+// so two neighbours make a whole one and no tile reaches into its neighbour's cell.
+void streetMarks(SceneObject& root) {
+    auto mesh = cached("street marks", [] {
+        auto m = std::make_shared<Mesh>();
+        auto along = Mesh::box({0.016f, 0.004f, 0.2f});
+        auto across = Mesh::box({0.2f, 0.004f, 0.016f});
+        m->append(*along, {0.492f, 0, 0}, Color::white());
+        m->append(*along, {-0.492f, 0, 0}, Color::white());
+        m->append(*across, {0, 0, 0.492f}, Color::white());
+        m->append(*across, {0, 0, -0.492f}, Color::white());
+        m->recalculateBounds();
+        return MeshPtr(m);
+    });
+    part(root, "Street Marks", mesh, Color::rgb(0xe9e6d6), {0, 0.002f, 0}, {}, glm::vec3(1.0f), Decorations::ORDER_TILE);
+}
+
 // Ground by category and theme.
 void ground(SceneObject& root, BlockType type, SceneryTheme theme) {
     const bool urban = theme == SceneryTheme::Urban;
+    if (urban) streetMarks(root);
     switch (type) {
         case BlockType::CITY:
         case BlockType::CITY_DOWNTOWN:

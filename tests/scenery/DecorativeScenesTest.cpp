@@ -129,7 +129,9 @@ TEST(DecorativeScenesTest, EveryDecorationFitsItsCellAndStandsOnTheGround) {
                 visit(o, [&](const SceneObject& s) {
                     EXPECT_EQ(s.layer(), Decorations::LAYER) << prefab.name();
                     for (const Renderer* r : s.components<Renderer>()) {
-                        if (r->sortingOrder == Decorations::ORDER_TILE) ++tiles;
+                        if (r->sortingOrder == Decorations::ORDER_TILE && s.name() == "Ground") ++tiles;
+                        // Nothing but ground draws before the models.
+                        EXPECT_TRUE(r->sortingOrder >= Decorations::ORDER_TILE) << prefab.name();
                         if (dynamic_cast<const MeshRenderer*>(r) == nullptr) continue;  // smoke drifts off
                         Bounds b = r->bounds();
                         if (first) all = b, first = false;

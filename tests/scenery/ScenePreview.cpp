@@ -34,18 +34,19 @@ struct LevelGrid {
 
 }  // namespace
 
-std::string previewPicture(const std::string& name, glm::ivec2 size, std::uint32_t seed, const std::string& suffix) {
+std::string previewPicture(const std::string& name, glm::ivec2 size, std::uint32_t seed, const std::string& suffix,
+                           float orthoSize) {
     const auto level = DecorativeScenes::levelOf(name);
     const glm::ivec2 grid = DecorativeScenes::gridSizeOf(name);
     HeadlessApp app(size);
     auto& scenes = SceneManager::instance();
-    scenes.addToBuildList("Preview", [grid, size](Scene&) {
+    scenes.addToBuildList("Preview", [grid, size, orthoSize](Scene&) {
         SceneObject& camObj = SceneObject::create("CameraScenery");
         Camera& cam = camObj.addComponent<Camera>();
         cam.orthographic = true;
         cam.cullingMask = 1u << DecorativeScenes::SCENERY_LAYER;
         const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-        cam.orthographicSize = (static_cast<float>(grid.x) + 1.4f) / aspect * 0.5f;
+        cam.orthographicSize = orthoSize > 0 ? orthoSize : (static_cast<float>(grid.x) + 1.4f) / aspect * 0.5f;
         camObj.transform().setRotation(Transform::euler({55, 0, 0}));
         const glm::vec3 centre((grid.x - 1) * 0.5f, 0.5f, (grid.y - 1) * 0.5f);
         camObj.transform().setPosition(centre - camObj.transform().forward() * 40.0f);
