@@ -181,5 +181,42 @@ TEST(SolutionSearch, MatchesBreadthFirstSearchOnRandomLevels) {
     EXPECT_GT(solvedCases, 150);  // the generator must produce enough solvable levels to mean something
 }
 
+TEST(SolutionSearch, HandMadeCases) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int moves;  // -1: cannot be solved
+        std::vector<Board::Cell> route;
+    };
+    const Case cases[] = {
+        // The cheapest walk enters the straight at (1, 1) across and again downwards into the
+        // END below it, which one straight cannot do. The real minimum turns two curves towards
+        // the other END: three taps.
+        {"a walk that crosses a straight twice",
+         "3\n4\n0\nBLOCK CURVE:3 CURVE:2 BLOCK\nSTART STRAIGHT:1 CURVE:1 BLOCK\nBLOCK END:3 CURVE:2 END\n",
+         3,
+         {{0, 1}, {1, 1}, {2, 1}, {2, 2}, {3, 2}}},
+        {"only through a straight twice",
+         "3\n4\n0\nBLOCK CURVE:3 CURVE:2 BLOCK\nSTART STRAIGHT:1 CURVE:1 BLOCK\nBLOCK END:3 BLOCK BLOCK\n",
+         -1,
+         {}},
+        // The two curves each fit the other's cell: one exchange, though the strip offers both.
+        {"two misfits that fit each other", "2\n2\n0\nSTART CURVE:1\nEND:2 CURVE:2\nstrip CURVE:2 CURVE:1\n", 1,
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"the piece is in the strip", "1\n3\n0\nSTART CURVE END\nstrip STRAIGHT:1\n", 1, {{0, 0}, {1, 0}, {2, 0}}},
+        {"fixed blocks never move", "1\n3\n0\nSTART VOID END\nstrip STRAIGHT:1\n", -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SearchResult found = SolutionSearch::shortest(boardOf(c.text));
+        ASSERT_EQ(found.solvable, c.moves >= 0) << found.error;
+        EXPECT_EQ(bruteForce(boardOf(c.text)), c.moves);
+        if (c.moves < 0) continue;
+        EXPECT_TRUE(found.exact);
+        EXPECT_EQ(static_cast<int>(found.moves.size()), c.moves);
+        EXPECT_EQ(found.route, c.route);
+    }
+}
+
 }  // namespace
 }  // namespace ferlow

@@ -129,31 +129,32 @@ TEST_F(LevelSolverTest, TheDebugSwitchLogsEachStart) {
 // A million cells in one winding route: the walk keeps its own stack, so its depth is no limit.
 TEST(BoardSolver, WalksAWindingRouteOfAMillionCells) {
     const int n = 1000;
-    std::string text = std::to_string(n) + "\n" + std::to_string(n) + "\n0\n";
+    // Turns that give a block the wanted sides.
+    auto cell = [](ElementType type, Mask open) {
+        Mask m = shapeAtZero(type);
+        int k = 0;
+        while (m != open) m = rotateRight(m), ++k;
+        return CellSpec{type, k};
+    };
+    const CellSpec v = cell(ElementType::STRAIGHT, UpBit | DownBit);
+    const CellSpec leftDown = cell(ElementType::CURVE, LeftBit | DownBit), upRight = cell(ElementType::CURVE, UpBit | RightBit);
+    const CellSpec leftUp = cell(ElementType::CURVE, LeftBit | UpBit), downRight = cell(ElementType::CURVE, DownBit | RightBit);
+    LevelFile level;
+    level.rows = level.cols = n;
     // Down the even columns, up the odd ones, turning at the bottom and the top rows.
-    const std::string leftDown = token(ElementType::CURVE, LeftBit | DownBit), upRight = token(ElementType::CURVE, UpBit | RightBit);
-    const std::string leftUp = token(ElementType::CURVE, LeftBit | UpBit), downRight = token(ElementType::CURVE, DownBit | RightBit);
-    const std::string start = token(ElementType::START, DownBit), end = token(ElementType::END, DownBit);
-    for (int y = 0; y < n; ++y) {
+    for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            const std::string* cell = &V;
             if (x == 0 && y == 0)
-                cell = &start;
+                level.cells.push_back(cell(ElementType::START, DownBit));
             else if (x == n - 1 && y == 0)
-                cell = &end;
+                level.cells.push_back(cell(ElementType::END, DownBit));
             else if (x % 2 == 0)
-                cell = y == 0 ? &leftDown : y == n - 1 ? &upRight : &V;
+                level.cells.push_back(y == 0 ? leftDown : y == n - 1 ? upRight : v);
             else
-                cell = y == 0 ? &downRight : y == n - 1 ? &leftUp : &V;
-            if (x) text += ' ';
-            text += *cell;
+                level.cells.push_back(y == 0 ? downRight : y == n - 1 ? leftUp : v);
         }
-        text += "\n";
-    }
-    auto loaded = LevelFile::parse(text);
-    ASSERT_TRUE(loaded) << loaded.error().message();
     Trail trail;
-    ASSERT_TRUE(Board::fromLevel(loaded.level()).solve(&trail));
+    ASSERT_TRUE(Board::fromLevel(level).solve(&trail));
     ASSERT_EQ(trail.size(), static_cast<size_t>(n) * n);
     EXPECT_EQ(trail.front(), (Board::Cell{0, 0}));
     EXPECT_EQ(trail[n], (Board::Cell{1, n - 1}));
