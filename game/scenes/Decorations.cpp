@@ -94,6 +94,31 @@ const Color kChargerGlow = Color::rgb(0x39d98a);
 
 // ---- meshes -----------------------------------------------------------------------------
 
+// Leaves out the triangles that face away from every view the level's cameras take: they
+// look along +z, pitched down between 40 and 70 degrees, and never turn. Undersides and backs
+// cost triangles for nothing, and painted back to front without a depth buffer a back face
+// could even cover a front one.
+std::shared_ptr<Mesh> facingCamera(std::shared_ptr<Mesh> m) {
+    auto out = std::make_shared<Mesh>();
+    out->vertices = m->vertices;
+    const bool tints = m->triangleTints.size() == m->triangleCount() && !m->triangleTints.empty();
+    for (size_t t = 0; t < m->triangleCount(); ++t) {
+        const glm::vec3 a = m->vertices[m->triangles[t * 3]], b = m->vertices[m->triangles[t * 3 + 1]],
+                        c = m->vertices[m->triangles[t * 3 + 2]];
+        const glm::vec3 n = glm::cross(b - a, c - a);
+        bool seen = false;
+        for (float pitch : {40.0f, 50.0f, 60.0f, 70.0f}) {
+            const float p = glm::radians(pitch);
+            if (n.y * std::sin(p) - n.z * std::cos(p) >= -1e-6f) seen = true;
+        }
+        if (!seen) continue;
+        out->triangles.insert(out->triangles.end(), {m->triangles[t * 3], m->triangles[t * 3 + 1], m->triangles[t * 3 + 2]});
+        if (tints) out->triangleTints.push_back(m->triangleTints[t]);
+    }
+    out->recalculateBounds();
+    return out;
+}
+
 // Meshes are immutable and shared by every copy of a decoration: made once per shape.
 MeshPtr cached(const std::string& key, const std::function<MeshPtr()>& make) {
     static std::mutex mutex;
@@ -101,7 +126,7 @@ MeshPtr cached(const std::string& key, const std::function<MeshPtr()>& make) {
     std::lock_guard lock(mutex);
     auto it = meshes.find(key);
     if (it != meshes.end()) return it->second;
-    MeshPtr m = make();
+    MeshPtr m = facingCamera(std::make_shared<Mesh>(*make()));
     meshes.emplace(key, m);
     return m;
 }
@@ -196,7 +221,7 @@ constexpr float G = 0.03f;  // the top of a decoration's ground tile
 // The ground of one cell: a rounded tile of `size`, `top` on earth-coloured sides.
 void tile(SceneObject& root, Color top, Color side, float size = 0.96f) {
     auto mesh = cached(fmt::format("tile {} {} {} {} {} {} {}", size, top.r, top.g, top.b, side.r, side.g, side.b), [&] {
-        return MeshPtr(twoTone(Mesh::roundedTile(size, 0.08f, size, 0.1f, 3), top, side));
+        return MeshPtr(twoTone(Mesh::roundedTile(size, 0.08f, size, 0.1f, 2), top, side));
     });
     part(root, "Ground", mesh, Color::white(), {0, G - 0.04f, 0}, {}, glm::vec3(1.0f), Decorations::ORDER_TILE);
 }
@@ -256,15 +281,15 @@ void shadow(SceneObject& r, glm::vec3 at, float sx, float sz, float strength = 0
 
 void pine(SceneObject& r, glm::vec3 at, float s = 1.0f, Color leaf = kPine) {
     shadow(r, at, 0.3f * s, 0.3f * s);
-    part(r, "Trunk", cylM(0.03f, 0.12f, 6), kTrunk, at + glm::vec3(0, 0.06f * s, 0), {}, glm::vec3(s));
-    part(r, "Crown", coneM(0.15f, 0.36f, 8), leaf, at + glm::vec3(0, (0.1f + 0.18f) * s, 0), {}, glm::vec3(s));
-    part(r, "Top", coneM(0.11f, 0.26f, 8), leaf, at + glm::vec3(0, (0.3f + 0.13f) * s, 0), {}, glm::vec3(s));
+    part(r, "Trunk", cylM(0.03f, 0.12f, 5), kTrunk, at + glm::vec3(0, 0.06f * s, 0), {}, glm::vec3(s));
+    part(r, "Crown", coneM(0.15f, 0.36f, 7), leaf, at + glm::vec3(0, (0.1f + 0.18f) * s, 0), {}, glm::vec3(s));
+    part(r, "Top", coneM(0.11f, 0.26f, 7), leaf, at + glm::vec3(0, (0.3f + 0.13f) * s, 0), {}, glm::vec3(s));
 }
 
 void roundTree(SceneObject& r, glm::vec3 at, float s = 1.0f, Color leaf = kLeaf) {
     shadow(r, at, 0.34f * s, 0.34f * s);
-    part(r, "Trunk", cylM(0.028f, 0.2f, 6), kTrunk, at + glm::vec3(0, 0.1f * s, 0), {}, glm::vec3(s));
-    part(r, "Crown", sphereM(0.16f, 5, 8), leaf, at + glm::vec3(0, 0.3f * s, 0), {}, glm::vec3(s));
+    part(r, "Trunk", cylM(0.028f, 0.2f, 5), kTrunk, at + glm::vec3(0, 0.1f * s, 0), {}, glm::vec3(s));
+    part(r, "Crown", sphereM(0.16f, 4, 7), leaf, at + glm::vec3(0, 0.3f * s, 0), {}, glm::vec3(s));
 }
 
 void bush(SceneObject& r, glm::vec3 at, float s = 1.0f, Color leaf = kLeafLight) {
@@ -550,7 +575,7 @@ void hayBales(SceneObject& r, SceneryTheme) {
     const glm::vec2 at[5] = {{-0.25f, 0.22f}, {0.05f, 0.3f}, {0.28f, 0.02f}, {-0.1f, -0.12f}, {0.22f, -0.3f}};
     for (const auto& p : at) {
         shadow(r, {p.x, 0, p.y}, 0.2f, 0.16f, 0.22f);
-        part(r, "Bale", cylM(0.075f, 0.12f, 10), kHay, {p.x, G + 0.075f, p.y}, {0, 0, 90});
+        part(r, "Bale", cylM(0.075f, 0.12f, 8), kHay, {p.x, G + 0.075f, p.y}, {0, 0, 90});
     }
 }
 
@@ -784,8 +809,8 @@ SceneObject& Decorations::backdrop(SceneObject* parent, SceneryTheme theme) {
     // outside the camera's clip range, so huge triangles would vanish.
     auto mesh = cached("backdrop", [] {
         auto m = std::make_shared<Mesh>();
-        constexpr int n = 40;
-        constexpr float cell = 2.0f, half = n * cell * 0.5f;
+        constexpr int n = 12;
+        constexpr float cell = 8.0f, half = n * cell * 0.5f;
         for (int z = 0; z < n; ++z)
             for (int x = 0; x < n; ++x) {
                 const auto base = static_cast<std::uint32_t>(m->vertices.size());
@@ -802,6 +827,82 @@ SceneObject& Decorations::backdrop(SceneObject* parent, SceneryTheme theme) {
     o.transform().setLocalPosition({0, -0.01f, 0});
     setLayer(o, LAYER);
     return o;
+}
+
+namespace {
+
+// A fixed per-cell draw: the far land looks the same on every visit.
+uint32_t cellHash(int x, int z, uint32_t salt) {
+    uint32_t h = static_cast<uint32_t>(x) * 0x9e3779b1u + static_cast<uint32_t>(z) * 0x85ebca77u + salt;
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
+    return h;
+}
+
+void farCell(Mesh& m, int x, int z, SceneryTheme theme) {
+    const uint32_t h = cellHash(x, z, 0x51ed270bu);
+    const glm::vec3 c(static_cast<float>(x), 0.0f, static_cast<float>(z));
+    auto quad = [&](float size, Color tint) {
+        const float a = size * 0.5f;
+        const auto base = static_cast<std::uint32_t>(m.vertices.size());
+        m.vertices.insert(m.vertices.end(), {c + glm::vec3(-a, 0.012f, -a), c + glm::vec3(a, 0.012f, -a), c + glm::vec3(a, 0.012f, a),
+                                             c + glm::vec3(-a, 0.012f, a)});
+        m.triangles.insert(m.triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        m.triangleTints.insert(m.triangleTints.end(), {tint, tint});
+    };
+    const float jx = static_cast<float>(static_cast<int>((h >> 8) % 5) - 2) * 0.06f;
+    const float jz = static_cast<float>(static_cast<int>((h >> 12) % 5) - 2) * 0.06f;
+    if (theme == SceneryTheme::Rural) {
+        static const Color patches[6] = {kGround, Color::rgb(0x9bd274), kWheat, kSoil, kForestFloor, kGround};
+        const int kind = static_cast<int>(h % 6);
+        quad(0.96f, patches[kind]);
+        if (kind == 4 || (kind == 0 && (h >> 20) % 3 == 0)) {  // a copse
+            static auto cone = Mesh::cone(0.15f, 0.4f, 7);
+            m.append(*cone, c + glm::vec3(-0.18f + jx, 0.21f, 0.12f + jz), kPine);
+            m.append(*cone, c + glm::vec3(0.16f + jx, 0.21f, -0.14f + jz), kLeafDark);
+        } else if (kind == 5 && (h >> 20) % 2 == 0) {  // a farmstead
+            static auto barn = Mesh::box({0.34f, 0.24f, 0.26f});
+            m.append(*barn, c + glm::vec3(jx, 0.13f, jz), (h >> 24) % 2 ? kBarn : kWallCream);
+        }
+    } else {
+        static const Color patches[5] = {kSidewalk, kLawn, kSidewalk, kPlaza, kSidewalk};
+        const int kind = static_cast<int>(h % 5);
+        quad(0.84f, patches[kind]);
+        if (kind == 1) {
+            static auto crown = Mesh::sphere(0.14f, 4, 7);
+            m.append(*crown, c + glm::vec3(-0.15f + jx, 0.16f, 0.1f + jz), kLeaf);
+            m.append(*crown, c + glm::vec3(0.17f + jx, 0.16f, -0.12f + jz), kLeafLight);
+        } else if (kind == 0 || kind == 4) {
+            static const Color walls[4] = {kOffice, kWallLilac, kTower, kWallBlue};
+            const float height = 0.25f + 0.12f * static_cast<float>((h >> 20) % 5);
+            auto tower = Mesh::box({0.56f, height, 0.5f});
+            m.append(*tower, c + glm::vec3(jx * 0.5f, height * 0.5f + 0.012f, jz * 0.5f), walls[(h >> 24) % 4]);
+        }
+    }
+}
+
+}  // namespace
+
+SceneObject& Decorations::farLand(int width, int height, int rings, int margin, SceneryTheme theme) {
+    SceneObject& root = SceneObject::create("Far Land");
+    constexpr int chunk = 4;
+    const int x0 = -rings - margin, x1 = width + rings - 1 + margin;
+    const int z0 = -rings - margin, z1 = height + rings - 1 + margin;
+    auto dressed = [&](int x, int z) { return x >= -rings && x <= width + rings - 1 && z >= -rings && z <= height + rings - 1; };
+    for (int cz = z0; cz <= z1; cz += chunk)
+        for (int cx = x0; cx <= x1; cx += chunk) {
+            auto mesh = std::make_shared<Mesh>();
+            for (int z = cz; z < cz + chunk && z <= z1; ++z)
+                for (int x = cx; x < cx + chunk && x <= x1; ++x)
+                    if (!dressed(x, z)) farCell(*mesh, x, z, theme);
+            if (mesh->triangles.empty()) continue;
+            part(root, "Far Chunk", facingCamera(mesh), Color::white(), {0, 0, 0}, {}, glm::vec3(1.0f), ORDER_TILE);
+        }
+    setLayer(root, LAYER);
+    return root;
 }
 
 SceneObject& Decorations::board(const std::string& name, int width, int height, SceneryTheme theme) {

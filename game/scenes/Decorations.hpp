@@ -7,7 +7,8 @@
 // Every decoration fills one cell: it stands on its own ground tile, centred on its origin,
 // within half a unit of it, with the ground's top at y 0.03. Ground tiles draw before
 // everything else, so neighbours never paint over each other's buildings. Models face the
-// camera, which looks along +z and down.
+// camera, which looks along +z and down, and leave out the faces it can never see (undersides
+// and backs).
 //
 // Two themes: rural (the biomethane world: farms, digesters, villages) and urban (the energy
 // efficiency world: city blocks, towers, solar roofs, blues and violets). The theme picks the
@@ -49,6 +50,10 @@ public:
 
     // The land beyond the decorated rings: one wide plane of the theme's ground.
     static engine::SceneObject& backdrop(engine::SceneObject* parent, SceneryTheme theme);
+    // The land beyond the dressed rings, `margin` cells deep around a grid of width × height
+    // with `rings` rings: flat patches of fields or city blocks with small trees, barns and
+    // houses, at the decorations' cell positions, in chunks the camera skips when out of view.
+    static engine::SceneObject& farLand(int width, int height, int rings, int margin, SceneryTheme theme);
     // The board under a grid of width × height cells, whose cell (c, r) sits at (c, 0, height-1-r):
     // grass on earth, its top at y 0.1.
     static engine::SceneObject& board(const std::string& name, int width, int height, SceneryTheme theme);

@@ -10,6 +10,7 @@
 #include "game/core/GameState.hpp"
 #include "game/core/LevelFile.hpp"
 #include "game/levelscreen/Autogen.hpp"
+#include "game/scenes/FollowPosition.hpp"
 
 namespace ferlow {
 namespace {
@@ -190,6 +191,9 @@ void buildScene(engine::Scene& scene, const SceneSpec& spec) {
     board.transform().setLocalPosition({0.0f, DecorativeScenes::BOARD_START_Y, 0.0f});
 
     Decorations::backdrop(nullptr, spec.theme);
+    engine::SceneObject& far = Decorations::farLand(size.x, size.y, 1 + DecorativeScenes::OUTER_RINGS,
+                                                    DecorativeScenes::FAR_LAND_MARGIN, spec.theme);
+    far.addComponent<FollowPosition>().target = overlay.ref();
 }
 
 }  // namespace

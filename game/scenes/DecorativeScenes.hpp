@@ -10,7 +10,8 @@
 //                      scenes lay out their special landscapes themselves.
 //   "Level Overlay 2"  the board under the grid, sized to the scene's level and built ten units
 //                      down, so the opening can raise it into place and the closing sink it.
-//   "Backdrop"         the land beyond the dressed rings.
+//   "Far Land"         cheap flat fields or city blocks beyond the dressed rings, kept lined
+//                      up with "Level Overlay"; "Backdrop", the ground under everything.
 // Everything is on the scenery layer, so only the scenery camera draws it.
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ public:
     static constexpr float BOARD_START_Y = -10.0f;
     // Rings of scenery around the grid: one next to it, then this many further out.
     static constexpr int OUTER_RINGS = 3;
+    // Cells of far land beyond the rings, for the view zoomed out to its limit.
+    static constexpr int FAR_LAND_MARGIN = 8;
 
     static const std::vector<std::string>& names();
     static bool exists(const std::string& name);

@@ -173,6 +173,42 @@ TEST(DecorativeScenesTest, TheBoardShowsOnlyNearItsRestingHeight) {
     EXPECT_NEAR(b.max().y, 0.1f, 1e-4f);
 }
 
+TEST(DecorativeScenesTest, TheFarLandLiesBeyondTheRingsAndFollowsTheOverlay) {
+    for (SceneryTheme theme : {SceneryTheme::Rural, SceneryTheme::Urban}) {
+        HeadlessApp app;
+        SceneObject& far = Decorations::farLand(3, 2, 4, 6, theme);
+        size_t vertices = 0;
+        Bounds all;
+        bool first = true;
+        for (const auto& chunk : far.children()) {
+            const auto* r = chunk->component<MeshRenderer>();
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->mesh->triangleTints.size(), r->mesh->triangleCount());
+            for (const glm::vec3& v : r->mesh->vertices) {
+                ++vertices;
+                // The dressed cells run from -4 to 6 across and -4 to 5 deep.
+                const bool inside = v.x > -4.5f && v.x < 6.5f && v.z > -4.5f && v.z < 5.5f;
+                EXPECT_FALSE(inside) << v.x << "," << v.z;
+            }
+            if (first) all = r->bounds(), first = false;
+            else all.encapsulate(r->bounds());
+        }
+        EXPECT_GT(vertices, 0u);
+        EXPECT_GT(far.childCount(), 10u);  // in chunks, so the camera can skip most of them
+        EXPECT_NEAR(all.min().x, -10.5f, 0.1f);  // patches are a little smaller than a cell
+        EXPECT_NEAR(all.max().z, 11.5f, 0.1f);
+    }
+
+    HeadlessApp app;
+    registerDecorativeScenes();
+    SceneManager::instance().loadSceneAdditive("Level3");
+    app.step();
+    SceneObject* overlay = SceneObject::find("Level Overlay");
+    overlay->transform().setLocalPosition({-1.5f, 0, 2.0f});  // as the level lines it up with its grid
+    app.step();
+    EXPECT_EQ(SceneObject::find("Far Land")->transform().position(), glm::vec3(-1.5f, 0, 2.0f));
+}
+
 TEST(DecorativeScenesTest, HandLaidScenesLookTheSameEveryVisit) {
     auto layout = [](const std::string& name) {
         HeadlessApp app;
