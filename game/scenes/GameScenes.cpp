@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.hpp"
 #include "game/scenes/DecorativeScenes.hpp"
+#include "game/scenes/LevelPlayerScene.hpp"
 #include "game/scenes/SplashScene.hpp"
 #include "game/scenes/StartupScene.hpp"
 
@@ -11,6 +12,7 @@ void registerGameScenes() {
     auto& scenes = engine::SceneManager::instance();
     scenes.addToBuildList(SCENE_NAME_STARTUP, buildStartupScene);
     scenes.addToBuildList("0_Splash", buildSplashScene);
+    scenes.addToBuildList("2_LevelPlayer", buildLevelPlayerScene);
     registerDecorativeScenes();
 }
 
