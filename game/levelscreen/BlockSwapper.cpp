@@ -8,6 +8,8 @@
 #include "engine/render/Camera.hpp"
 #include "game/core/LevelPlayer.hpp"
 #include "game/core/PipeBlock.hpp"
+#include "game/levelscreen/GameController.hpp"
+#include "game/levelscreen/PinchZoomPan.hpp"
 #include "game/menus/Constants.hpp"
 
 namespace ferlow {
@@ -46,6 +48,7 @@ void BlockSwapper::update() {
             posX = pointer.x - dist.x;
             posY = pointer.y - dist.y;
             setCollider(dragging.get(), false);
+            holdGestures();
             if (Constants::debugEnabled) engine::Log::info("Pick: " + dragging->name());
         } else {
             dragging.reset();
@@ -57,6 +60,7 @@ void BlockSwapper::update() {
         setCollider(dragging.get(), true);
         if (toMove) toMove->transform().setLocalPosition(toMoveLocalPosition);
         toMove.reset();
+        releaseGestures();
         if (to) Swap(*dragging, *to);
         dragging.reset();
     }
@@ -73,6 +77,21 @@ void BlockSwapper::onDisable() {
     if (toMove) toMove->transform().setLocalPosition(toMoveLocalPosition);
     toMove.reset();
     dragging.reset();
+    releaseGestures();
+}
+
+void BlockSwapper::holdGestures() {
+    GameController* controller = player ? player->controller.get() : nullptr;
+    PinchZoomPan* gestures = controller ? controller->object().component<PinchZoomPan>() : nullptr;
+    if (gestures && gestures->enabled()) {
+        gestures->setEnabled(false);
+        heldGestures_ = gestures;
+    }
+}
+
+void BlockSwapper::releaseGestures() {
+    if (auto* gestures = heldGestures_.get()) gestures->setEnabled(true);
+    heldGestures_.reset();
 }
 
 void BlockSwapper::Swap(engine::SceneObject& from, engine::SceneObject& to) {

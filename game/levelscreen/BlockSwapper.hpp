@@ -15,6 +15,7 @@ class SceneObject;
 namespace ferlow {
 
 class LevelPlayer;
+class PinchZoomPan;
 class PipeBlock;
 
 class BlockSwapper : public engine::Component {
@@ -37,6 +38,14 @@ public:
     void Swap(engine::SceneObject& from, engine::SceneObject& to);
     // The block under the pointer (the first collision volume within 100 units), or none.
     static engine::SceneObject* getPointedBlock();
+
+private:
+    // A finger that picked up a block drags the block, not the view: the pan gesture is held
+    // off from the pick-up to the drop (a pan would otherwise switch this input off at the
+    // first move of the finger, and no block could ever be dropped).
+    void holdGestures();
+    void releaseGestures();
+    engine::Ref<PinchZoomPan> heldGestures_;
 };
 
 }  // namespace ferlow

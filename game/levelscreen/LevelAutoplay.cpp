@@ -95,6 +95,16 @@ void LevelAutoplay::update() {
     }
     GameController* gc = findController();
     if (!gc) return;
+    if (quickDialogues && !quickened_)
+        if (auto* stage = gc->dramaticDialogueController.get())
+            if (auto* host = stage->component<DramaticDialogueSystem>()) {
+                using namespace std::chrono_literals;
+                host->timing.queuePoll = 2ms;
+                host->timing.completionPause = 1ms;
+                host->timing.answerPoll = 1ms;
+                host->timing.scriptPauseScale = 0.0;
+                quickened_ = true;
+            }
     if (gc->loadFailed()) {
         fail("the level could not be loaded");
         return;

@@ -34,6 +34,8 @@ public:
     int settleFrames = 4;
     // Presses the first answer of dialogue choices (which answer does not matter to a level).
     int answer = 1;
+    // Shortens the dialogue host's polls and script pauses (a developer run need not read).
+    bool quickDialogues = false;
 
     bool finished() const { return finished_; }
     int movesPlayed() const { return movesPlayed_; }
@@ -71,6 +73,7 @@ private:
     bool failed_ = false;
     int movesPlayed_ = 0;
     int planFailures_ = 0;
+    bool quickened_ = false;
 };
 
 }  // namespace ferlow
