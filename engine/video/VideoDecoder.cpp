@@ -19,7 +19,7 @@ constexpr int kIoBufferSize = 32 * 1024;
 constexpr const char* kFormats = "matroska,webm,mov,mp4,m4a,3gp,3g2,mj2,ogg";
 // Pictures larger than this are refused (a broken or hostile header must not make us allocate
 // gigabytes).
-constexpr int kMaxSide = 4096;
+constexpr int kMaxSide = 2048;
 
 std::string avError(int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {0};
