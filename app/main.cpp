@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/Gallery.hpp"
+#include "app/LevelEntry.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -19,8 +20,6 @@
 #include "game/scenes/GameScenes.hpp"
 
 namespace {
-
-void notYet(const char* option) { std::fprintf(stderr, "ferlow: %s is not available yet\n", option); }
 
 // The command line wins over the settings files.
 void applySettings(const ferlow::CommandLine& cl) {
@@ -78,13 +77,15 @@ int main(int argc, char** argv) {
     }
 
     engine::Application app(std::move(platform));
-    // Developer entries: one dialogue script on the stage, or the engine gallery.
+    // Developer entries: one dialogue script on the stage, one level, or the engine gallery.
     if (!cl.dialogue.empty()) return ferlow::runDialogueEntry(app);
-    if (cl.level) notYet("--level");
-    if (cl.gallery)
+    if (cl.level) {
+        if (int code = ferlow::prepareLevelEntry(app, *cl.level, cl.autoplay)) return code;
+    } else if (cl.gallery) {
         engine::SceneManager::instance().addToBuildList("Gallery", engine::buildGalleryScene);
-    else
+    } else {
         ferlow::registerGameScenes();
+    }
 
     std::string error;
     if (!app.start(error)) {
