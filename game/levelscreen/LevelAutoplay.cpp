@@ -4,6 +4,7 @@
 #include "engine/core/Screen.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/tween/Tween.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/core/Connectors.hpp"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int kFingerTap = 0;
 constexpr int kPinchA = 20, kPinchB = 21;
+// The view the pinch-out aims for: the largest one, which holds the biggest boards.
+constexpr float kWideView = 7.9f;
 
 GameController* findController() {
     auto* o = engine::SceneObject::find(GameController::OBJECT_NAME);
@@ -117,9 +120,14 @@ void LevelAutoplay::update() {
     if (pressDialogue()) return;
     LevelPlayer* player = gc->activeLevelPlayer.get();
     if (!player || !gc->uiEnabled || player->won()) return;
-    if (!zoomedOut_) {
+    // The opening's zoom runs as a tween on the runtime's object; a pinch before it has ended
+    // would be undone by it.
+    if (engine::Tween::isTweening(player->object()) || (gc->loader && gc->loader->activeSelf())) return;
+    engine::Camera* cam = engine::Camera::main();
+    if (!zoomedOut_ || (cam && cam->orthographic && cam->orthographicSize < kWideView && pinches_ < 4)) {
         schedulePinchOut();
         zoomedOut_ = true;
+        ++pinches_;
         return;
     }
     planMove(*player);

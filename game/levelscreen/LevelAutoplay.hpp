@@ -74,6 +74,7 @@ private:
     int movesPlayed_ = 0;
     int planFailures_ = 0;
     bool quickened_ = false;
+    int pinches_ = 0;
 };
 
 }  // namespace ferlow
