@@ -117,7 +117,7 @@ void LevelAutoplay::update() {
         if (onFinished) onFinished();
         return;
     }
-    if (pressDialogue()) return;
+    if (pressDialogue() || !playMoves) return;
     LevelPlayer* player = gc->activeLevelPlayer.get();
     if (!player || !gc->uiEnabled || player->won()) return;
     // The opening's zoom runs as a tween on the runtime's object; a pinch before it has ended

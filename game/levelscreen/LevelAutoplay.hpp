@@ -34,6 +34,8 @@ public:
     int settleFrames = 4;
     // Presses the first answer of dialogue choices (which answer does not matter to a level).
     int answer = 1;
+    // Off: only the dialogues are pressed through; the blocks are left to someone else.
+    bool playMoves = true;
     // Shortens the dialogue host's polls and script pauses (a developer run need not read).
     bool quickDialogues = false;
 

@@ -1,0 +1,261 @@
+// The level screen's controls on the real scene: the move bar and its stars, undo, gestures,
+// the restart and pause popups, and the result page's buttons.
+#include <gtest/gtest.h>
+
+#include "LevelScreenHarness.hpp"
+#include "engine/analytics/Analytics.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/tween/Tween.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/core/PersistenceManager.hpp"
+#include "game/core/PipeBlock.hpp"
+#include "game/levelscreen/PinchZoomPan.hpp"
+#include "game/levelscreen/PopUp_Finish_Controller.hpp"
+#include "game/levelscreen/SwipeHandler.hpp"
+
+using namespace ferlow;
+using namespace ferlow::testing;
+
+namespace {
+
+bool lit(const engine::Ref<engine::SceneObject>& star) {
+    return star->componentInChildren<engine::Toggle>(true)->isOn();
+}
+
+// A movable grid block whose right turn does not complete the route.
+glm::ivec2 harmlessBlock(LevelPlayer& player) {
+    const Board board = LevelAutoplay::boardOf(player);
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x) {
+            Board b = board;
+            if (SolutionSearch::apply(b, Move::tap(x, y)) && !b.solve()) return {x, y};
+        }
+    return {-1, -1};
+}
+
+bool hasProgression(const engine::AnalyticsCapture& capture, engine::ProgressionStatus status) {
+    for (const auto& e : capture.events())
+        if (e.kind == engine::AnalyticsEvent::Kind::Progression && e.status == status) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(MoveBar, ParSixMakesAThirteenMoveBarWithStarsAtTwoAndFive) {
+    // Efficienza 4 has a par of 6.
+    LevelScreenHarness h(15);
+    ASSERT_TRUE(h.runUntilPlayable());
+    GameController& gc = h.controller();
+    ASSERT_EQ(h.player().expectedMoves, 6);
+    ASSERT_EQ(gc.expectedMoves, 13);
+    const float w = gc.oneMoveFillwidth;
+    EXPECT_FLOAT_EQ(w * 13.0f, gc.sliderFillMask->sizeDelta.x);
+    EXPECT_FLOAT_EQ(gc.star2->component<engine::RectTransform>()->anchoredPosition.x, 2 * w);
+    EXPECT_FLOAT_EQ(gc.star3->component<engine::RectTransform>()->anchoredPosition.x, 5 * w);
+
+    struct Row {
+        int moves;
+        bool star2, star3;
+        int rating;
+    };
+    const Row table[] = {{0, true, true, 4},   {6, true, true, 4},    {8, true, true, 4},  {9, true, false, 2},
+                         {11, true, false, 2}, {12, false, false, 1}, {13, false, false, 1}, {20, false, false, 1}};
+    for (const Row& r : table) {
+        gc.onMove(r.moves);
+        EXPECT_TRUE(lit(gc.star1)) << r.moves;
+        EXPECT_EQ(lit(gc.star2), r.star2) << r.moves;
+        EXPECT_EQ(lit(gc.star3), r.star3) << r.moves;
+        EXPECT_FLOAT_EQ(gc.sliderFillMask->sizeDelta.x, w * std::max(0, 13 - r.moves)) << r.moves;
+        // The rating agrees with the last lit star.
+        EXPECT_EQ(GameController::rating(6, r.moves), r.rating) << r.moves;
+    }
+}
+
+TEST(Undo, RelightsTheStarsAndCanBeUsedOncePerMove) {
+    LevelScreenHarness h(0);  // par 3: an 8-move bar, star 3 out below 3 moves left
+    ASSERT_TRUE(h.runUntilPlayable());
+    h.zoomOut();
+    GameController& gc = h.controller();
+    LevelPlayer& player = h.player();
+    EXPECT_FALSE(gc.undoButton->interactable);
+    const glm::ivec2 cell = harmlessBlock(player);
+    ASSERT_GE(cell.x, 0);
+    PipeBlock& block = *player.grid.getGridElement(cell.x, cell.y).block;
+    const auto before = block.mask();
+
+    player.userMoves = 6;
+    h.app().tap(h.blockOnScreen(cell.x, cell.y));
+    h.app().step();
+    ASSERT_EQ(player.userMoves, 7);
+    EXPECT_FALSE(lit(gc.star2));
+    EXPECT_TRUE(gc.undoButton->interactable);
+
+    h.tapUi("HUD/Undo");
+    EXPECT_EQ(player.userMoves, 6);
+    EXPECT_EQ(block.mask(), before);
+    EXPECT_TRUE(lit(gc.star2));
+    EXPECT_FALSE(lit(gc.star3));
+    EXPECT_FALSE(gc.undoButton->interactable);
+    h.tapUi("HUD/Undo");
+    EXPECT_EQ(player.userMoves, 6);
+}
+
+TEST(Gestures, APanSwallowsTheTapThatEndsIt) {
+    LevelScreenHarness h(0);
+    ASSERT_TRUE(h.runUntilPlayable());
+    h.zoomOut();
+    LevelPlayer& player = h.player();
+    const glm::ivec2 cell = harmlessBlock(player);
+    ASSERT_GE(cell.x, 0);
+    const glm::vec2 at = h.blockOnScreen(cell.x, cell.y);
+    const glm::vec3 cameraBefore = player.cameraGame->transform().position();
+
+    h.app().drag(at + glm::vec2(0, -60), at, 6);  // 10 px a frame: a pan, released over the block
+    EXPECT_TRUE(PinchZoomPan::lastFramePanned);
+    EXPECT_NE(player.cameraGame->transform().position(), cameraBefore);
+    EXPECT_EQ(player.cameraScenery->transform().position(), player.cameraGame->transform().position());
+    h.app().step();
+    EXPECT_FALSE(PinchZoomPan::lastFramePanned);
+    EXPECT_EQ(player.userMoves, 0);
+
+    h.app().tap(h.blockOnScreen(cell.x, cell.y));
+    h.app().step();
+    EXPECT_EQ(player.userMoves, 1);
+}
+
+TEST(Gestures, PinchingStopsAtOnePointFiveAndAtEight) {
+    LevelScreenHarness h(0);
+    ASSERT_TRUE(h.runUntilPlayable());
+    h.app().runUntil([&] { return !engine::Tween::isTweening(h.player().object()); });
+    h.pinch(100.0f, 900.0f);
+    EXPECT_FLOAT_EQ(h.player().cameraGame->orthographicSize, 1.5f);
+    EXPECT_FLOAT_EQ(h.player().cameraScenery->orthographicSize, 1.5f);
+    h.pinch(900.0f, 100.0f);
+    EXPECT_FLOAT_EQ(h.player().cameraGame->orthographicSize, 8.0f);
+    EXPECT_FLOAT_EQ(h.player().cameraScenery->orthographicSize, 8.0f);
+    // A pinch moves no block.
+    EXPECT_EQ(h.player().userMoves, 0);
+}
+
+TEST(Gestures, SwipesNeedMoreThanAFifthOfTheShortSideAndAQuickFinger) {
+    engine::HeadlessApp app({1080, 1920});
+    auto& o = engine::SceneObject::create("Swipes");
+    auto& swipes = o.addComponent<SwipeHandler>();
+    std::vector<SwipeDirection> seen;
+    swipes.OnSwipe.add([&](glm::vec3, float, SwipeDirection d) { seen.push_back(d); });
+    app.step();
+    struct Case {
+        glm::vec2 delta;
+        int steps;
+        std::optional<SwipeDirection> expected;
+    };
+    const Case cases[] = {{{216, 0}, 4, std::nullopt},          {{220, 0}, 4, SwipeDirection::Right},
+                          {{300, 300}, 4, SwipeDirection::UpRight}, {{0, 400}, 4, SwipeDirection::Up},
+                          {{-400, -10}, 4, SwipeDirection::Left},    {{0, -400}, 30, std::nullopt}};
+    for (const Case& c : cases) {
+        seen.clear();
+        const glm::vec2 from(540, 900);
+        app.drag(from, from + c.delta, c.steps);
+        app.step();
+        if (c.expected) {
+            ASSERT_EQ(seen.size(), 1u) << c.delta.x << "," << c.delta.y;
+            EXPECT_EQ(seen[0], *c.expected) << c.delta.x << "," << c.delta.y;
+        } else {
+            EXPECT_TRUE(seen.empty()) << c.delta.x << "," << c.delta.y;
+        }
+    }
+}
+
+TEST(Popups, RestartAsksFirstAndPlaysTheLevelAnew) {
+    LevelScreenHarness h(1);
+    // Before play starts the buttons do nothing.
+    h.app().step(3);
+    h.tapUi("HUD/Top Bar/Restart");
+    EXPECT_EQ(engine::SceneObject::find("PopUp YesNo"), nullptr);
+
+    ASSERT_TRUE(h.runUntilPlayable());
+    GameController* first = &h.controller();
+    h.tapUi("HUD/Top Bar/Restart");
+    ASSERT_NE(findPath("Popups/PopUp YesNo"), nullptr);
+    EXPECT_EQ(findPath("Popups/PopUp YesNo/Card/Label")->component<engine::Text>()->text,
+              "Do you want to start this level over?");
+    h.tapUi("Popups/PopUp YesNo/Card/No");
+    h.app().step();
+    EXPECT_EQ(engine::SceneObject::find("PopUp YesNo"), nullptr);
+    EXPECT_FALSE(hasProgression(h.analytics, engine::ProgressionStatus::Fail));
+
+    h.tapUi("HUD/Top Bar/Restart");
+    h.tapUi("Popups/PopUp YesNo/Card/Yes");
+    EXPECT_TRUE(hasProgression(h.analytics, engine::ProgressionStatus::Fail));
+    ASSERT_TRUE(h.app().runUntil([&] {
+        auto* o = engine::SceneObject::find(GameController::OBJECT_NAME);
+        return o && o->component<GameController>() != first;
+    }));
+    EXPECT_EQ(h.state().currentPlayLevel, 1);
+}
+
+TEST(Popups, PauseSwitchesAreSavedAndQuitLeavesTheLevel) {
+    LevelScreenHarness h(14);  // a rainy level: its ambient loop must stop on quit
+    ASSERT_TRUE(h.runUntilPlayable());
+    EXPECT_TRUE(SoundManager::instance().softLoops.count("ambient_rain"));
+    h.tapUi("HUD/Top Bar/Pause");
+    ASSERT_NE(findPath("Popups/PopUp Pause"), nullptr);
+    EXPECT_TRUE(h.analytics.hasDesign("settings:pause:open"));
+    EXPECT_TRUE(findPath("Popups/PopUp Pause/Card/Sound/Switch")->component<engine::Toggle>()->isOn());
+
+    h.tapUi("Popups/PopUp Pause/Card/Sound/Switch");
+    EXPECT_FALSE(h.state().soundActive);
+    EXPECT_FALSE(PersistenceManager::instance().loadGameState().soundActive);
+    EXPECT_FLOAT_EQ(SoundManager::instance().desiredVolumeSFX, 0.0f);
+    EXPECT_TRUE(h.analytics.hasDesign("settings:pause:sfx:mute:True"));
+
+    h.tapUi("Popups/PopUp Pause/Card/Continue");
+    h.app().step();
+    EXPECT_EQ(engine::SceneObject::find("PopUp Pause"), nullptr);
+    EXPECT_TRUE(h.analytics.hasDesign("settings:pause:close:continue"));
+    EXPECT_TRUE(h.controller().uiEnabled);
+
+    h.tapUi("HUD/Top Bar/Pause");
+    h.tapUi("Popups/PopUp Pause/Card/Quit");
+    EXPECT_TRUE(hasProgression(h.analytics, engine::ProgressionStatus::Fail));
+    EXPECT_TRUE(h.analytics.hasDesign("settings:pause:close:quit"));
+    EXPECT_EQ(h.state().currentPlayLevel, -1);
+    EXPECT_FALSE(SoundManager::instance().softLoops.count("ambient_rain"));
+    // This build has no main menu: leaving the level ends the run.
+    EXPECT_TRUE(h.app().runUntil([&] { return h.app().app().quitting(); }, 600));
+}
+
+TEST(ResultPage, ButtonsReplayOrLeave) {
+    struct Case {
+        const char* button;
+        bool replays;
+        int sectionAfter;
+    };
+    for (Case c : {Case{"Replay", true, 1}, Case{"Next", false, 1}, Case{"Close", false, -1}}) {
+        LevelOptions options;
+        options.prepare = [](GameState& gs) { gs.menuOpenDirectSection = 1; };
+        LevelScreenHarness h(12, options);
+        ASSERT_TRUE(h.runUntilPlayable()) << c.button;
+        ASSERT_TRUE(h.autoplay()) << c.button;
+        GameController* first = &h.controller();
+        h.tapUi("Result/Card/Step 1/Continue");
+        h.tapUi(std::string("Result/Card/Step 2/") + c.button);
+        EXPECT_EQ(h.state().menuOpenDirectSection, c.sectionAfter) << c.button;
+        if (c.replays) {
+            ASSERT_TRUE(h.app().runUntil([&] {
+                auto* o = engine::SceneObject::find(GameController::OBJECT_NAME);
+                return o && o->component<GameController>() != first;
+            })) << c.button;
+            EXPECT_EQ(h.state().currentPlayLevel, 12);
+        } else {
+            EXPECT_EQ(h.state().currentPlayLevel, -1) << c.button;
+            EXPECT_TRUE(h.app().runUntil([&] { return h.app().app().quitting(); }, 600)) << c.button;
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A real level scene on the headless runner: the level scene first in the build list, the
+// decorative scenes beside it, the services the start-up would make, and the level number in
+// the progress record. Dialogues run at a test pace (short polls, no script pauses).
+#include <memory>
+#include <optional>
+
+#include "engine/analytics/AnalyticsCapture.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/headless/HeadlessApp.hpp"
+#include "game/core/GameState.hpp"
+#include "game/core/SequencedLevelPlayer.hpp"
+#include "game/levelscreen/GameController.hpp"
+#include "game/levelscreen/LevelAutoplay.hpp"
+
+namespace ferlow::testing {
+
+struct LevelOptions {
+    bool tutorialsSeen = true;
+    // Applied to the fresh record before the level starts.
+    std::function<void(GameState&)> prepare;
+    glm::ivec2 screen{1080, 1920};
+};
+
+class LevelScreenHarness {
+public:
+    explicit LevelScreenHarness(int level, LevelOptions options = {});
+    ~LevelScreenHarness();
+
+    engine::HeadlessApp& app() { return *app_; }
+    GameController& controller();
+    SequencedLevelPlayer& player();
+    GameState& state();
+
+    // Steps until the player may move (introductions done); false if that never happens.
+    bool runUntilPlayable(int maxFrames = 20000);
+    // Adds the autoplay and steps until the result is shown; false on a failure or a time-out.
+    bool autoplay(int maxFrames = 40000);
+    // The screen position of a grid block's top.
+    glm::vec2 blockOnScreen(int x, int y);
+    // Taps (presses and releases over two frames) a UI element's centre.
+    void tapUi(const std::string& objectPath);
+    // Two fingers around the screen's middle, from one distance apart to another (three
+    // frames: down, moved, up), then a frame without touches.
+    void pinch(float fromDistance, float toDistance);
+    // Waits for the opening zoom, then pinches out to the widest view.
+    void zoomOut();
+    // Presses through every dialogue line that shows until the stage closes.
+    bool finishDialogues(int maxFrames = 20000);
+
+    engine::AnalyticsCapture analytics;
+    engine::LogCapture log;
+
+private:
+    std::unique_ptr<engine::HeadlessApp> app_;
+};
+
+// Finds an object by its path of names from a root object ("Popups/PopUp YesNo/Card/Yes").
+engine::SceneObject* findPath(const std::string& path);
+
+}  // namespace ferlow::testing
