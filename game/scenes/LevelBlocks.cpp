@@ -216,11 +216,17 @@ void plateTop(MeshKit& kit) {
     }
 }
 
+void flange(MeshKit& kit, glm::vec3 at, glm::vec3 dir) {
+    const float side = kPipeR * 2.7f;
+    glm::vec3 size = std::abs(dir.x) > 0.5f ? glm::vec3(0.05f, side, side) : glm::vec3(side, side, 0.05f);
+    kit.box(at, size, kFlange);
+}
+
 void pipeArm(MeshKit& kit, glm::vec3 dir, float from = 0.0f) {
     glm::vec3 a = glm::vec3(0, kPipeY, 0) + dir * from, b = glm::vec3(0, kPipeY, 0) + dir * kHalf;
-    kit.tube(a, b, kPipeR, kPipe, 10);
-    // A flange where the pipe meets the next block, and a support under it.
-    kit.tube(b - dir * 0.06f, b - dir * 0.01f, kPipeR * 1.35f, kFlange, 10);
+    kit.tube(a, b, kPipeR, kPipe, 10, false);
+    // A square flange where the pipe meets the next block, and a support under it.
+    flange(kit, b - dir * 0.035f, dir);
     glm::vec3 foot = glm::vec3(0, T, 0) + dir * (kHalf * 0.55f);
     kit.box(foot + glm::vec3(0, 0.03f, 0), {0.1f, 0.06f, 0.1f}, kFlange);
 }
@@ -239,10 +245,10 @@ std::shared_ptr<engine::Mesh> pipesMesh(ElementType type) {
             float a0 = glm::half_pi<float>() * i / n, a1 = glm::half_pi<float>() * (i + 1) / n;
             glm::vec3 p0 = corner - kHalf * glm::vec3(std::cos(a0), 0, std::sin(a0));
             glm::vec3 p1 = corner - kHalf * glm::vec3(std::cos(a1), 0, std::sin(a1));
-            kit.tube(p0, p1, kPipeR, kPipe, 10);
+            kit.tube(p0, p1, kPipeR, kPipe, 10, false);
         }
-        kit.tube({kHalf - 0.06f, kPipeY, 0}, {kHalf - 0.01f, kPipeY, 0}, kPipeR * 1.35f, kFlange, 10);
-        kit.tube({0, kPipeY, kHalf - 0.06f}, {0, kPipeY, kHalf - 0.01f}, kPipeR * 1.35f, kFlange, 10);
+        flange(kit, {kHalf - 0.035f, kPipeY, 0}, {1, 0, 0});
+        flange(kit, {0, kPipeY, kHalf - 0.035f}, {0, 0, 1});
         return kit.build();
     }
     if (arms.up) pipeArm(kit, {0, 0, 1});
@@ -268,10 +274,10 @@ std::shared_ptr<engine::Mesh> pipesMesh(ElementType type) {
 
 // ---- neon -------------------------------------------------------------------------------
 
-const Color kGlass = Color::rgb(0x232848);
-const Color kGlassRim = Color::rgb(0x3a4173);
+const Color kGlass = Color::rgb(0x262c55);
+const Color kGlassRim = Color::rgb(0x4a55a6);
 const Color kGlassBody = Color::rgb(0x171a33);
-const Color kTubeOff = Color::rgb(0x5b4f94);
+const Color kTubeOff = Color::rgb(0x7767c9);
 const Color kTubeOn = Color::rgb(0x7ff3ff);
 const Color kTubeGlow = Color(0.25f, 0.85f, 1.0f);
 constexpr float kTubeR = 0.05f;

@@ -24,15 +24,18 @@ using engine::TextAnchor;
 
 namespace {
 
+// Bar stars sit a couple of moves apart on long bars: small enough to stay apart.
+constexpr float kBarStar = 82.0f;
+
 // A bar star: the dim star, with the lit one over it while its toggle is on.
 engine::SceneObject& barStar(const std::string& name, engine::SceneObject& anchor) {
-    auto& star = UiKit::rect(name, &anchor, {0.0f, 0.5f}, {0, 0}, {104, 104});
+    auto& star = UiKit::rect(name, &anchor, {0.0f, 0.5f}, {0, 0}, {kBarStar, kBarStar});
     star.pivot = {0.5f, 0.5f};
     auto& holder = UiKit::fill("Toggle", &star.object());
     auto& toggle = holder.object().addComponent<engine::Toggle>();
     toggle.interactable = false;
-    UiKit::picture("Off", &holder.object(), {0.5f, 0.5f}, {0, 0}, {104, 104}, "UI/Level/star_off");
-    engine::Image& lit = UiKit::picture("Lit", &holder.object(), {0.5f, 0.5f}, {0, 0}, {104, 104}, "UI/Level/star_on");
+    UiKit::picture("Off", &holder.object(), {0.5f, 0.5f}, {0, 0}, {kBarStar, kBarStar}, "UI/Level/star_off");
+    engine::Image& lit = UiKit::picture("Lit", &holder.object(), {0.5f, 0.5f}, {0, 0}, {kBarStar, kBarStar}, "UI/Level/star_on");
     toggle.graphic = engine::Ref<engine::Graphic>(&lit);
     toggle.setIsOnWithoutNotify(true);
     return star.object();
@@ -196,11 +199,11 @@ void LevelHud::buildResult(GameController& gc) {
 
     // Second page: the stars and the score.
     auto& step2 = UiKit::fill("Step 2", &card.object(), {0, 0, 0, 190});
-    auto& stars = UiKit::rect("Stars", &step2.object(), {0.5f, 1.0f}, {0, -260}, {900, 320});
+    auto& stars = UiKit::rect("Stars", &step2.object(), {0.5f, 1.0f}, {0, -40}, {900, 320});
     resultStar(stars.object(), {-280, -20}, 230, finish.s1, finish.s1effect);
     resultStar(stars.object(), {0, 40}, 280, finish.s2, finish.s2effect);
     resultStar(stars.object(), {280, -20}, 230, finish.s3, finish.s3effect);
-    auto& scoreBox = UiKit::panel("Score", &step2.object(), {0.5f, 1.0f}, {0, -620}, {620, 250}, UiKit::Sand, 40);
+    auto& scoreBox = UiKit::panel("Score", &step2.object(), {0.5f, 1.0f}, {0, -460}, {620, 250}, UiKit::Sand, 40);
     auto& scoreCaption = UiKit::rect("Caption", &scoreBox.object(), {0.5f, 1.0f}, {0, -20}, {560, 70});
     UiKit::localizedLabel(&scoreCaption.object(), "result_score", 46, TextAnchor::MiddleCenter, UiKit::Ink, true);
     auto& scoreValue = UiKit::rect("Value", &scoreBox.object(), {0.5f, 0.0f}, {0, 30}, {560, 130});

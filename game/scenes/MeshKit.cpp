@@ -85,7 +85,7 @@ MeshKit& MeshKit::top(std::vector<float> xs, std::vector<float> zs, float y,
     return *this;
 }
 
-MeshKit& MeshKit::tube(glm::vec3 a, glm::vec3 b, float radius, engine::Color tint, int sides) {
+MeshKit& MeshKit::tube(glm::vec3 a, glm::vec3 b, float radius, engine::Color tint, int sides, bool caps) {
     glm::vec3 axis = b - a;
     float len = glm::length(axis);
     if (len < 1e-5f) return *this;
@@ -104,7 +104,7 @@ MeshKit& MeshKit::tube(glm::vec3 a, glm::vec3 b, float radius, engine::Color tin
         }
     }
     // End caps as fans.
-    for (int end = 0; end < 2; ++end) {
+    for (int end = 0; caps && end < 2; ++end) {
         glm::vec3 centre = end ? b : a;
         glm::vec3 out = end ? dir : -dir;
         float t = end ? 1.0f : 0.0f;
