@@ -3,10 +3,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/script/JsEngine.hpp"
@@ -329,7 +329,9 @@ void DialogueStageCommands::install(DramaticDialogueSystem& host, engine::script
         return [impl, fn](JsCall& c) { return ((*impl).*fn)(c); };
     };
     bind("log", &Impl::log);
-    engine::script::ScriptMath::install(js, static_cast<uint32_t>(engine::Random::range(0, 0x7fffffff)));
+    // The scripts' generator has a seed of its own: building a stage never shifts the game's
+    // (seedable) random sequence.
+    engine::script::ScriptMath::install(js, std::random_device{}());
     engine::script::ScriptInputState::install(js, host.input_);
     bind("Start", &Impl::start);
     stage("BigTitle_timed", [impl](JsCall& c) { return impl->timedText(c, true, c.arg(1).toInt32()); });

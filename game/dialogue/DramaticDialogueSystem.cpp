@@ -1,15 +1,12 @@
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/script/JsEngine.hpp"
 #include "engine/script/ScriptInputState.hpp"
-#include "engine/script/ScriptMath.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/video/VideoPlayer.hpp"
 #include "game/dialogue/DialogueStageCommands.hpp"
@@ -75,7 +72,7 @@ void DramaticDialogueSystem::RunScript(std::string script, std::function<void()>
 
 void DramaticDialogueSystem::tryStartNext() {
     reapFinishedRun();
-    if (run_ || pending_.empty() || !isActiveAndEnabled()) return;
+    if (run_ || closingOutstanding_ || pending_.empty() || !isActiveAndEnabled()) return;
     PendingScript next = std::move(pending_.front());
     pending_.pop_front();
     codeString = std::move(next.code);
@@ -216,6 +213,13 @@ size_t DramaticDialogueSystem::queueSize() const {
     return q.size();
 }
 
+std::vector<std::string> DramaticDialogueSystem::queuedRequests() const {
+    std::lock_guard guard(lock_);
+    std::vector<std::string> out;
+    for (const auto& r : q) out.push_back(r->text());
+    return out;
+}
+
 size_t DramaticDialogueSystem::completionSize() const {
     std::lock_guard guard(lock_);
     return qc.size();
@@ -267,8 +271,14 @@ void DramaticDialogueSystem::finishScene(ScriptRun& run) {
     EnqueueAndWaitFor(DialogueRequest::make("Finish", [this]() -> engine::Task {
         if (auto* player = VideoManager.get()) player->stop();
         if (auto* surface = VideoRawImage.get()) surface->setActive(false);
-        enqueue(DialogueRequest::make("Finish (close)", [this]() -> engine::Task {
-            closeScene();
+        // The callback is this script's: taken now, while no other script can have started.
+        // Until the closing step has run, the next script waits (it would otherwise start on a
+        // stage that is about to be hidden).
+        auto done = std::move(atSceneFinished);
+        atSceneFinished = nullptr;
+        closingOutstanding_ = true;
+        enqueue(DialogueRequest::make("Finish (close)", [this, done = std::move(done)]() mutable -> engine::Task {
+            closeScene(std::move(done));
             return {};
         }));
         return {};
@@ -276,11 +286,10 @@ void DramaticDialogueSystem::finishScene(ScriptRun& run) {
     run.closed = true;
 }
 
-void DramaticDialogueSystem::closeScene() {
+void DramaticDialogueSystem::closeScene(std::function<void()> done) {
+    closingOutstanding_ = false;
     // With another script waiting, the stage stays up for it.
     if (pending_.empty()) object().setActive(false);
-    auto done = std::move(atSceneFinished);
-    atSceneFinished = nullptr;
     if (done) done();
 }
 

@@ -95,6 +95,8 @@ public:
     // A script runs (its thread has not ended yet) or waits for its turn.
     bool isBusy() const { return (run_ && !run_->done.load()) || !pending_.empty(); }
     size_t pendingScripts() const { return pending_.size(); }
+    // A script thread is alive.
+    bool isScriptRunning() const { return run_ && !run_->done.load(); }
 
     // Script thread: queues the request and waits until the main thread has carried it out.
     // False when the host is being torn down (the request may not have run).
@@ -111,6 +113,8 @@ public:
     bool isCompleted(const DialogueRequestPtr& request) const;
     size_t queueSize() const;
     size_t completionSize() const;
+    // The text forms of the requests in q, oldest first (diagnostics and tests).
+    std::vector<std::string> queuedRequests() const;
 
     // Running tweens on the figures of the actors on stage.
     int runningFigureTweens() const;
@@ -151,8 +155,8 @@ private:
     bool cancelled() const { return cancel_.load(); }
     ScriptRun& currentRun() const { return *run_; }
 
-    // The closing half of "Finish" (main thread).
-    void closeScene();
+    // The closing half of "Finish" (main thread), with the finished script's callback.
+    void closeScene(std::function<void()> done);
 
     bool initialized_ = false;
     std::unique_ptr<engine::script::JsEngine> js_;
@@ -164,7 +168,8 @@ private:
     std::deque<DialogueRequestPtr> q;
     std::vector<DialogueRequestPtr> qc;
 
-    DialogueRequestPtr current_;  // main thread: the request whose executor runs
+    DialogueRequestPtr current_;       // main thread: the request whose executor runs
+    bool closingOutstanding_ = false;  // main thread: "Finish" has queued its closing step
     std::unique_ptr<ScriptRun> run_;
     std::deque<PendingScript> pending_;
     std::string pendingName_ = "dialogue";

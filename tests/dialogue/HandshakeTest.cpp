@@ -49,7 +49,9 @@ TEST_F(Handshake, RequestsRunInOrderAndCompleteOneFrameAfterTheyRan) {
     ASSERT_EQ(ran.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(ran[i].id, i);
-        if (i > 0) EXPECT_EQ(ran[i].frame, ran[i - 1].frame + 2);
+        if (i > 0) {
+            EXPECT_EQ(ran[i].frame, ran[i - 1].frame + 2);
+        }
         EXPECT_TRUE(host->isCompleted(requests[i]));
     }
     EXPECT_EQ(host->completionSize(), 3u);

@@ -36,6 +36,27 @@ TEST_F(Lifecycle, TheHostStaysShownForTheScriptThatWaits) {
     EXPECT_FALSE(host->object().activeSelf());
 }
 
+TEST_F(Lifecycle, TheNextScriptWaitsForTheClosingStepEvenWhenTheFirstThreadIsAlreadyGone) {
+    build();
+    run("Finish();", "A finished");
+    host->RunScript("report('B');\nFinish();", [this] { note("B finished"); }, "b.js");
+    // Step until "Finish" has queued its closing step, one frame more (its first step is done),
+    // then let the first script's thread end before the main thread takes the closing step.
+    auto closingQueued = [&] {
+        auto q = host->queuedRequests();
+        return q.size() == 1 && q[0].find("Finish (close)") != std::string::npos;
+    };
+    ASSERT_TRUE(pump(closingQueued));
+    app->step();
+    ASSERT_TRUE(closingQueued());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (host->isScriptRunning() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+    ASSERT_FALSE(host->isScriptRunning());
+    ASSERT_TRUE(pump([&] { return reported("B finished") && !host->isBusy(); }));
+    EXPECT_EQ(reports(), (std::vector<std::string>{"A finished", "B", "B finished"}));
+    EXPECT_FALSE(host->object().activeSelf());
+}
+
 TEST_F(Lifecycle, ValuesDefinedByOneScriptRemainForTheNext) {
     build();
     run("var visits = 1;\nFinish();", "one");

@@ -1,6 +1,7 @@
 // The stage commands, run by real scripts on the script thread against the real stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -92,7 +93,9 @@ TEST_F(Commands, FinishHidesTheHostAndCallsBackOnce) {
     EXPECT_FALSE(host->object().activeSelf());
     EXPECT_FALSE(shown(host->VideoRawImage));
     // What the script does after "Finish" no longer reaches the stage, and nothing waits for it.
-    EXPECT_EQ(reports(), (std::vector<std::string>{"finished", "-1"}));
+    auto seen = reports();  // the script goes on while the main thread closes: either order
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"-1", "finished"}));
     EXPECT_TRUE(log.contains("JS: Finish"));
     EXPECT_TRUE(log.contains("Dialogue script \"test.js\": Finish after Finish is ignored"));
     EXPECT_TRUE(log.contains("Dialogue script \"test.js\": Say after Finish is ignored"));
@@ -133,23 +136,25 @@ TEST_F(Commands, MissingActorsAndSpotsLogTheirLinesAndTheScriptGoesOn) {
 
 TEST_F(Commands, ActorsEnterMoveFlipAndLeaveWithTheirLogLines) {
     build();
+    // Each "Say" holds the script until the test presses next, so the stage can be looked at.
     run("BringInScene('Giulia', 'offLeft', 'left');\n"
         "MoveToSpot('Giulia', 'center');\n"
         "FlipFacing('Giulia');\n"
-        "report('flipped');\n"
+        "Say('Giulia', 'intro_title');\n"
         "FlipFacing('Giulia');\n"
-        "report('flipped back');\n"
+        "Say('Giulia', 'intro_title');\n"
         "SendOutScene('Giulia', 'offRight');\n"
-        "report('sent out');\n"
         "Finish();");
-    ASSERT_TRUE(pump([&] { return reported("flipped"); }));
+    ASSERT_TRUE(pump([&] { return shown(panel->nextButton); }));
     ASSERT_EQ(figures().size(), 1u);
     engine::SceneObject* figure = figures()[0];
     EXPECT_EQ(figure->transform().position(), spotPosition("center"));  // the move waited for the entrance
     EXPECT_FLOAT_EQ(figure->transform().localScale().x, -1.0f);
     EXPECT_GT(figure->findChild("NameTag")->transform().lossyScale().x, 0.0f);  // the name still reads
-    ASSERT_TRUE(pump([&] { return reported("flipped back"); }));
+    press(panel->nextButton);
+    ASSERT_TRUE(pump([&] { return shown(panel->nextButton); }));
     EXPECT_FLOAT_EQ(figure->transform().localScale().x, 1.0f);
+    press(panel->nextButton);
     ASSERT_TRUE(runToEnd());
     ASSERT_TRUE(pump([&] { return figures().empty(); }));  // destroyed on arrival
     for (const char* line :
@@ -160,6 +165,14 @@ TEST_F(Commands, ActorsEnterMoveFlipAndLeaveWithTheirLogLines) {
           "JS: EnqueueAndWaitFor instanced BringInScene finished Actor", "JS: MoveToSpot: Giulia",
           "JS: FlipFacing: Giulia", "JS: SendOutScene: Giulia"})
         EXPECT_TRUE(log.contains(line)) << line;
+    // The script's lines and the main thread's lines interleave in the order the steps happened.
+    auto lines = log.texts(engine::LogLevel::Info);
+    auto at = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) - lines.begin(); };
+    EXPECT_LT(at("JS: BringInScene: Giulia From_Spot (offLeft) -> To_Spot (left)"),
+              at("JS: EnqueueAndWaitFor BringInScene: Giulia From_Spot (offLeft) -> To_Spot (left)"));
+    EXPECT_LT(at("JS: EnqueueAndWaitFor instanced BringInScene finished Actor"), at("JS: MoveToSpot: Giulia"));
+    EXPECT_LT(at("JS: MoveToSpot: Giulia"), at("JS: FlipFacing: Giulia"));
+    EXPECT_LT(at("JS: FlipFacing: Giulia"), at("JS: SendOutScene: Giulia"));
     EXPECT_TRUE(log.texts(engine::LogLevel::Error).empty());
 }
 
@@ -186,17 +199,19 @@ TEST_F(Commands, TheRankingBadgeShowsTheLocalizedPictureInAnyLetterCase) {
         setLanguage(c.language);
         for (const char* actor : {"classifica", "ClassIFICA"}) {
             const std::string script = std::string("BringInScene('") + actor + "', 'offLeft', 'center');\n"
-                                       "report('in');\nSendOutScene('" + actor + "', 'offRight');\nFinish();";
+                                       "Say('" + actor + "', 'intro_title');\nSendOutScene('" + actor +
+                                       "', 'offRight');\nFinish();";
             std::string done = std::string(c.language) + actor;
             run(script, done);
-            ASSERT_TRUE(pump([&] { return reported(done) && !host->isBusy(); }));
-            ASSERT_FALSE(figures().empty());
+            ASSERT_TRUE(pump([&] { return shown(panel->nextButton); }));
+            ASSERT_EQ(figures().size(), 1u);
             auto* image = figures().back()->componentInChildren<engine::Image>(true);
             ASSERT_TRUE(image && image->sprite);
             EXPECT_EQ(image->sprite->name, c.picture) << actor;
             auto* rt = image->object().component<engine::RectTransform>();
             EXPECT_EQ(rt->sizeDelta, glm::vec2(420, 520));  // the picture's own size
-            ASSERT_TRUE(pump([&] { return figures().empty(); }));
+            press(panel->nextButton);
+            ASSERT_TRUE(pump([&] { return reported(done) && !host->isBusy() && figures().empty(); }));
         }
     }
 }
