@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A normal run writes no log lines; --log-level turns them on for diagnosis.
+    engine::Log::setEnabled(false);
     if (!cl.logLevel.empty()) {
         engine::LogLevel level;
         engine::Log::parseLevel(cl.logLevel, level);
