@@ -65,7 +65,8 @@ void roundTrip(benchmark::State& state, bool gamePace, const char* command) {
         return engine::script::JsValue::null();
     });
     host.scriptEngine()->registerFunction("Clock", [](engine::script::JsCall&) {
-        return engine::script::JsValue::number(std::chrono::duration<double>(clock_type::now().time_since_epoch()).count());
+        return engine::script::JsValue::number(
+            std::chrono::duration<double>(clock_type::now().time_since_epoch()).count());
     });
     host.scriptEngine()->registerFunction("Lap", [probes](engine::script::JsCall& c) {
         probes->add(c.arg(0).toNumber());
@@ -92,13 +93,25 @@ void roundTrip(benchmark::State& state, bool gamePace, const char* command) {
     // Tearing the world down stops the script (its next command fails) and joins its thread.
 }
 
-void BM_DialogueRoundTrip(benchmark::State& state) { roundTrip(state, state.range(0) == 1, "Probe();"); }
+void BM_DialogueRoundTrip(benchmark::State& state) {
+    roundTrip(state, state.range(0) == 1, "Probe();");
+}
 void BM_DialogueTitleCommand(benchmark::State& state) {
     roundTrip(state, true, "var t0 = Clock(); BigTitle_timed('', 0); Lap(Clock() - t0);");
 }
 
 }  // namespace
 
-BENCHMARK(BM_DialogueRoundTrip)->Arg(1)->ArgName("game")->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DialogueRoundTrip)->Arg(0)->ArgName("fast")->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogueRoundTrip)
+    ->Arg(1)
+    ->ArgName("game")
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogueRoundTrip)
+    ->Arg(0)
+    ->ArgName("fast")
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DialogueTitleCommand)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

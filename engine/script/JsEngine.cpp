@@ -60,9 +60,12 @@ JsValue readValue(duk_context* ctx, duk_idx_t idx) {
     idx = duk_normalize_index(ctx, idx);
     switch (duk_get_type(ctx, idx)) {
         case DUK_TYPE_UNDEFINED:
-        case DUK_TYPE_NONE: return JsValue::undefined();
-        case DUK_TYPE_NULL: return JsValue::null();
-        case DUK_TYPE_BOOLEAN: return JsValue::boolean(duk_get_boolean(ctx, idx) != 0);
+        case DUK_TYPE_NONE:
+            return JsValue::undefined();
+        case DUK_TYPE_NULL:
+            return JsValue::null();
+        case DUK_TYPE_BOOLEAN:
+            return JsValue::boolean(duk_get_boolean(ctx, idx) != 0);
         case DUK_TYPE_NUMBER: {
             double n = duk_get_number(ctx, idx);
             duk_dup(ctx, idx);
@@ -88,12 +91,22 @@ JsValue readValue(duk_context* ctx, duk_idx_t idx) {
 
 void pushValue(duk_context* ctx, const JsValue& value) {
     switch (value.type()) {
-        case JsValue::Type::Undefined: duk_push_undefined(ctx); break;
-        case JsValue::Type::Null: duk_push_null(ctx); break;
-        case JsValue::Type::Boolean: duk_push_boolean(ctx, value.toBoolean()); break;
-        case JsValue::Type::Number: duk_push_number(ctx, value.toNumber()); break;
+        case JsValue::Type::Undefined:
+            duk_push_undefined(ctx);
+            break;
+        case JsValue::Type::Null:
+            duk_push_null(ctx);
+            break;
+        case JsValue::Type::Boolean:
+            duk_push_boolean(ctx, value.toBoolean());
+            break;
+        case JsValue::Type::Number:
+            duk_push_number(ctx, value.toNumber());
+            break;
         case JsValue::Type::String:
-        case JsValue::Type::Object: duk_push_lstring(ctx, value.text().data(), value.text().size()); break;
+        case JsValue::Type::Object:
+            duk_push_lstring(ctx, value.text().data(), value.text().size());
+            break;
     }
 }
 
@@ -249,7 +262,8 @@ void define(JsEngine::Impl& impl, Registration r, const JsValue* value) {
 void JsEngine::registerFunction(std::string_view name, HostFunction function) {
     std::string n(name);
     impl_->functions.push_back(std::move(function));
-    define(*impl_, {nullptr, &n, static_cast<int>(impl_->functions.size() - 1), Registration::Function}, nullptr);
+    define(*impl_, {nullptr, &n, static_cast<int>(impl_->functions.size() - 1), Registration::Function},
+           nullptr);
     names_.push_back(std::move(n));
 }
 
@@ -262,7 +276,8 @@ void JsEngine::registerValue(std::string_view name, const JsValue& value) {
 void JsEngine::registerGetter(std::string_view name, HostFunction getter) {
     std::string n(name);
     impl_->functions.push_back(std::move(getter));
-    define(*impl_, {nullptr, &n, static_cast<int>(impl_->functions.size() - 1), Registration::Getter}, nullptr);
+    define(*impl_, {nullptr, &n, static_cast<int>(impl_->functions.size() - 1), Registration::Getter},
+           nullptr);
     names_.push_back(std::move(n));
 }
 

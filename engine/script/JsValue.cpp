@@ -23,11 +23,14 @@ JsValue JsValue::string(std::string value) {
 
 double JsValue::toNumber() const {
     switch (type_) {
-        case Type::Undefined: return std::numeric_limits<double>::quiet_NaN();
-        case Type::Null: return 0.0;
+        case Type::Undefined:
+            return std::numeric_limits<double>::quiet_NaN();
+        case Type::Null:
+            return 0.0;
         case Type::Boolean:
         case Type::Number:
-        case Type::Object: return number_;
+        case Type::Object:
+            return number_;
         case Type::String: {
             // Leading and trailing white space is allowed; an empty text is 0.
             size_t b = text_.find_first_not_of(" \t\n\r\f\v");
@@ -52,7 +55,9 @@ double JsValue::toNumber() const {
     return std::numeric_limits<double>::quiet_NaN();
 }
 
-int32_t JsValue::toInt32() const { return toInt32(toNumber()); }
+int32_t JsValue::toInt32() const {
+    return toInt32(toNumber());
+}
 
 int32_t JsValue::toInt32(double value) {
     if (!std::isfinite(value)) return 0;
@@ -63,7 +68,9 @@ int32_t JsValue::toInt32(double value) {
     return static_cast<int32_t>(u);
 }
 
-bool JsValue::toBoolean() const { return truthy_; }
+bool JsValue::toBoolean() const {
+    return truthy_;
+}
 
 std::string JsValue::numberText(double value) {
     if (std::isnan(value)) return "NaN";

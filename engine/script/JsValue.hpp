@@ -16,13 +16,17 @@ public:
     JsValue() = default;  // undefined
     static JsValue undefined() { return {}; }
     static JsValue null() { return JsValue(Type::Null, 0.0, "null", false); }
-    static JsValue boolean(bool value) { return JsValue(Type::Boolean, value ? 1.0 : 0.0, value ? "true" : "false", value); }
+    static JsValue boolean(bool value) {
+        return JsValue(Type::Boolean, value ? 1.0 : 0.0, value ? "true" : "false", value);
+    }
     static JsValue number(double value);
     // A number with the text the interpreter itself gave it.
     static JsValue number(double value, std::string text);
     static JsValue string(std::string value);
     // A non-primitive value, described by its text and number forms.
-    static JsValue object(std::string text, double number) { return JsValue(Type::Object, number, std::move(text), true); }
+    static JsValue object(std::string text, double number) {
+        return JsValue(Type::Object, number, std::move(text), true);
+    }
 
     Type type() const { return type_; }
     bool isUndefined() const { return type_ == Type::Undefined; }

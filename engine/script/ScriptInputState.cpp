@@ -22,8 +22,10 @@ void ScriptInputState::install(JsEngine& engine, std::shared_ptr<const ScriptInp
     engine.registerObject(obj);
     engine.registerGetter(obj, "pointerX", [state](JsCall&) { return JsValue::number(state->pointerX()); });
     engine.registerGetter(obj, "pointerY", [state](JsCall&) { return JsValue::number(state->pointerY()); });
-    engine.registerGetter(obj, "touchCount", [state](JsCall&) { return JsValue::number(state->touchCount()); });
-    engine.registerGetter(obj, "pointerDown", [state](JsCall&) { return JsValue::boolean(state->pointerDown()); });
+    engine.registerGetter(obj, "touchCount",
+                          [state](JsCall&) { return JsValue::number(state->touchCount()); });
+    engine.registerGetter(obj, "pointerDown",
+                          [state](JsCall&) { return JsValue::boolean(state->pointerDown()); });
 }
 
 }  // namespace engine::script

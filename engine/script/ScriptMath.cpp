@@ -11,7 +11,9 @@
 namespace engine::script {
 namespace {
 
-JsValue num(double v) { return JsValue::number(v); }
+JsValue num(double v) {
+    return JsValue::number(v);
+}
 
 bool isWhole(const JsValue& v) {
     double d = v.toNumber();
@@ -53,8 +55,10 @@ void ScriptMath::install(JsEngine& engine, uint32_t seed) {
     });
     engine.registerFunction(obj, "clamp", [](JsCall& c) {
         double v = c.arg(0).toNumber(), lo = c.arg(1).toNumber(), hi = c.arg(2).toNumber();
-        if (v < lo) v = lo;
-        else if (v > hi) v = hi;
+        if (v < lo)
+            v = lo;
+        else if (v > hi)
+            v = hi;
         return num(v);
     });
     engine.registerFunction(obj, "lerp", [](JsCall& c) {

@@ -68,10 +68,17 @@ struct VideoDecoder::State {
         if (whence & AVSEEK_SIZE) return size;
         int64_t base = 0;
         switch (whence & ~AVSEEK_FORCE) {
-            case SEEK_SET: base = 0; break;
-            case SEEK_CUR: base = static_cast<int64_t>(s->pos); break;
-            case SEEK_END: base = size; break;
-            default: return -1;
+            case SEEK_SET:
+                base = 0;
+                break;
+            case SEEK_CUR:
+                base = static_cast<int64_t>(s->pos);
+                break;
+            case SEEK_END:
+                base = size;
+                break;
+            default:
+                return -1;
         }
         int64_t to = base + offset;
         if (to < 0 || to > size) return -1;
@@ -79,7 +86,9 @@ struct VideoDecoder::State {
         return to;
     }
     // Nested opens (playlists, external references) are refused.
-    static int refuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+    static int refuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+        return AVERROR(EPERM);
+    }
 };
 
 VideoDecoder::VideoDecoder() {
@@ -96,8 +105,12 @@ bool VideoDecoder::fail(Failure failure, std::string message) {
     return false;
 }
 
-bool VideoDecoder::isOpen() const { return state_ != nullptr; }
-void VideoDecoder::close() { state_.reset(); }
+bool VideoDecoder::isOpen() const {
+    return state_ != nullptr;
+}
+void VideoDecoder::close() {
+    state_.reset();
+}
 
 bool VideoDecoder::open(std::vector<std::uint8_t> bytes) {
     close();
@@ -135,7 +148,8 @@ bool VideoDecoder::open(std::vector<std::uint8_t> bytes) {
 
     const AVCodec* decoder = nullptr;
     s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (s->stream == AVERROR_STREAM_NOT_FOUND) return fail(Failure::NoVideoStream, "the file has no pictures");
+    if (s->stream == AVERROR_STREAM_NOT_FOUND)
+        return fail(Failure::NoVideoStream, "the file has no pictures");
     if (s->stream < 0 || !decoder) return fail(Failure::UnsupportedCodec, "no decoder for the pictures");
     AVStream* stream = s->format->streams[s->stream];
     s->timeBase = av_q2d(stream->time_base);
@@ -147,7 +161,8 @@ bool VideoDecoder::open(std::vector<std::uint8_t> bytes) {
     s->codec->thread_count = 1;
     if ((rc = avcodec_open2(s->codec, decoder, nullptr)) < 0)
         return fail(Failure::UnsupportedCodec, "the decoder refused the pictures: " + avError(rc));
-    if (s->codec->width <= 0 || s->codec->height <= 0 || s->codec->width > kMaxSide || s->codec->height > kMaxSide)
+    if (s->codec->width <= 0 || s->codec->height <= 0 || s->codec->width > kMaxSide ||
+        s->codec->height > kMaxSide)
         return fail(Failure::UnsupportedFormat, "picture size out of range");
     s->frame = av_frame_alloc();
     s->packet = av_packet_alloc();
@@ -182,8 +197,10 @@ VideoDecoder::Status VideoDecoder::next(std::vector<std::uint8_t>& rgba, double&
             int64_t pts = s.frame->best_effort_timestamp;
             if (pts == AV_NOPTS_VALUE) pts = s.frame->pts;
             int64_t start = s.format->streams[s.stream]->start_time;
-            if (pts == AV_NOPTS_VALUE) seconds = 0.0;
-            else seconds = static_cast<double>(pts - (start == AV_NOPTS_VALUE ? 0 : start)) * s.timeBase;
+            if (pts == AV_NOPTS_VALUE)
+                seconds = 0.0;
+            else
+                seconds = static_cast<double>(pts - (start == AV_NOPTS_VALUE ? 0 : start)) * s.timeBase;
             av_frame_unref(s.frame);
             return Status::Frame;
         }
@@ -226,8 +243,12 @@ bool VideoDecoder::rewind() {
     return true;
 }
 
-int VideoDecoder::width() const { return state_ ? state_->codec->width : 0; }
-int VideoDecoder::height() const { return state_ ? state_->codec->height : 0; }
+int VideoDecoder::width() const {
+    return state_ ? state_->codec->width : 0;
+}
+int VideoDecoder::height() const {
+    return state_ ? state_->codec->height : 0;
+}
 double VideoDecoder::duration() const {
     if (!state_ || state_->format->duration == AV_NOPTS_VALUE || state_->format->duration <= 0) return 0.0;
     return static_cast<double>(state_->format->duration) / AV_TIME_BASE;

@@ -14,29 +14,40 @@ constexpr int kMaxDecodesPerFrame = 8;
 
 VideoPlayer::ErrorReason reasonOf(VideoDecoder::Failure f) {
     switch (f) {
-        case VideoDecoder::Failure::UnsupportedFormat: return VideoPlayer::ErrorReason::UnsupportedFormat;
-        case VideoDecoder::Failure::NoVideoStream: return VideoPlayer::ErrorReason::NoVideoStream;
-        case VideoDecoder::Failure::UnsupportedCodec: return VideoPlayer::ErrorReason::UnsupportedCodec;
-        default: return VideoPlayer::ErrorReason::DecodeFailed;
+        case VideoDecoder::Failure::UnsupportedFormat:
+            return VideoPlayer::ErrorReason::UnsupportedFormat;
+        case VideoDecoder::Failure::NoVideoStream:
+            return VideoPlayer::ErrorReason::NoVideoStream;
+        case VideoDecoder::Failure::UnsupportedCodec:
+            return VideoPlayer::ErrorReason::UnsupportedCodec;
+        default:
+            return VideoPlayer::ErrorReason::DecodeFailed;
     }
 }
 }  // namespace
 
 const char* VideoPlayer::name(ErrorCode code) {
     switch (code) {
-        case ErrorCode::LoadFailed: return "LOAD_FAILED";
-        case ErrorCode::PlaybackFailed: return "PLAYBACK_FAILED";
+        case ErrorCode::LoadFailed:
+            return "LOAD_FAILED";
+        case ErrorCode::PlaybackFailed:
+            return "PLAYBACK_FAILED";
     }
     return "UNKNOWN";
 }
 
 const char* VideoPlayer::name(ErrorReason reason) {
     switch (reason) {
-        case ErrorReason::NotFound: return "NOT_FOUND";
-        case ErrorReason::UnsupportedFormat: return "UNSUPPORTED_FORMAT";
-        case ErrorReason::NoVideoStream: return "NO_VIDEO_STREAM";
-        case ErrorReason::UnsupportedCodec: return "UNSUPPORTED_CODEC";
-        case ErrorReason::DecodeFailed: return "DECODE_FAILED";
+        case ErrorReason::NotFound:
+            return "NOT_FOUND";
+        case ErrorReason::UnsupportedFormat:
+            return "UNSUPPORTED_FORMAT";
+        case ErrorReason::NoVideoStream:
+            return "NO_VIDEO_STREAM";
+        case ErrorReason::UnsupportedCodec:
+            return "UNSUPPORTED_CODEC";
+        case ErrorReason::DecodeFailed:
+            return "DECODE_FAILED";
     }
     return "UNKNOWN";
 }
@@ -110,10 +121,12 @@ bool VideoPlayer::decodeNext() {
             pendingTime_ = t;
             hasPending_ = true;
             return true;
-        case VideoDecoder::Status::End: hasPending_ = false; return true;
+        case VideoDecoder::Status::End:
+            hasPending_ = false;
+            return true;
         case VideoDecoder::Status::Error:
-            raise(framesShown_ == 0 ? ErrorCode::LoadFailed : ErrorCode::PlaybackFailed, reasonOf(decoder_->failure()),
-                  decoder_->message());
+            raise(framesShown_ == 0 ? ErrorCode::LoadFailed : ErrorCode::PlaybackFailed,
+                  reasonOf(decoder_->failure()), decoder_->message());
             return false;
     }
     return false;
@@ -124,7 +137,9 @@ void VideoPlayer::play() {
     playing_ = true;
 }
 
-void VideoPlayer::pause() { playing_ = false; }
+void VideoPlayer::pause() {
+    playing_ = false;
+}
 
 void VideoPlayer::stop() {
     playing_ = false;
@@ -134,9 +149,13 @@ void VideoPlayer::stop() {
     clock_ = 0.0;
 }
 
-double VideoPlayer::duration() const { return decoder_ ? decoder_->duration() : 0.0; }
+double VideoPlayer::duration() const {
+    return decoder_ ? decoder_->duration() : 0.0;
+}
 
-void VideoPlayer::onDisable() { playing_ = false; }
+void VideoPlayer::onDisable() {
+    playing_ = false;
+}
 
 void VideoPlayer::update() {
     if (!playing_ || !decoder_) return;

@@ -4,6 +4,8 @@
 
 namespace ferlow {
 
-void ActorPanelController::autoDestroy() { engine::SceneObject::destroy(object()); }
+void ActorPanelController::autoDestroy() {
+    engine::SceneObject::destroy(object());
+}
 
 }  // namespace ferlow

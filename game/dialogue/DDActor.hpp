@@ -20,7 +20,8 @@ struct DDActor {
     DDActor() = default;
     DDActor(std::string actorName, std::shared_ptr<engine::Sprite> picture)
         : name(std::move(actorName)), image(std::move(picture)) {}
-    DDActor(const DDActor& o) : name(o.name), image(o.image), _internal_runtime_actor(o._internal_runtime_actor) {
+    DDActor(const DDActor& o)
+        : name(o.name), image(o.image), _internal_runtime_actor(o._internal_runtime_actor) {
         onStage_.store(o.onStage_.load());
     }
     DDActor& operator=(const DDActor& o) {

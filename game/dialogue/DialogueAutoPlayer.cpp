@@ -11,7 +11,9 @@
 namespace ferlow {
 
 namespace {
-bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); }
+bool shown(const engine::Ref<engine::SceneObject>& o) {
+    return o && o->activeInHierarchy();
+}
 
 // Through the button when there is one, so its onClick wiring runs.
 bool press(const engine::Ref<engine::SceneObject>& o) {
@@ -45,7 +47,8 @@ void DialogueAutoPlayer::update() {
         engine::Log::warning("Dialogue answer " + std::to_string(want) + " is not offered; answering " +
                              std::to_string(pressed));
     }
-    if (pressed == 0 || !press(*buttons[pressed - 1])) p->onMultiChoiceButtonClick(pressed == 0 ? want : pressed);
+    if (pressed == 0 || !press(*buttons[pressed - 1]))
+        p->onMultiChoiceButtonClick(pressed == 0 ? want : pressed);
     answered_.push_back(pressed == 0 ? want : pressed);
 }
 

@@ -41,7 +41,8 @@ std::optional<std::vector<int32_t>> parseDialogueAnswers(std::string_view list) 
     size_t pos = 0;
     while (pos <= list.size()) {
         size_t comma = list.find(',', pos);
-        std::string_view item = list.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+        std::string_view item =
+            list.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
         int32_t v = 0;
         auto r = std::from_chars(item.data(), item.data() + item.size(), v);
         if (item.empty() || r.ec != std::errc() || r.ptr != item.data() + item.size()) return std::nullopt;
@@ -76,18 +77,21 @@ int runDialogueEntry(engine::Application& app) {
 
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
-    scenes.addToBuildList("Dialogue", [script = *code, list = *answers, headless, file, &app](engine::Scene&) {
-        engine::SceneObject& cameraObject = engine::SceneObject::create("Main Camera");
-        cameraObject.addComponent<engine::Camera>().backgroundColor = engine::Color::rgb(0xe9dcc4);
-        DramaticDialogueSystem& host = DialogueStage::create();
-        if (headless) {
-            auto& player = host.object().addComponent<DialogueAutoPlayer>();
-            if (auto* panel = host.interactionPanel.get())
-                player.panel = engine::Ref<InteractiveTextController>(panel->component<InteractiveTextController>());
-            player.answers = list;
-        }
-        host.RunScript(script, [&app] { app.quit(0); }, file);
-    });
+    scenes.addToBuildList(
+        "Dialogue", [script = *code, list = *answers, headless, file, &app](engine::Scene&) {
+            engine::SceneObject& cameraObject = engine::SceneObject::create("Main Camera");
+            cameraObject.addComponent<engine::Camera>().backgroundColor = engine::Color::rgb(0xe9dcc4);
+            DramaticDialogueSystem& host = DialogueStage::create();
+            if (headless) {
+                auto& player = host.object().addComponent<DialogueAutoPlayer>();
+                if (auto* panel = host.interactionPanel.get())
+                    player.panel =
+                        engine::Ref<InteractiveTextController>(panel->component<InteractiveTextController>());
+                player.answers = list;
+            }
+            host.RunScript(
+                script, [&app] { app.quit(0); }, file);
+        });
 
     engine::LogCapture capture;
     std::string error;

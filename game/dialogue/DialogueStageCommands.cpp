@@ -31,7 +31,9 @@ using engine::script::JsCall;
 using engine::script::JsValue;
 
 namespace {
-std::string textOf(const JsValue& v) { return v.optionalText().value_or(""); }
+std::string textOf(const JsValue& v) {
+    return v.optionalText().value_or("");
+}
 const std::string kStopped = "the dialogue was stopped";
 }  // namespace
 
@@ -104,13 +106,15 @@ struct DialogueStageCommands::Impl {
         for (size_t i = 0; i < 3; ++i)
             if (c.arg(i).isNullish()) {
                 if (Constants::debugEnabled)
-                    Log::info("js_BringInScene internal failure: argument " + std::to_string(i + 1) + " is missing");
+                    Log::info("js_BringInScene internal failure: argument " + std::to_string(i + 1) +
+                              " is missing");
                 return JsValue::null();
             }
         const std::string name = c.arg(0).text(), from = c.arg(1).text(), to = c.arg(2).text();
         const DDActor* actor = cast(name);
         if (!actor || !hasSpot(from) || !hasSpot(to)) {
-            Log::error("BringInScene: Actor (" + name + ") or From_Spot (" + from + ") or To_Spot (" + to + ") not found");
+            Log::error("BringInScene: Actor (" + name + ") or From_Spot (" + from + ") or To_Spot (" + to +
+                       ") not found");
             return JsValue::null();
         }
         const std::string route = " From_Spot (" + from + ") -> To_Spot (" + to + ")";
@@ -122,14 +126,16 @@ struct DialogueStageCommands::Impl {
         return done(c, ok);
     }
 
-    void enter(const std::string& name, const std::string& from, const std::string& to, const std::string& route) {
+    void enter(const std::string& name, const std::string& from, const std::string& to,
+               const std::string& route) {
         DDActor& actor = actorOnMain(name);
         Log::info("JS: EnqueueAndWaitFor BringInScene: " + actor.name + route);
         engine::SceneObject* panelObject = h.sceneryPanel.get();
         engine::SceneObject* fromSpot = spotOnMain(from);
         engine::SceneObject* toSpot = spotOnMain(to);
         if (!panelObject || !h.actorTemplate || !fromSpot || !toSpot) {
-            Log::error("BringInScene: the stage has no figure template, scenery panel or spot for " + actor.name);
+            Log::error("BringInScene: the stage has no figure template, scenery panel or spot for " +
+                       actor.name);
             return;
         }
         engine::SceneObject& figure = engine::instantiate(h.actorTemplate, panelObject);
@@ -170,30 +176,33 @@ struct DialogueStageCommands::Impl {
             Log::error(std::string(command) + ": Actor (" + name + ") is not in scene");
             return JsValue::null();
         }
-        bool ok = request(std::string(command) + " " + name, [this, name, to, sendOut, command]() -> engine::Task {
-            DDActor& a = actorOnMain(name);
-            engine::SceneObject* figure = a._internal_runtime_actor.get();
-            engine::SceneObject* spot = spotOnMain(to);
-            if (!figure || !spot) {
-                Log::error(std::string(command) + ": Actor (" + name + ") is not in scene");
+        bool ok =
+            request(std::string(command) + " " + name, [this, name, to, sendOut, command]() -> engine::Task {
+                DDActor& a = actorOnMain(name);
+                engine::SceneObject* figure = a._internal_runtime_actor.get();
+                engine::SceneObject* spot = spotOnMain(to);
+                if (!figure || !spot) {
+                    Log::error(std::string(command) + ": Actor (" + name + ") is not in scene");
+                    return {};
+                }
+                if (!sendOut) {
+                    moveFigure(*figure, *spot, true);
+                    return {};
+                }
+                engine::Ref<engine::SceneObject> figureRef(figure);
+                engine::Ref<ActorPanelController> controller(figure->component<ActorPanelController>());
+                engine::Tween::moveTo(*figure, spot->transform().position(), MoveTime)
+                    .setEase(MoveEase)
+                    .onComplete([controller, figureRef] {
+                        if (auto* ctl = controller.get())
+                            ctl->autoDestroy();
+                        else if (auto* f = figureRef.get())
+                            engine::SceneObject::destroy(f);
+                    });
+                // Off stage at once: the next command does not wait for the exit.
+                a.takeOffStage();
                 return {};
-            }
-            if (!sendOut) {
-                moveFigure(*figure, *spot, true);
-                return {};
-            }
-            engine::Ref<engine::SceneObject> figureRef(figure);
-            engine::Ref<ActorPanelController> controller(figure->component<ActorPanelController>());
-            engine::Tween::moveTo(*figure, spot->transform().position(), MoveTime)
-                .setEase(MoveEase)
-                .onComplete([controller, figureRef] {
-                    if (auto* ctl = controller.get()) ctl->autoDestroy();
-                    else if (auto* f = figureRef.get()) engine::SceneObject::destroy(f);
-                });
-            // Off stage at once: the next command does not wait for the exit.
-            a.takeOffStage();
-            return {};
-        });
+            });
         return done(c, ok);
     }
 
@@ -241,9 +250,9 @@ struct DialogueStageCommands::Impl {
         });
         while (ok && !fields.buttonClicked.load()) ok = h.pause(h.currentRun().timing.answerPoll);
         ok = ok && request("Say clear", [this]() -> engine::Task {
-            if (auto* p = panel()) p->setLineOfText("");
-            return {};
-        });
+                 if (auto* p = panel()) p->setLineOfText("");
+                 return {};
+             });
         return done(c, ok);
     }
 
@@ -262,14 +271,15 @@ struct DialogueStageCommands::Impl {
         }
         auto& fields = answers();
         fields.answerClicked.store(InteractiveTextController::NoAnswer);
-        bool ok = request("Choose", [this, o1 = options[0], o2 = options[1], o3 = options[2],
-                                     o4 = options[3]]() -> engine::Task {
-            if (auto* p = panel()) {
-                p->configureMultiChoiceButtons(o1, o2, o3, o4);
-                p->awaitForMultiChoiceButton();
-            }
-            return {};
-        });
+        bool ok = request(
+            "Choose",
+            [this, o1 = options[0], o2 = options[1], o3 = options[2], o4 = options[3]]() -> engine::Task {
+                if (auto* p = panel()) {
+                    p->configureMultiChoiceButtons(o1, o2, o3, o4);
+                    p->awaitForMultiChoiceButton();
+                }
+                return {};
+            });
         int32_t answer = InteractiveTextController::NoAnswer;
         while (ok) {
             answer = fields.answerClicked.load();
@@ -291,7 +301,8 @@ struct DialogueStageCommands::Impl {
 
     JsValue video(JsCall& c) {
         Service* service = Service::Instance();
-        const std::string language = service ? localization::Utils::ToLowerAscii(service->CurrentLanguage()) : "";
+        const std::string language =
+            service ? localization::Utils::ToLowerAscii(service->CurrentLanguage()) : "";
         if (language != "it") return JsValue::null();
         Log::info("JS: PlayVideo");
         std::string file = textOf(c.arg(0));
@@ -319,8 +330,9 @@ void DialogueStageCommands::install(DramaticDialogueSystem& host, engine::script
             if (impl->h.currentRun().closed) {
                 Log::warning(std::string("Dialogue script \"") + impl->h.currentRun().name + "\": " + name +
                              " after Finish is ignored");
-                return std::string_view(name) == "Choose" ? JsValue::number(InteractiveTextController::NoAnswer)
-                                                          : JsValue::null();
+                return std::string_view(name) == "Choose"
+                           ? JsValue::number(InteractiveTextController::NoAnswer)
+                           : JsValue::null();
             }
             return fn(c);
         });

@@ -1,6 +1,8 @@
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 
 #include <algorithm>
+#include <system_error>
+#include <utility>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -24,7 +26,9 @@ DramaticDialogueSystem::~DramaticDialogueSystem() {
     if (run_ && run_->thread.joinable()) run_->thread.join();
 }
 
-void DramaticDialogueSystem::awake() { initialize(); }
+void DramaticDialogueSystem::awake() {
+    initialize();
+}
 
 void DramaticDialogueSystem::initialize() {
     if (initialized_) return;
@@ -40,7 +44,8 @@ void DramaticDialogueSystem::initialize() {
 
     if (auto* panel = interactionPanel.get())
         interactiveTextController = panel->componentInChildren<InteractiveTextController>(true);
-    if (!interactiveTextController) Log::error("DramaticDialogueSystem: no text panel on the interaction panel");
+    if (!interactiveTextController)
+        Log::error("DramaticDialogueSystem: no text panel on the interaction panel");
 
     for (const DDActor& a : actors) _internal_actors[a.name] = a;
     for (const auto* list : {&inSceneSpots, &outSceneSpots})
@@ -55,10 +60,12 @@ void DramaticDialogueSystem::start() {
         player->onEnd.add([this] {
             if (auto* surface = VideoRawImage.get()) surface->setActive(false);
         });
-        player->onError.add([this](engine::VideoPlayer::ErrorCode what, engine::VideoPlayer::ErrorReason why) {
-            if (auto* surface = VideoRawImage.get()) surface->setActive(false);
-            Log::errorf("Video Play Error: {}   {}", engine::VideoPlayer::name(what), engine::VideoPlayer::name(why));
-        });
+        player->onError.add(
+            [this](engine::VideoPlayer::ErrorCode what, engine::VideoPlayer::ErrorReason why) {
+                if (auto* surface = VideoRawImage.get()) surface->setActive(false);
+                Log::errorf("Video Play Error: {}   {}", engine::VideoPlayer::name(what),
+                            engine::VideoPlayer::name(why));
+            });
     }
 }
 
@@ -97,7 +104,14 @@ engine::Task DramaticDialogueSystem::InterpreterTask() {
                                  : std::make_shared<InteractiveTextController::AnswerFields>();
     run_ = std::move(run);
     ScriptRun* r = run_.get();
-    r->thread = std::thread([this, r] { scriptMain(*r); });
+    try {
+        r->thread = std::thread([this, r] { scriptMain(*r); });
+    } catch (const std::system_error& e) {
+        // No thread, no script: close the scene rather than leave it up.
+        Log::errorf("Dialogue script \"{}\" could not start: {}", r->name, e.what());
+        run_.reset();
+        closeScene(std::exchange(atSceneFinished, nullptr));
+    }
     co_await engine::nextFrame();
 }
 
@@ -164,9 +178,12 @@ engine::Task DramaticDialogueSystem::Executor(DialogueRequestPtr request) {
     }
     if (Constants::debugEnabled) Log::info(">>> Tweening completed... " + request->text());
     engine::Task routine = request->run();
-    if (routine.valid()) co_await routine;
-    else co_await engine::nextFrame();
-    if (Constants::debugEnabled) Log::info(">>> Function completed, adding to completion queue... " + request->text());
+    if (routine.valid())
+        co_await routine;
+    else
+        co_await engine::nextFrame();
+    if (Constants::debugEnabled)
+        Log::info(">>> Function completed, adding to completion queue... " + request->text());
     complete(request);
 }
 
@@ -277,10 +294,11 @@ void DramaticDialogueSystem::finishScene(ScriptRun& run) {
         auto done = std::move(atSceneFinished);
         atSceneFinished = nullptr;
         closingOutstanding_ = true;
-        enqueue(DialogueRequest::make("Finish (close)", [this, done = std::move(done)]() mutable -> engine::Task {
-            closeScene(std::move(done));
-            return {};
-        }));
+        enqueue(
+            DialogueRequest::make("Finish (close)", [this, done = std::move(done)]() mutable -> engine::Task {
+                closeScene(std::move(done));
+                return {};
+            }));
         return {};
     }));
     run.closed = true;

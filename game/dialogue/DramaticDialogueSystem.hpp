@@ -89,8 +89,9 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-    // Main thread. Runs the script text, then calls onFinish once the script has finished the
-    // scene. The name appears in error lines.
+    // Main thread, with the host's object active. Runs the text of a script (load it with
+    // engine::Resources::loadText), then calls onFinish once the script has finished the scene.
+    // The name appears in error lines.
     void RunScript(std::string script, std::function<void()> onFinish, std::string name = "dialogue");
     // A script runs (its thread has not ended yet) or waits for its turn.
     bool isBusy() const { return (run_ && !run_->done.load()) || !pending_.empty(); }

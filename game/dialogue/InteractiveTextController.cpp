@@ -24,8 +24,12 @@ void InteractiveTextController::start() {
     fields_->answerClicked.store(NoAnswer);
 }
 
-void InteractiveTextController::setBigTitle(const std::string& txt) { setText(bigTitle, txt); }
-void InteractiveTextController::setLineOfText(const std::string& txt) { setText(lineOfText, txt); }
+void InteractiveTextController::setBigTitle(const std::string& txt) {
+    setText(bigTitle, txt);
+}
+void InteractiveTextController::setLineOfText(const std::string& txt) {
+    setText(lineOfText, txt);
+}
 
 void InteractiveTextController::setNextButtonText(const std::string& txt) {
     if (auto* o = nextButton.get())

@@ -53,8 +53,10 @@ public:
 
     // A button is shown, with its caption, only for a present and non-empty text; the others are
     // hidden and keep their captions.
-    void configureMultiChoiceButtons(const std::optional<std::string>& c1, const std::optional<std::string>& c2,
-                                     const std::optional<std::string>& c3, const std::optional<std::string>& c4);
+    void configureMultiChoiceButtons(const std::optional<std::string>& c1,
+                                     const std::optional<std::string>& c2,
+                                     const std::optional<std::string>& c3,
+                                     const std::optional<std::string>& c4);
     void awaitForMultiChoiceButton();
     int32_t isMultiChoiceButtonClicked() const { return fields_->answerClicked.load(); }
     // The answer buttons' press handler: each button passes its own number.

@@ -14,7 +14,9 @@ public:
     // what a 32-bit count holds). An empty or missing text reads in 0 ms.
     static int32_t estimateTimeDuration(std::string_view text);
     static int32_t estimateTimeDuration(const std::optional<std::string_view>& text);
-    static int32_t estimateTimeDuration(const std::string& text) { return estimateTimeDuration(std::string_view(text)); }
+    static int32_t estimateTimeDuration(const std::string& text) {
+        return estimateTimeDuration(std::string_view(text));
+    }
     static int32_t estimateTimeDuration(const char* text) {
         return text ? estimateTimeDuration(std::string_view(text)) : 0;
     }

@@ -43,8 +43,8 @@ Image& rounded(SceneObject& o, Color color, float radius) {
     return img;
 }
 
-Text& label(SceneObject* parent, const std::string& name, float size, TextAnchor align, Color color, bool bold,
-            glm::vec4 margins = glm::vec4(0.0f)) {
+Text& label(SceneObject* parent, const std::string& name, float size, TextAnchor align, Color color,
+            bool bold, glm::vec4 margins = glm::vec4(0.0f)) {
     RectTransform& rt = RectTransform::create(name, parent);
     rt.stretch(margins);
     Text& t = rt.object().addComponent<Text>();
@@ -97,7 +97,8 @@ void buildStage(SceneObject& root) {
     interaction.stretch();
     auto& panel = interaction.object().addComponent<InteractiveTextController>();
 
-    Text& title = label(&interaction.object(), "BigTitle", 96, TextAnchor::MiddleCenter, kCream, true, {60, 0, 60, 0});
+    Text& title =
+        label(&interaction.object(), "BigTitle", 96, TextAnchor::MiddleCenter, kCream, true, {60, 0, 60, 0});
     title.object().component<RectTransform>()->place({0.5f, 0.62f}, {0, 0}, {960, 420});
     panel.bigTitle = engine::Ref<Text>(title);
 
@@ -105,12 +106,14 @@ void buildStage(SceneObject& root) {
     box.place({0.5f, 0.0f}, {0, 40}, {1000, 600});
     rounded(box.object(), kCream, 48);
     // Room for seven lines above the next button.
-    Text& line = label(&box.object(), "LineOfText", 44, TextAnchor::UpperLeft, kInk, false, {56, 140, 56, 44});
+    Text& line =
+        label(&box.object(), "LineOfText", 44, TextAnchor::UpperLeft, kInk, false, {56, 140, 56, 44});
     line.lineSpacing = 1.15f;
     panel.lineOfText = engine::Ref<Text>(line);
 
     engine::Button* next = nullptr;
-    Text& nextCaption = button(&box.object(), "NextButton", {1.0f, 0.0f}, {-176, 78}, {280, 112}, kOrange, next);
+    Text& nextCaption =
+        button(&box.object(), "NextButton", {1.0f, 0.0f}, {-176, 78}, {280, 112}, kOrange, next);
     nextCaption.text = "Avanti";
     auto& localized = nextCaption.object().addComponent<LocalizerText>();
     localized.localizationKey = "button_next";
@@ -126,8 +129,8 @@ void buildStage(SceneObject& root) {
     panel.multiChoiceButtonContainer = engine::Ref<SceneObject>(choices.object());
     std::array<engine::Ref<SceneObject>*, 4> buttons = {&panel.mcButton1, &panel.mcButton2, &panel.mcButton3,
                                                         &panel.mcButton4};
-    std::array<engine::Ref<Text>*, 4> captions = {&panel.mcButtonText1, &panel.mcButtonText2, &panel.mcButtonText3,
-                                                  &panel.mcButtonText4};
+    std::array<engine::Ref<Text>*, 4> captions = {&panel.mcButtonText1, &panel.mcButtonText2,
+                                                  &panel.mcButtonText3, &panel.mcButtonText4};
     for (int i = 0; i < 4; ++i) {
         engine::Button* b = nullptr;
         // Answer 1 on top, reading down.
@@ -164,8 +167,9 @@ void buildStage(SceneObject& root) {
 
 const std::vector<DialogueStage::Spot>& DialogueStage::spots() {
     static const std::vector<Spot> list = {
-        {"left", -320.0f, 0.92f, true},     {"center", 0.0f, 1.0f, true},     {"right", 320.0f, 0.92f, true},
-        {"offLeft", -880.0f, 0.92f, false}, {"offRight", 880.0f, 0.92f, false},
+        {"left", -320.0f, 0.92f, true},     {"center", 0.0f, 1.0f, true},
+        {"right", 320.0f, 0.92f, true},     {"offLeft", -880.0f, 0.92f, false},
+        {"offRight", 880.0f, 0.92f, false},
     };
     return list;
 }
@@ -202,7 +206,9 @@ std::vector<DDActor> DialogueStage::cast() {
     };
 }
 
-engine::Prefab DialogueStage::prefab() { return engine::Prefab(ObjectName, buildStage); }
+engine::Prefab DialogueStage::prefab() {
+    return engine::Prefab(ObjectName, buildStage);
+}
 
 DramaticDialogueSystem& DialogueStage::create(SceneObject* parent) {
     SceneObject& root = prefab().instantiate(parent);

@@ -14,7 +14,9 @@ inline std::string sourceDir() {
     return std::string(FERLOW_DEFAULT_ASSET_DIR) + "/..";
 }
 
-inline std::string fixturePath(const std::string& name) { return sourceDir() + "/tests/dialogue/fixtures/" + name; }
+inline std::string fixturePath(const std::string& name) {
+    return sourceDir() + "/tests/dialogue/fixtures/" + name;
+}
 
 inline std::vector<std::uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -38,7 +38,9 @@ TEST(JsEngine, HostFunctionsSeeArgumentsAsTheScriptConvertsThem) {
         seen = c.args();
         return JsValue::string("back");
     });
-    ASSERT_EQ(eval(js, "take(3.9, -1.5, '12', 4294967297, null, undefined, true, {toString: function() { return 'obj' }}, [1, 2])"),
+    ASSERT_EQ(eval(js,
+                   "take(3.9, -1.5, '12', 4294967297, null, undefined, true, {toString: function() { return "
+                   "'obj' }}, [1, 2])"),
               "back");
     ASSERT_EQ(seen.size(), 9u);
     struct Case {
@@ -48,9 +50,9 @@ TEST(JsEngine, HostFunctionsSeeArgumentsAsTheScriptConvertsThem) {
         bool nullish;
     };
     const Case cases[] = {
-        {0, 3, "3.9", false},          {1, -1, "-1.5", false},     {2, 12, "12", false},
-        {3, 1, "4294967297", false},   {4, 0, "null", true},       {5, 0, "undefined", true},
-        {6, 1, "true", false},         {7, 0, "obj", false},       {8, 0, "1,2", false},
+        {0, 3, "3.9", false},        {1, -1, "-1.5", false}, {2, 12, "12", false},
+        {3, 1, "4294967297", false}, {4, 0, "null", true},   {5, 0, "undefined", true},
+        {6, 1, "true", false},       {7, 0, "obj", false},   {8, 0, "1,2", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(seen[c.index].toInt32(), c.int32) << c.index;
@@ -58,7 +60,8 @@ TEST(JsEngine, HostFunctionsSeeArgumentsAsTheScriptConvertsThem) {
         EXPECT_EQ(seen[c.index].isNullish(), c.nullish) << c.index;
     }
     // Missing arguments read as undefined; nothing from the host reads as null.
-    js.registerFunction("nothing", [](JsCall& c) { return c.arg(5).isUndefined() ? JsValue::null() : JsValue::number(1); });
+    js.registerFunction(
+        "nothing", [](JsCall& c) { return c.arg(5).isUndefined() ? JsValue::null() : JsValue::number(1); });
     EXPECT_EQ(eval(js, "nothing() === null"), "true");
 }
 
@@ -116,21 +119,30 @@ TEST(JsEngine, GameMathHelpers) {
         const char* result;
     };
     const Case cases[] = {
-        {"GameMath.abs(-2.5)", "2.5"},          {"GameMath.min(3, -1, 2)", "-1"},
-        {"GameMath.max(3, -1, 2)", "3"},        {"GameMath.floor(-1.5)", "-2"},
-        {"GameMath.ceil(1.2)", "2"},            {"GameMath.round(2.5)", "2"},
-        {"GameMath.round(3.5)", "4"},           {"GameMath.round(-0.4)", "0"},
-        {"GameMath.clamp(12, 0, 10)", "10"},    {"GameMath.clamp(-3, 0, 10)", "0"},
-        {"GameMath.lerp(10, 20, 0.25)", "12.5"}, {"GameMath.lerp(10, 20, 4)", "20"},
-        {"GameMath.randomRange(5, 5)", "5"},    {"typeof Math.sqrt", "function"},
+        {"GameMath.abs(-2.5)", "2.5"},
+        {"GameMath.min(3, -1, 2)", "-1"},
+        {"GameMath.max(3, -1, 2)", "3"},
+        {"GameMath.floor(-1.5)", "-2"},
+        {"GameMath.ceil(1.2)", "2"},
+        {"GameMath.round(2.5)", "2"},
+        {"GameMath.round(3.5)", "4"},
+        {"GameMath.round(-0.4)", "0"},
+        {"GameMath.clamp(12, 0, 10)", "10"},
+        {"GameMath.clamp(-3, 0, 10)", "0"},
+        {"GameMath.lerp(10, 20, 0.25)", "12.5"},
+        {"GameMath.lerp(10, 20, 4)", "20"},
+        {"GameMath.randomRange(5, 5)", "5"},
+        {"typeof Math.sqrt", "function"},
     };
     for (const auto& c : cases) EXPECT_EQ(eval(js, c.code), c.result) << c.code;
     // Whole numbers: a whole number in [a, b); otherwise a number in [a, b].
-    EXPECT_EQ(eval(js, "var ok = true; for (var i = 0; i < 500; i++) { var r = GameMath.randomRange(0, 3);"
-                       " ok = ok && r >= 0 && r < 3 && r === Math.floor(r); } ok"),
+    EXPECT_EQ(eval(js,
+                   "var ok = true; for (var i = 0; i < 500; i++) { var r = GameMath.randomRange(0, 3);"
+                   " ok = ok && r >= 0 && r < 3 && r === Math.floor(r); } ok"),
               "true");
-    EXPECT_EQ(eval(js, "var ok = true; for (var i = 0; i < 500; i++) { var r = GameMath.randomRange(0.5, 1.5);"
-                       " ok = ok && r >= 0.5 && r <= 1.5; } ok"),
+    EXPECT_EQ(eval(js,
+                   "var ok = true; for (var i = 0; i < 500; i++) { var r = GameMath.randomRange(0.5, 1.5);"
+                   " ok = ok && r >= 0.5 && r <= 1.5; } ok"),
               "true");
     // The generator is the heap's own and seeded: the same seed, the same draws.
     JsEngine again;
@@ -146,8 +158,10 @@ TEST(JsEngine, GameInputReadsThePublishedState) {
     auto state = std::make_shared<engine::script::ScriptInputState>();
     engine::script::ScriptInputState::install(js, state);
     state->set(120.0f, 48.5f, 2, true);
-    EXPECT_EQ(eval(js, "[GameInput.pointerX, GameInput.pointerY, GameInput.touchCount, GameInput.pointerDown].join()"),
-              "120,48.5,2,true");
+    EXPECT_EQ(
+        eval(js,
+             "[GameInput.pointerX, GameInput.pointerY, GameInput.touchCount, GameInput.pointerDown].join()"),
+        "120,48.5,2,true");
     // Published from one thread, read by a script on another.
     std::thread writer([&] { state->set(1.0f, 2.0f, 0, false); });
     writer.join();

@@ -24,12 +24,12 @@ TEST(ReadingTime, CountsRunsOfNonBlankCharacters) {
         {"   \t\n ", 0},
         {"Ciao", 1},
         {"  due   parole  ", 2},
-        {"uno, due - tre", 4},            // a dash between blanks is a word, a comma on a word is not
+        {"uno, due - tre", 4},  // a dash between blanks is a word, a comma on a word is not
         {"riga\nnuova\ttab", 3},
-        {"non\u00a0spezzare", 2},         // no-break space
+        {"non\u00a0spezzare", 2},           // no-break space
         {"\u3000全角\u3000空白\u3000", 2},  // ideographic space
-        {"perch\u00e9 cos\u00ec", 2},      // accented letters are letters
-        {"\xff\xfe", 1},                   // broken UTF-8 never reads as a blank
+        {"perch\u00e9 cos\u00ec", 2},       // accented letters are letters
+        {"\xff\xfe", 1},                    // broken UTF-8 never reads as a blank
         {"Collega i percorsi, scopri il biometano e impara a non sprecare energia ogni giorno insieme", 15},
     };
     for (const auto& c : cases) EXPECT_EQ(WordCounting::CountWords1(c.text), c.words) << '"' << c.text << '"';

@@ -19,7 +19,8 @@ TEST_F(Lifecycle, AScriptHandedOverWhileAnotherRunsWaitsItsTurn) {
     build();
     run("report('A');\nIntro_timed('a', 500);\nreport('A done');\nFinish();", "A finished");
     // The host stays up between the two: each callback notes whether it still is.
-    host->RunScript("report('B');\nFinish();", [this] { note("B finished"); }, "b.js");
+    host->RunScript(
+        "report('B');\nFinish();", [this] { note("B finished"); }, "b.js");
     EXPECT_EQ(host->pendingScripts(), 1u);
     ASSERT_TRUE(pump([&] { return reported("B finished") && !host->isBusy(); }));
     EXPECT_EQ(reports(), (std::vector<std::string>{"A", "A done", "A finished", "B", "B finished"}));
@@ -29,8 +30,15 @@ TEST_F(Lifecycle, AScriptHandedOverWhileAnotherRunsWaitsItsTurn) {
 TEST_F(Lifecycle, TheHostStaysShownForTheScriptThatWaits) {
     build();
     bool shownAtFirstEnd = false;
-    host->RunScript("Finish();", [&] { shownAtFirstEnd = host->object().activeSelf(); note("first"); }, "a.js");
-    host->RunScript("Finish();", [&] { note("second"); }, "b.js");
+    host->RunScript(
+        "Finish();",
+        [&] {
+            shownAtFirstEnd = host->object().activeSelf();
+            note("first");
+        },
+        "a.js");
+    host->RunScript(
+        "Finish();", [&] { note("second"); }, "b.js");
     ASSERT_TRUE(pump([&] { return reported("second") && !host->isBusy(); }));
     EXPECT_TRUE(shownAtFirstEnd);
     EXPECT_FALSE(host->object().activeSelf());
@@ -39,7 +47,8 @@ TEST_F(Lifecycle, TheHostStaysShownForTheScriptThatWaits) {
 TEST_F(Lifecycle, TheNextScriptWaitsForTheClosingStepEvenWhenTheFirstThreadIsAlreadyGone) {
     build();
     run("Finish();", "A finished");
-    host->RunScript("report('B');\nFinish();", [this] { note("B finished"); }, "b.js");
+    host->RunScript(
+        "report('B');\nFinish();", [this] { note("B finished"); }, "b.js");
     // Step until "Finish" has queued its closing step, one frame more (its first step is done),
     // then let the first script's thread end before the main thread takes the closing step.
     auto closingQueued = [&] {

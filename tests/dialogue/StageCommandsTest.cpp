@@ -74,7 +74,11 @@ TEST_F(Commands, ChooseShowsOnlyButtonsWithTextAndReturnsThePressedNumber) {
     EXPECT_FALSE(shown(panel->multiChoiceButtonContainer));
     ASSERT_TRUE(runToEnd());
     EXPECT_EQ(reports(), (std::vector<std::string>{"3", "finished"}));
-    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(log.contains("JS: Choose " + std::to_string(i) + ": " + (i == 1 ? "S\u00ec" : i == 3 ? "No" : "")));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(log.contains("JS: Choose " + std::to_string(i) + ": " +
+                                 (i == 1   ? "S\u00ec"
+                                  : i == 3 ? "No"
+                                           : "")));
 }
 
 TEST_F(Commands, ChooseWithNothingToOfferReturnsAtOnce) {
@@ -170,7 +174,8 @@ TEST_F(Commands, ActorsEnterMoveFlipAndLeaveWithTheirLogLines) {
     auto at = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) - lines.begin(); };
     EXPECT_LT(at("JS: BringInScene: Giulia From_Spot (offLeft) -> To_Spot (left)"),
               at("JS: EnqueueAndWaitFor BringInScene: Giulia From_Spot (offLeft) -> To_Spot (left)"));
-    EXPECT_LT(at("JS: EnqueueAndWaitFor instanced BringInScene finished Actor"), at("JS: MoveToSpot: Giulia"));
+    EXPECT_LT(at("JS: EnqueueAndWaitFor instanced BringInScene finished Actor"),
+              at("JS: MoveToSpot: Giulia"));
     EXPECT_LT(at("JS: MoveToSpot: Giulia"), at("JS: FlipFacing: Giulia"));
     EXPECT_LT(at("JS: FlipFacing: Giulia"), at("JS: SendOutScene: Giulia"));
     EXPECT_TRUE(log.texts(engine::LogLevel::Error).empty());
@@ -184,13 +189,15 @@ TEST_F(Commands, SayAfterSendOutSceneIsNotInScene) {
         "report('went on');\n"
         "Finish();");
     ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(log.texts(engine::LogLevel::Error), std::vector<std::string>{"Say: Actor (Marco) is not in scene"});
+    EXPECT_EQ(log.texts(engine::LogLevel::Error),
+              std::vector<std::string>{"Say: Actor (Marco) is not in scene"});
     EXPECT_FALSE(shown(panel->nextButton));
 }
 
 TEST_F(Commands, TheRankingBadgeShowsTheLocalizedPictureInAnyLetterCase) {
     auto plain = engine::Sprite::white();
-    build([&](ferlow::DramaticDialogueSystem& h) { h.actors.push_back(ferlow::DDActor("ClassIFICA", plain)); });
+    build(
+        [&](ferlow::DramaticDialogueSystem& h) { h.actors.push_back(ferlow::DDActor("ClassIFICA", plain)); });
     struct Case {
         const char* language;
         const char* picture;
@@ -198,8 +205,10 @@ TEST_F(Commands, TheRankingBadgeShowsTheLocalizedPictureInAnyLetterCase) {
     for (const Case& c : {Case{"it", "Actors/classifica_it"}, Case{"fr", "Actors/classifica_fr"}}) {
         setLanguage(c.language);
         for (const char* actor : {"classifica", "ClassIFICA"}) {
-            const std::string script = std::string("BringInScene('") + actor + "', 'offLeft', 'center');\n"
-                                       "Say('" + actor + "', 'intro_title');\nSendOutScene('" + actor +
+            const std::string script = std::string("BringInScene('") + actor +
+                                       "', 'offLeft', 'center');\n"
+                                       "Say('" +
+                                       actor + "', 'intro_title');\nSendOutScene('" + actor +
                                        "', 'offRight');\nFinish();";
             std::string done = std::string(c.language) + actor;
             run(script, done);
@@ -242,7 +251,8 @@ TEST_F(Commands, AVideoThatCannotPlayHidesTheSurfaceAndLogsBothCodes) {
     ASSERT_TRUE(runToEnd());
     EXPECT_TRUE(reported("went on"));
     EXPECT_FALSE(shown(host->VideoRawImage));
-    EXPECT_EQ(log.texts(engine::LogLevel::Error), std::vector<std::string>{"Video Play Error: LOAD_FAILED   NOT_FOUND"});
+    EXPECT_EQ(log.texts(engine::LogLevel::Error),
+              std::vector<std::string>{"Video Play Error: LOAD_FAILED   NOT_FOUND"});
 }
 
 TEST_F(Commands, ASecondEntranceMakesASecondFigureAndLaterCommandsMoveIt) {
@@ -288,7 +298,8 @@ TEST_F(Commands, TitlesAndIntroTextsStayForTheirReadingTime) {
         std::lock_guard g(m);
         pauses.push_back(ms.count());
     };
-    run("BigTitle('uno due tre');\nBigTitle('');\nIntro('una');\nIntro_timed('x', 250);\nWait(70);\nFinish();");
+    run("BigTitle('uno due tre');\nBigTitle('');\nIntro('una');\nIntro_timed('x', "
+        "250);\nWait(70);\nFinish();");
     ASSERT_TRUE(runToEnd());
     std::lock_guard g(m);
     EXPECT_EQ(pauses, (std::vector<long long>{1200, 0, 400, 250, 70}));
@@ -325,7 +336,8 @@ TEST_F(Commands, TheConsoleHookWritesOnlyWithTheDebugSwitch) {
     ferlow::Constants::debugEnabled = false;
     EXPECT_FALSE(log.contains("<color=blue>JS Console: quiet</color>"));
     EXPECT_TRUE(log.contains("<color=blue>JS Console: loud</color>"));
-    EXPECT_TRUE(log.contains("Waiting for completion queue to be filled") || log.contains("EnqueueAndWaitFor completed"));
+    EXPECT_TRUE(log.contains("Waiting for completion queue to be filled") ||
+                log.contains("EnqueueAndWaitFor completed"));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 // frames so the script thread gets its turns. Outcomes never depend on how long anything took.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -53,7 +53,8 @@ protected:
     }
 
     // Builds the stage; `customize` may change the scene data before the host wakes up.
-    ferlow::DramaticDialogueSystem& build(const std::function<void(ferlow::DramaticDialogueSystem&)>& customize = {}) {
+    ferlow::DramaticDialogueSystem& build(
+        const std::function<void(ferlow::DramaticDialogueSystem&)>& customize = {}) {
         auto& scenes = engine::SceneManager::instance();
         scenes.beginBatch();
         ferlow::DramaticDialogueSystem& h = ferlow::DialogueStage::create();
@@ -77,7 +78,8 @@ protected:
 
     void run(const std::string& code, const std::string& callbackNote = "finished") {
         host->object().setActive(true);
-        host->RunScript(code, [this, callbackNote] { note(callbackNote); }, "test.js");
+        host->RunScript(
+            code, [this, callbackNote] { note(callbackNote); }, "test.js");
     }
 
     void note(const std::string& line) {

@@ -6,17 +6,19 @@
 #include <tuple>
 #include <vector>
 
+#include "Fixtures.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/video/VideoDecoder.hpp"
 #include "engine/video/VideoPlayer.hpp"
-#include "Fixtures.hpp"
 
 using engine::VideoPlayer;
 
 namespace {
 
-std::vector<std::uint8_t> fixture(const std::string& name) { return dialogue_test::readFile(dialogue_test::fixturePath(name)); }
+std::vector<std::uint8_t> fixture(const std::string& name) {
+    return dialogue_test::readFile(dialogue_test::fixturePath(name));
+}
 
 struct Events {
     int prepared = 0, ended = 0;
@@ -24,7 +26,8 @@ struct Events {
     void watch(VideoPlayer& p) {
         p.onPrepared.add([this] { ++prepared; });
         p.onEnd.add([this] { ++ended; });
-        p.onError.add([this](VideoPlayer::ErrorCode c, VideoPlayer::ErrorReason r) { errors.emplace_back(c, r); });
+        p.onError.add(
+            [this](VideoPlayer::ErrorCode c, VideoPlayer::ErrorReason r) { errors.emplace_back(c, r); });
     }
 };
 
@@ -87,8 +90,9 @@ TEST(VideoPlayer, ErrorsNameWhatFailedAndWhy) {
     // A container we do not ship is refused before FFmpeg probes it.
     EXPECT_FALSE(player.load("Actors/Giulia.png"));
     const std::vector<std::pair<C, R>> expected = {
-        {C::LoadFailed, R::NotFound},      {C::LoadFailed, R::UnsupportedFormat}, {C::LoadFailed, R::NoVideoStream},
-        {C::LoadFailed, R::UnsupportedFormat}, {C::LoadFailed, R::UnsupportedFormat},
+        {C::LoadFailed, R::NotFound},          {C::LoadFailed, R::UnsupportedFormat},
+        {C::LoadFailed, R::NoVideoStream},     {C::LoadFailed, R::UnsupportedFormat},
+        {C::LoadFailed, R::UnsupportedFormat},
     };
     EXPECT_EQ(events.errors, expected);
     EXPECT_EQ(events.prepared, 0);

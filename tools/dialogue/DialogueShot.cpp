@@ -24,7 +24,9 @@
 #include "game/scenes/DialogueStage.hpp"
 
 namespace {
-bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); }
+bool shown(const engine::Ref<engine::SceneObject>& o) {
+    return o && o->activeInHierarchy();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,7 +52,8 @@ int main(int argc, char** argv) {
         engine::SceneObject::create("Main Camera").addComponent<engine::Camera>().backgroundColor =
             engine::Color::rgb(0x9fd3e6);
         host = &ferlow::DialogueStage::create();
-        host->RunScript(script, [&app] { app.quit(1); }, argv[1]);
+        host->RunScript(
+            script, [&app] { app.quit(1); }, argv[1]);
     });
     std::string error;
     if (!app.start(error)) {
