@@ -46,20 +46,29 @@ MeshKit& MeshKit::add(const engine::Mesh& mesh, const glm::mat4& transform, engi
 }
 
 MeshKit& MeshKit::sides(glm::vec3 c, glm::vec3 s, engine::Color tint) {
+    // The four upright faces only: the bottom is never seen. An upright face is covered by the
+    // tops in front of it, which always sort nearer, so large pieces serve.
+    const float saved = piece_;
+    piece_ = std::max(piece_, 0.5f);
     glm::vec3 h = s * 0.5f, lo = c - h;
     glm::vec3 X(s.x, 0, 0), Y(0, s.y, 0), Z(0, 0, s.z);
-    patch(lo, X, Z, tint, {0, -1, 0});                 // bottom
-    patch(lo, X, Y, tint, {0, 0, -1});                 // near
-    patch(lo + Z, X, Y, tint, {0, 0, 1});              // far
-    patch(lo, Z, Y, tint, {-1, 0, 0});                 // left
-    patch(lo + X, Z, Y, tint, {1, 0, 0});              // right
+    patch(lo, X, Y, tint, {0, 0, -1});     // near
+    patch(lo + Z, X, Y, tint, {0, 0, 1});  // far
+    patch(lo, Z, Y, tint, {-1, 0, 0});     // left
+    patch(lo + X, Z, Y, tint, {1, 0, 0});  // right
+    piece_ = saved;
     return *this;
 }
 
 MeshKit& MeshKit::box(glm::vec3 c, glm::vec3 s, engine::Color tint) {
-    sides(c, s, tint);
     glm::vec3 lo = c - s * 0.5f;
-    patch(lo + glm::vec3(0, s.y, 0), {s.x, 0, 0}, {0, 0, s.z}, tint, {0, 1, 0});
+    glm::vec3 X(s.x, 0, 0), Y(0, s.y, 0), Z(0, 0, s.z);
+    patch(lo, X, Z, tint, {0, -1, 0});
+    patch(lo, X, Y, tint, {0, 0, -1});
+    patch(lo + Z, X, Y, tint, {0, 0, 1});
+    patch(lo, Z, Y, tint, {-1, 0, 0});
+    patch(lo + X, Z, Y, tint, {1, 0, 0});
+    patch(lo + Y, X, Z, tint, {0, 1, 0});
     return *this;
 }
 

@@ -25,7 +25,7 @@ public:
     MeshKit& box(glm::vec3 center, glm::vec3 size, engine::Color tint);
     // A box turned about y by degrees.
     MeshKit& box(glm::vec3 center, glm::vec3 size, float yawDegrees, engine::Color tint);
-    // Only the four sides and the bottom of a box (its top is drawn by top()).
+    // Only the four upright faces of a box (its top is drawn by top(); its bottom is never seen).
     MeshKit& sides(glm::vec3 center, glm::vec3 size, engine::Color tint);
     // A flat, upward face at height y cut along the given x and z breakpoints (sorted), each
     // cell coloured by its centre. Cells wider than the piece size are cut further.

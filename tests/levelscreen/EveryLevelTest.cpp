@@ -29,9 +29,11 @@ std::string readFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-TEST(EveryLevel, AutoplayReachesTheTopRatingAndSavesIt) {
-    const int levels[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 100, 101, 200, 201};
-    for (int level : levels) {
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, AutoplayReachesTheTopRatingAndSavesIt) {
+    const int level = GetParam();
+    {
         engine::HeadlessApp headless;
         engine::Analytics::reset();
         engine::LogCapture log;
@@ -61,7 +63,12 @@ TEST(EveryLevel, AutoplayReachesTheTopRatingAndSavesIt) {
     engine::SceneManager::instance().clearBuildList();
 }
 
-TEST(EveryLevel, ANumberOutsideTheCatalogueIsRefused) {
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryLevel,
+                         ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                           22, 23, 100, 101, 200, 201),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
+
+TEST(LevelEntry, ANumberOutsideTheCatalogueIsRefused) {
     engine::HeadlessApp headless;
     for (int level : {-1, 24, 99, 102, 202, 300}) EXPECT_EQ(prepareLevelEntry(headless.app(), level, false), 2) << level;
     for (int level : {0, 23, 100, 101, 200, 201}) EXPECT_TRUE(isPlayableLevelNumber(level)) << level;

@@ -1,0 +1,152 @@
+// The level screen's frame cost in the software renderer at 1080 × 1920, and the memory a whole
+// autoplayed level takes.
+//
+//   Mid-play 7x7: the last Efficienza level (7 × 7, snow falling) in play, with its city around
+//     it, the HUD and the zoomed-out view that shows the whole board: one frame's update, the
+//     draw list and the SDL software rasteriser filling the picture.
+//   Roads closing: the largest roads level while its car drives the route (blocks landed,
+//     ground sinking, the vehicle moving): the same measure, frame by frame.
+//   Peak memory: `ferlow --level 23 --autoplay --headless` in a child process (the developer
+//     entry's own code path), its peak resident size read from the kernel.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/LevelEntry.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/headless/HeadlessApp.hpp"
+#include "engine/render/FrameRenderer.hpp"
+#include "engine/sdl/SdlFonts.hpp"
+#include "engine/sdl/SdlRenderer.hpp"
+#include "engine/tween/Tween.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/core/PersistenceManager.hpp"
+#include "game/core/SequencedLevelPlayer.hpp"
+#include "game/levelscreen/GameController.hpp"
+#include "game/levelscreen/LevelAutoplay.hpp"
+#include "game/localization/Service.hpp"
+#include "game/scenes/DecorativeScenes.hpp"
+#include "game/scenes/LevelPlayerScene.hpp"
+
+namespace {
+
+using namespace ferlow;
+
+constexpr int kW = 1080, kH = 1920;
+
+struct Raster {
+    SDL_Surface* surface;
+    SDL_Renderer* sw;
+    engine::SdlRenderer renderer;
+    engine::DrawList list;
+    Raster()
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32)),
+          sw(SDL_CreateSoftwareRenderer(surface)),
+          renderer(sw) {
+        engine::SdlFonts::install();
+    }
+    ~Raster() {
+        SDL_DestroyRenderer(sw);
+        SDL_FreeSurface(surface);
+    }
+    engine::FrameStats frame() {
+        auto stats = engine::FrameRenderer::build(list, kW, kH);
+        SDL_RenderClear(sw);
+        renderer.draw(list);
+        SDL_RenderPresent(sw);
+        return stats;
+    }
+};
+
+GameController& controller() {
+    return *engine::SceneObject::find(GameController::OBJECT_NAME)->component<GameController>();
+}
+
+// The level scene with level `level`, without its dialogues, ready to play.
+void openLevel(engine::HeadlessApp& app, int level) {
+    engine::Log::setEnabled(false);
+    auto& scenes = engine::SceneManager::instance();
+    scenes.clearBuildList();
+    scenes.addToBuildList(LevelPlayerScene::NAME, buildLevelPlayerScene);
+    registerDecorativeScenes();
+    if (!Service::IsInstantiated()) Service::CreateInstance("en");
+    GameState& gs = PersistenceManager::instance().getGameState();
+    gs.currentPlayLevel = level;
+    gs.tutorialGameRoadsSeen = gs.tutorialGamePipesSeen = gs.tutorialGameNeonSeen = true;
+    SoundManager::instance();
+    app.start();
+    controller().dramaticDialogueController.reset();
+    app.runUntil([] { return controller().uiEnabled; });
+    app.runUntil([] { return !engine::Tween::isTweening(controller().activeLevelPlayer->object()); });
+}
+
+void report(benchmark::State& state, const engine::FrameStats& stats) {
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["renderers"] = static_cast<double>(stats.renderers);
+    state.counters["draw_commands"] = static_cast<double>(stats.commands);
+}
+
+void BM_LevelScreen_MidPlay7x7(benchmark::State& state) {
+    engine::HeadlessApp app({kW, kH});
+    openLevel(app, 23);
+    // The view a player zooms out to for a board this size.
+    auto* player = dynamic_cast<SequencedLevelPlayer*>(controller().activeLevelPlayer.get());
+    player->UpdateOrthographicCameraSize(player->saveOrthosize);
+    Raster raster;
+    engine::FrameStats stats;
+    for (auto _ : state) {
+        app.step();
+        stats = raster.frame();
+    }
+    report(state, stats);
+}
+BENCHMARK(BM_LevelScreen_MidPlay7x7)->Unit(benchmark::kMillisecond);
+
+void BM_LevelScreen_RoadsClosing(benchmark::State& state) {
+    engine::HeadlessApp app({kW, kH});
+    openLevel(app, 21);  // 7 × 6, the car
+    auto& play = engine::SceneObject::create("Autoplay").addComponent<LevelAutoplay>();
+    (void)play;
+    app.runUntil([] { return !controller().uiEnabled; });
+    app.runFor(2.0);  // camera back and blocks down: from here the ground sinks and the car drives
+    Raster raster;
+    engine::FrameStats stats;
+    for (auto _ : state) {
+        app.step();
+        stats = raster.frame();
+    }
+    report(state, stats);
+}
+// Four seconds of the sequence, frame by frame.
+BENCHMARK(BM_LevelScreen_RoadsClosing)->Unit(benchmark::kMillisecond)->Iterations(240);
+
+void BM_LevelScreen_AutoplayPeakMemory(benchmark::State& state) {
+    long peakKb = 0;
+    int exitCode = -1;
+    for (auto _ : state) {
+        pid_t child = fork();
+        if (child == 0) {
+            int code = 1;
+            {
+                engine::HeadlessApp app;
+                if (prepareLevelEntry(app.app(), 23, true) == 0 && app.start()) code = app.app().run(200000);
+            }
+            _exit(code);
+        }
+        int status = 0;
+        struct rusage usage {};
+        wait4(child, &status, 0, &usage);
+        peakKb = usage.ru_maxrss;
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
+    state.counters["exit_code"] = exitCode;
+}
+BENCHMARK(BM_LevelScreen_AutoplayPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
