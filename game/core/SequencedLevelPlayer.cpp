@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -63,6 +65,7 @@ engine::Task SequencedLevelPlayer::completeLoad(std::string sceneName, glm::vec3
 
     engine::Renderer* box = boundingbox ? boundingbox->component<engine::Renderer>() : nullptr;
     if (box && cameraGame) {
+        playOrthosize = std::max(PLAY_ORTHO_SIZE, adjustCameraSize(*box, PLAY_MARGIN));
         const float size = adjustCameraSize(*box, FIT_MARGIN);
         if (debug()) engine::Log::info(fmt::format("orthosize: {}", size));
         savePosition = cameraGame->transform().position();
@@ -100,7 +103,7 @@ void SequencedLevelPlayer::startPreliminaryAnimation() {
     if (!ground || !cameraGame) return;
     engine::Tween::moveBy(*ground, {0.0f, 10.0f, 0.0f}, 2.0f);
     engine::Ref<SequencedLevelPlayer> self(this);
-    engine::Tween::value(object(), cameraGame->orthographicSize, PLAY_ORTHO_SIZE, 2.0f)
+    engine::Tween::value(object(), cameraGame->orthographicSize, playOrthosize, 2.0f)
         .setEase("easeInExpo")
         .onUpdate([self](float v) {
             if (self) self->UpdateOrthographicCameraSize(v);

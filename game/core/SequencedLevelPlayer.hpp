@@ -30,8 +30,13 @@ public:
     static inline const std::string LEVEL_OVERLAY = "Level Overlay";
     static inline const std::string LEVEL_OVERLAY_2 = "Level Overlay 2";
     static inline const std::string NEON_SPHERE_TAG = "NeonSphere";
+    // The opening zooms in to this size at the most...
     static constexpr float PLAY_ORTHO_SIZE = 2.5f;
     static constexpr float FIT_MARGIN = 0.1f;
+    // ...and never so far that the board leaves the view: on a portrait screen a size of 2.5
+    // shows under three columns, so boards of four to seven columns would start half hidden.
+    // The play view keeps the whole board in sight with this margin.
+    static constexpr float PLAY_MARGIN = 0.03f;
     // How long the opening waits for the decorative scene's "Level Overlay" before it goes on
     // without decoration (a scene without one would otherwise keep the loading screen up forever).
     static constexpr float OVERLAY_WAIT_LIMIT = 10.0f;
@@ -46,6 +51,9 @@ public:
     void startPreliminaryAnimation();
     void UpdateOrthographicCameraSize(float value);
     void UpdateOrthographicCameraPosition(glm::vec3 value);
+
+    // The size the opening zooms to: PLAY_ORTHO_SIZE, or the board's snug fit if that is larger.
+    float playOrthosize = PLAY_ORTHO_SIZE;
 
     // The route's world points (one per step of the solver's trail).
     std::vector<glm::vec3> routePoints() const;

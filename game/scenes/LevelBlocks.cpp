@@ -88,12 +88,12 @@ void curvedTop(MeshKit& kit, float y, const std::vector<float>& radii, int secto
 
 // ---- roads ------------------------------------------------------------------------------
 
-const Color kGrass = Color::rgb(0x86c25e);
-const Color kGrassDark = Color::rgb(0x6aa84a);
+const Color kGrass = Color::rgb(0xa6d46a);   // a brighter verge than the fields around the board
+const Color kGrassDark = Color::rgb(0xf1ead6);  // a pale kerb stone around each tile
 const Color kKerb = Color::rgb(0xe2dccd);
 const Color kAsphalt = Color::rgb(0x4a5060);
 const Color kMark = Color::rgb(0xf7f2df);
-const Color kEarth = Color::rgb(0x6f9a4c);   // the turf under the verge
+const Color kEarth = Color::rgb(0x9a7550);   // the earth under the verge
 const Color kStone = Color::rgb(0xa89a82);
 
 constexpr float kRoad = 0.2f;   // half width of the asphalt
@@ -223,10 +223,11 @@ void flange(MeshKit& kit, glm::vec3 at, glm::vec3 dir) {
 }
 
 void pipeArm(MeshKit& kit, glm::vec3 dir, float from = 0.0f) {
-    glm::vec3 a = glm::vec3(0, kPipeY, 0) + dir * from, b = glm::vec3(0, kPipeY, 0) + dir * kHalf;
+    // The pipe ends inside its flange, which hides the open end.
+    glm::vec3 a = glm::vec3(0, kPipeY, 0) + dir * from, b = glm::vec3(0, kPipeY, 0) + dir * (kHalf - 0.035f);
     kit.tube(a, b, kPipeR, kPipe, 10, false);
     // A square flange where the pipe meets the next block, and a support under it.
-    flange(kit, b - dir * 0.035f, dir);
+    flange(kit, b, dir);
     glm::vec3 foot = glm::vec3(0, T, 0) + dir * (kHalf * 0.55f);
     kit.box(foot + glm::vec3(0, 0.03f, 0), {0.1f, 0.06f, 0.1f}, kFlange);
 }
@@ -251,10 +252,12 @@ std::shared_ptr<engine::Mesh> pipesMesh(ElementType type) {
         flange(kit, {0, kPipeY, kHalf - 0.035f}, {0, 0, 1});
         return kit.build();
     }
-    if (arms.up) pipeArm(kit, {0, 0, 1});
-    if (arms.down) pipeArm(kit, {0, 0, -1});
-    if (arms.right) pipeArm(kit, {1, 0, 0});
-    if (arms.left) pipeArm(kit, {-1, 0, 0});
+    // A lone arm (start, end) starts inside the tank or cabinet that stands at the middle.
+    const float from = arms.count() == 1 ? 0.12f : 0.0f;
+    if (arms.up) pipeArm(kit, {0, 0, 1}, from);
+    if (arms.down) pipeArm(kit, {0, 0, -1}, from);
+    if (arms.right) pipeArm(kit, {1, 0, 0}, from);
+    if (arms.left) pipeArm(kit, {-1, 0, 0}, from);
     if (type == ElementType::T_JUNCTION || type == ElementType::CROSS) kit.box({0, kPipeY, 0}, {0.3f, 0.3f, 0.3f}, kFlange);
     if (type == ElementType::START) {
         // The digester: a green tank with a dome, where the biomethane comes from.

@@ -18,7 +18,9 @@ public:
     // The layer of everything the game camera draws (blocks, vehicles, pins, weather); the
     // scenery camera draws every other layer (the decorative scenes use their own).
     static constexpr int LevelLayer = 9;
-    static constexpr float CameraPitch = 55.0f;
+    // Degrees below the horizon: steep enough to read the board, low enough that the blocks
+    // and the houses around them show their sides.
+    static constexpr float CameraPitch = 40.0f;
     static constexpr float CameraDistance = 30.0f;
     // The point both cameras look at: the middle of the grid, halfway up the tiles.
     static constexpr glm::vec3 LookAt{0.0f, 0.5f, 0.0f};
