@@ -164,6 +164,9 @@ engine::Task SequencedLevelPlayer::moveThing(std::string id) {
     const float drive = ThingAnimator::SECONDS_PER_POINT * static_cast<float>(route.size());
     engine::SceneObject* vehicle = thing.get();
     if (vehicle && !route.empty()) {
+        // Facing the first stretch, so that trailers still waiting for their turn line up behind.
+        if (route.size() > 1 && glm::length(route[1] - route[0]) > 1e-4f)
+            vehicle->transform().setRotation(engine::Transform::lookRotation(route[1] - route[0]));
         if (auto* animator = vehicle->component<ThingAnimator>()) animator->Configure(route, drive, route.front());
         vehicle->setActive(true);
     }

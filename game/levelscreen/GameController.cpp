@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/device/Device.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -161,6 +162,9 @@ void GameController::showLoadError() {
 void GameController::update() {
     if ((loading || !loaderFinished) && loader && loader->childCount() > 0)
         loader->child(0).transform().rotate({0.0f, 0.0f, 1.0f}, -1.0f);
+    // On a desktop, Escape pauses, as the pause button does (not over another popup).
+    if (engine::Input::keyDown(engine::Key::Escape) && topLevelPopupContainer && topLevelPopupContainer->childCount() == 0)
+        onPause();
 }
 
 // --- loading ------------------------------------------------------------------------------

@@ -204,7 +204,11 @@ TEST(Popups, PauseSwitchesAreSavedAndQuitLeavesTheLevel) {
     LevelScreenHarness h(14);  // a rainy level: its ambient loop must stop on quit
     ASSERT_TRUE(h.runUntilPlayable());
     EXPECT_TRUE(SoundManager::instance().softLoops.count("ambient_rain"));
-    h.tapUi("HUD/Top Bar/Pause");
+    // Escape pauses as the button does.
+    engine::Input::queueKey(engine::Key::Escape, true);
+    h.app().step();
+    engine::Input::queueKey(engine::Key::Escape, false);
+    h.app().step();
     ASSERT_NE(findPath("Popups/PopUp Pause"), nullptr);
     EXPECT_TRUE(h.analytics.hasDesign("settings:pause:open"));
     EXPECT_TRUE(findPath("Popups/PopUp Pause/Card/Sound/Switch")->component<engine::Toggle>()->isOn());
