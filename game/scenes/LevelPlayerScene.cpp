@@ -7,12 +7,14 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+
 #include "game/core/SequencedLevelPlayer.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/levelscreen/BlockSwapper.hpp"
 #include "game/levelscreen/GameController.hpp"
 #include "game/levelscreen/ParticlePrewarm.hpp"
 #include "game/levelscreen/PinchZoomPan.hpp"
+#include "game/levelscreen/RainStreaks.hpp"
 #include "game/levelscreen/RotoClick.hpp"
 #include "game/scenes/Decorations.hpp"
 #include "game/scenes/DialogueStage.hpp"
@@ -100,30 +102,21 @@ engine::SceneObject& weather(const std::string& name) {
 void buildWeather(GameController& gc) {
     {
         auto& rain = weather("Weather Rain");
-        auto& ps = weatherParticles(rain, "Drops", {0.0f, 7.0f, 1.0f});
-        ps.rateOverTime = 150;
-        ps.startLifetime = {0.9f, 1.1f};
-        ps.startSpeed = {7.0f, 8.5f};
-        ps.direction = {0.12f, -1.0f, 0.0f};
-        ps.spreadAngle = 2;
-        ps.shapeRadius = 7;
-        ps.startSize = {0.035f, 0.055f};
-        ps.endSizeFactor = 0.9f;
-        ps.startColor = Color(0.78f, 0.86f, 1.0f, 0.75f);
-        ps.endColor = Color(0.78f, 0.86f, 1.0f, 0.35f);
-        ps.maxParticles = 400;
+        auto& drops = engine::SceneObject::create("Drops", &rain);
+        drops.transform().setLocalPosition({0.0f, 3.0f, 0.0f});
+        drops.addComponent<RainStreaks>();
         gc.weatherRain = rain;
     }
     {
         auto& snow = weather("Weather Snow");
         auto& ps = weatherParticles(snow, "Flakes", {0.0f, 6.0f, 1.0f});
-        ps.rateOverTime = 45;
+        ps.rateOverTime = 60;
         ps.startLifetime = {6.0f, 7.5f};
         ps.startSpeed = {0.7f, 1.0f};
         ps.direction = {0.0f, -1.0f, 0.0f};
         ps.spreadAngle = 25;
         ps.shapeRadius = 7;
-        ps.startSize = {0.07f, 0.13f};
+        ps.startSize = {0.13f, 0.22f};
         ps.endSizeFactor = 0.8f;
         ps.startColor = Color(1, 1, 1, 0.95f);
         ps.endColor = Color(1, 1, 1, 0.6f);
@@ -137,7 +130,7 @@ void buildWeather(GameController& gc) {
         auto& sr = glow.addComponent<engine::SpriteRenderer>();
         sr.sprite = engine::Sprite::disc(1.0f);
         sr.size = {7.0f, 7.0f};
-        sr.color = Color(1.0f, 0.86f, 0.45f, 0.55f);
+        sr.color = Color(1.0f, 0.86f, 0.45f, 0.75f);
         sr.blend = engine::BlendMode::Additive;
         auto& ps = weatherParticles(sun, "Motes", {0.0f, 2.0f, 0.0f});
         ps.rateOverTime = 6;
