@@ -277,9 +277,9 @@ std::shared_ptr<engine::Mesh> pipesMesh(ElementType type) {
 
 // ---- neon -------------------------------------------------------------------------------
 
-const Color kGlass = Color::rgb(0x262c55);
-const Color kGlassRim = Color::rgb(0x4a55a6);
-const Color kGlassBody = Color::rgb(0x2f3770);
+const Color kGlass = Color::rgb(0x323a72);
+const Color kGlassRim = Color::rgb(0x5a67c8);
+const Color kGlassBody = Color::rgb(0x1c2044);
 const Color kTubeOff = Color::rgb(0x7767c9);
 const Color kTubeOn = Color::rgb(0x7ff3ff);
 const Color kTubeGlow = Color(0.25f, 0.85f, 1.0f);
