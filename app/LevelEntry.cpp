@@ -58,8 +58,8 @@ int prepareLevelEntry(engine::Application& app, int level, bool autoplay) {
         play.onFinished = [&app, level] {
             const GameState& s = PersistenceManager::instance().getGameState();
             const std::string key = GameState::levelKey(level);
-            std::printf("level %d: stars %d, score %d, total %d\n", level, s.getLevelStars(key), s.GetLevelScore(key),
-                        s.Player.Score);
+            std::printf("level %d: stars %d, score %d, total %d\n", level, s.getLevelStars(key),
+                        s.GetLevelScore(key), s.Player.Score);
             app.quit(0);
         };
         play.onFailed = [&app, level](const std::string& reason) {

@@ -23,7 +23,9 @@ namespace ferlow {
 
 namespace {
 
-bool debug() { return Constants::debugEnabled; }
+bool debug() {
+    return Constants::debugEnabled;
+}
 
 // Puts a decorative root at the grid's place: the grid's vertical offset becomes its depth.
 void lineUp(engine::SceneObject& overlay, glm::vec3 offset) {
@@ -47,7 +49,8 @@ engine::Task SequencedLevelPlayer::completeLoad(std::string sceneName, glm::vec3
         float waited = 0.0f;
         while (!(overlay = engine::SceneObject::find(LEVEL_OVERLAY))) {
             if (waited >= OVERLAY_WAIT_LIMIT) {
-                engine::Log::error("Scenery '" + sceneName + "' has no \"" + LEVEL_OVERLAY + "\": playing without it");
+                engine::Log::error("Scenery '" + sceneName + "' has no \"" + LEVEL_OVERLAY +
+                                   "\": playing without it");
                 break;
             }
             co_await engine::wait(0.1);
@@ -147,7 +150,8 @@ engine::Task SequencedLevelPlayer::resetCameraZoom() {
 
 engine::Task SequencedLevelPlayer::landOnZero(float howMuch) {
     for (PipeBlock* block : object().componentsInChildren<PipeBlock>())
-        if (&block->object() != &object()) engine::Tween::moveBy(block->object(), {0.0f, 0.0f, howMuch}, 1.0f);
+        if (&block->object() != &object())
+            engine::Tween::moveBy(block->object(), {0.0f, 0.0f, howMuch}, 1.0f);
     if (howMuch > 0.0f) co_await engine::wait(1.0);
     if (auto* ground = engine::SceneObject::find(LEVEL_OVERLAY_2)) {
         engine::Tween::moveBy(*ground, {0.0f, -10.0f, 0.0f}, 2.0f);
@@ -167,7 +171,8 @@ engine::Task SequencedLevelPlayer::moveThing(std::string id) {
         // Facing the first stretch, so that trailers still waiting for their turn line up behind.
         if (route.size() > 1 && glm::length(route[1] - route[0]) > 1e-4f)
             vehicle->transform().setRotation(engine::Transform::lookRotation(route[1] - route[0]));
-        if (auto* animator = vehicle->component<ThingAnimator>()) animator->Configure(route, drive, route.front());
+        if (auto* animator = vehicle->component<ThingAnimator>())
+            animator->Configure(route, drive, route.front());
         vehicle->setActive(true);
     }
     const std::string& direction = thingAdditionalAnimationDirection;
@@ -240,7 +245,9 @@ engine::Task SequencedLevelPlayer::neonEffect() {
             engine::SceneObject* block = step.element.sceneobject.get();
             if (!block) continue;
             auto systems = block->componentsInChildren<engine::ParticleSystem>(true);
-            if (debug()) engine::Log::info(fmt::format("Checking element {}   found {} PS", block->name(), systems.size()));
+            if (debug())
+                engine::Log::info(
+                    fmt::format("Checking element {}   found {} PS", block->name(), systems.size()));
             for (auto* ps : systems) ps->object().setActive(true);
         }
     SoundManager::instance().PlaySFX("light_move");

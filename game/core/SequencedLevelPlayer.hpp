@@ -59,7 +59,8 @@ public:
     std::vector<glm::vec3> routePoints() const;
 
 protected:
-    engine::Task completeLoad(std::string sceneName, glm::vec3 offset, std::function<void()> loadCompletedCallback) override;
+    engine::Task completeLoad(std::string sceneName, glm::vec3 offset,
+                              std::function<void()> loadCompletedCallback) override;
     engine::Task resetCameraZoom() override;
     engine::Task landOnZero(float howMuch) override;
     engine::Task moveThing(std::string thingId) override;

@@ -26,7 +26,8 @@ void setCollider(engine::SceneObject* block, bool on) {
 engine::SceneObject* BlockSwapper::getPointedBlock() {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return nullptr;
-    auto hit = engine::Physics::raycast(cam->screenPointToRay(engine::Input::pointerPosition()), kPickDistance);
+    auto hit =
+        engine::Physics::raycast(cam->screenPointToRay(engine::Input::pointerPosition()), kPickDistance);
     return hit ? hit->object : nullptr;
 }
 
@@ -66,7 +67,8 @@ void BlockSwapper::update() {
     }
 
     if (dragging && toMove && cam)
-        toMove->transform().setPosition(cam->screenToWorldPoint({pointer.x - posX, pointer.y - posY, dist.z}));
+        toMove->transform().setPosition(
+            cam->screenToWorldPoint({pointer.x - posX, pointer.y - posY, dist.z}));
 }
 
 void BlockSwapper::onDisable() {

@@ -30,7 +30,9 @@ namespace ferlow {
 
 namespace {
 
-bool debug() { return Constants::debugEnabled; }
+bool debug() {
+    return Constants::debugEnabled;
+}
 
 std::string localized(const std::string& key) {
     Service* s = Service::Instance();
@@ -80,7 +82,8 @@ void GameController::start() {
     engine::Analytics::progressionEvent(engine::ProgressionStatus::Start, GetAnalyticsWorldId(state),
                                         GetAnalyticsLevelId(state));
 
-    const std::string key = GameState::levelKey(level < 100 ? level : GameState::GetBonusLevelArrayIndex(level));
+    const std::string key =
+        GameState::levelKey(level < 100 ? level : GameState::GetBonusLevelArrayIndex(level));
     const std::string fileName = state.getLevelFilename(key);
     const std::string sceneName = state.getLevelDecorativeSceneName(key);
     const std::string thingId = state.getLevelThing(key);
@@ -163,7 +166,8 @@ void GameController::update() {
     if ((loading || !loaderFinished) && loader && loader->childCount() > 0)
         loader->child(0).transform().rotate({0.0f, 0.0f, 1.0f}, -1.0f);
     // On a desktop, Escape pauses, as the pause button does (not over another popup).
-    if (engine::Input::keyDown(engine::Key::Escape) && topLevelPopupContainer && topLevelPopupContainer->childCount() == 0)
+    if (engine::Input::keyDown(engine::Key::Escape) && topLevelPopupContainer &&
+        topLevelPopupContainer->childCount() == 0)
         onPause();
 }
 
@@ -177,7 +181,8 @@ engine::Task GameController::minimumLoadingTime() {
         if (loaderFinished && countdown_ <= kCountdownEpsilon) {
             if (loader) loader->setActive(false);
             if (!loadFailed_)
-                if (auto* seq = dynamic_cast<SequencedLevelPlayer*>(activeLevelPlayer.get())) seq->startPreliminaryAnimation();
+                if (auto* seq = dynamic_cast<SequencedLevelPlayer*>(activeLevelPlayer.get()))
+                    seq->startPreliminaryAnimation();
             co_return;
         }
         co_await engine::wait(0.1);
@@ -204,12 +209,14 @@ void GameController::levelLoaded() {
 
     engine::Ref<GameController> self(this);
     auto next = [self] {
-        if (self) self->startTutorial(self->levelType_, [self] {
-            if (self) self->ready();
-        });
+        if (self)
+            self->startTutorial(self->levelType_, [self] {
+                if (self) self->ready();
+            });
     };
     bool started = false;
-    if (auto script = engine::Resources::loadText(explanation_); script && !script->empty() && dramaticDialogueController) {
+    if (auto script = engine::Resources::loadText(explanation_);
+        script && !script->empty() && dramaticDialogueController) {
         dramaticDialogueController->setActive(true);
         if (auto* host = dramaticDialogueController->component<DramaticDialogueSystem>()) {
             host->RunScript(*script, next, explanation_);
@@ -241,7 +248,8 @@ void GameController::startTutorial(const std::string& type, std::function<void()
         return;
     }
     auto text = engine::Resources::loadText(*script);
-    auto* host = dramaticDialogueController ? dramaticDialogueController->component<DramaticDialogueSystem>() : nullptr;
+    auto* host = dramaticDialogueController ? dramaticDialogueController->component<DramaticDialogueSystem>()
+                                            : nullptr;
     if (!text || text->empty() || !host) {
         // Without its script the tutorial cannot be shown: play starts, and it stays due.
         engine::Log::error("Tutorial script '" + *script + "' is missing");
@@ -282,8 +290,9 @@ void GameController::onMove(int movesSoFar) {
     if (remaining < 0) remaining = 0;
     const float fill = sliderFillMask ? sliderFillMask->sizeDelta.x : 0.0f;
     if (debug())
-        engine::Log::info(fmt::format("Moves So Far: {}  Expected ({}): {}   Position: {}    onemove: {}   fillwidth: {}",
-                                      movesSoFar, par, expectedMoves, remaining, oneMoveFillwidth, fill));
+        engine::Log::info(
+            fmt::format("Moves So Far: {}  Expected ({}): {}   Position: {}    onemove: {}   fillwidth: {}",
+                        movesSoFar, par, expectedMoves, remaining, oneMoveFillwidth, fill));
     if (sm) sm->PlaySFX("item_move");
     setStarLit(star1.get(), true);
     setStarLit(star2.get(), true);
@@ -360,13 +369,16 @@ void GameController::onGameWon(int totalMoves, float time) {
     sm->StopSFX("ambient_rain");
     sm->StopSFX("ambient_wind");
     const int par = activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0;
-    if (debug()) engine::Log::info(fmt::format("Finish with totalMoves: {}  Expected ({}): {}", totalMoves, par, expectedMoves));
+    if (debug())
+        engine::Log::info(
+            fmt::format("Finish with totalMoves: {}  Expected ({}): {}", totalMoves, par, expectedMoves));
     sm->PlaySFX("level_end");
 
     const int stars = rating(par, totalMoves);
     GameState& state = pm->getGameState();
     engine::Analytics::progressionEvent(engine::ProgressionStatus::Complete, GetAnalyticsWorldId(state),
-                                        GetAnalyticsLevelId(state), "stars" + std::to_string(stars), totalMoves);
+                                        GetAnalyticsLevelId(state), "stars" + std::to_string(stars),
+                                        totalMoves);
 
     const std::string key = GameState::levelKey(state.currentPlayLevel);
     if (state.getLevelStars(key) < stars) state.setLevelStars(key, stars);

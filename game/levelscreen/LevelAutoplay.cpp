@@ -1,8 +1,8 @@
 #include "game/levelscreen/LevelAutoplay.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/core/Screen.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -41,7 +41,9 @@ CellSpec specOf(const Element& e) {
     return {e.type, turnsOf(e.type, m)};
 }
 
-bool visible(const engine::SceneObject* o) { return o && o->activeInHierarchy(); }
+bool visible(const engine::SceneObject* o) {
+    return o && o->activeInHierarchy();
+}
 
 }  // namespace
 
@@ -87,10 +89,17 @@ void LevelAutoplay::update() {
     if (!frames_.empty()) {
         for (const Event& e : frames_.front()) {
             switch (e.kind) {
-                case Event::Kind::Touch: engine::Input::queueTouch(e.finger, e.phase, e.position); break;
-                case Event::Kind::Pointer: engine::Input::queuePointer(e.position, e.down); break;
-                case Event::Kind::Move: engine::Input::queuePointerMove(e.position); break;
-                case Event::Kind::Wait: break;
+                case Event::Kind::Touch:
+                    engine::Input::queueTouch(e.finger, e.phase, e.position);
+                    break;
+                case Event::Kind::Pointer:
+                    engine::Input::queuePointer(e.position, e.down);
+                    break;
+                case Event::Kind::Move:
+                    engine::Input::queuePointerMove(e.position);
+                    break;
+                case Event::Kind::Wait:
+                    break;
             }
         }
         frames_.pop_front();
@@ -149,7 +158,8 @@ bool LevelAutoplay::pressDialogue() {
     }
     engine::SceneObject* buttons[] = {panel->mcButton1.get(), panel->mcButton2.get(), panel->mcButton3.get(),
                                       panel->mcButton4.get()};
-    engine::SceneObject* pick = (answer >= 1 && answer <= 4 && visible(buttons[answer - 1])) ? buttons[answer - 1] : nullptr;
+    engine::SceneObject* pick =
+        (answer >= 1 && answer <= 4 && visible(buttons[answer - 1])) ? buttons[answer - 1] : nullptr;
     for (auto* b : buttons)
         if (!pick && visible(b)) pick = b;
     if (pick)
@@ -213,7 +223,8 @@ void LevelAutoplay::scheduleDrag(glm::vec2 from, glm::vec2 to) {
 void LevelAutoplay::schedulePinchOut() {
     // Two fingers around the middle of the screen close by 240 pixels: the view widens to its
     // largest size, which holds the whole board.
-    const glm::vec2 c(static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.5f);
+    const glm::vec2 c(static_cast<float>(engine::Screen::width()) * 0.5f,
+                      static_cast<float>(engine::Screen::height()) * 0.5f);
     const glm::vec2 wide(260.0f, 0.0f), narrow(140.0f, 0.0f);
     frames_.push_back({{Event::Kind::Touch, kPinchA, engine::TouchPhase::Began, c - wide, false},
                        {Event::Kind::Touch, kPinchB, engine::TouchPhase::Began, c + wide, false}});

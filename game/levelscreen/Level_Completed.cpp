@@ -50,9 +50,10 @@ void Level_Completed::Run() {
         .onUpdateVec2([self](glm::vec2 p) {
             if (self) self->moveMascotteM(p);
         });
-    engine::Tween::value(object(), positionOf(banner.get()), BANNER_TARGET, 0.5f).onUpdateVec2([self](glm::vec2 p) {
-        if (self) self->moveBanner(p);
-    });
+    engine::Tween::value(object(), positionOf(banner.get()), BANNER_TARGET, 0.5f)
+        .onUpdateVec2([self](glm::vec2 p) {
+            if (self) self->moveBanner(p);
+        });
     startTask(hideLater());
 }
 
@@ -64,8 +65,14 @@ engine::Task Level_Completed::hideLater() {
     show(object().component<engine::Image>(), false);
 }
 
-void Level_Completed::moveMascotteM(glm::vec2 position) { place(mascotteM.get(), position); }
-void Level_Completed::moveMascotteF(glm::vec2 position) { place(mascotteF.get(), position); }
-void Level_Completed::moveBanner(glm::vec2 position) { place(banner.get(), position); }
+void Level_Completed::moveMascotteM(glm::vec2 position) {
+    place(mascotteM.get(), position);
+}
+void Level_Completed::moveMascotteF(glm::vec2 position) {
+    place(mascotteF.get(), position);
+}
+void Level_Completed::moveBanner(glm::vec2 position) {
+    place(banner.get(), position);
+}
 
 }  // namespace ferlow

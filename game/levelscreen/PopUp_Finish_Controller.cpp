@@ -20,9 +20,13 @@ std::string localized(const std::string& key) {
     return s ? s->GetText(key) : std::string();
 }
 
-GameState& state() { return PersistenceManager::instance().getGameState(); }
+GameState& state() {
+    return PersistenceManager::instance().getGameState();
+}
 
-std::string levelKey() { return GameState::levelKey(state().currentPlayLevel); }
+std::string levelKey() {
+    return GameState::levelKey(state().currentPlayLevel);
+}
 
 }  // namespace
 
@@ -55,7 +59,8 @@ void PopUp_Finish_Controller::onStep2() {
     startTask(poppingStar(gs.getLevelStars(levelKey())));
 }
 
-void PopUp_Finish_Controller::activateStar(engine::SceneObject* star, engine::SceneObject* effect, bool active) {
+void PopUp_Finish_Controller::activateStar(engine::SceneObject* star, engine::SceneObject* effect,
+                                           bool active) {
     if (star) {
         // The lit star: the first child below the star that is animated.
         engine::SceneObject* lit = nullptr;

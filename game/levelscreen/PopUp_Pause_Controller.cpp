@@ -10,7 +10,9 @@
 namespace ferlow {
 
 namespace {
-const char* trueFalse(bool v) { return v ? "True" : "False"; }
+const char* trueFalse(bool v) {
+    return v ? "True" : "False";
+}
 }  // namespace
 
 void PopUp_Pause_Controller::Initialize(Callback quitCallback, Callback continueCallback) {
@@ -28,7 +30,8 @@ void PopUp_Pause_Controller::Initialize(Callback quitCallback, Callback continue
 void PopUp_Pause_Controller::onToggleSound() {
     if (!pm || !sm || !sound) return;
     GameState& state = pm->getGameState();
-    if (Constants::debugEnabled) engine::Log::info(std::string("onToggleSound: from ") + trueFalse(state.soundActive));
+    if (Constants::debugEnabled)
+        engine::Log::info(std::string("onToggleSound: from ") + trueFalse(state.soundActive));
     state.soundActive = sound->isOn();
     pm->writeGameState(state);
     sm->setMuteSFX(!state.soundActive);
@@ -38,7 +41,8 @@ void PopUp_Pause_Controller::onToggleSound() {
 void PopUp_Pause_Controller::onToggleMusic() {
     if (!pm || !sm || !music) return;
     GameState& state = pm->getGameState();
-    if (Constants::debugEnabled) engine::Log::info(std::string("onToggleMusic: from ") + trueFalse(state.musicActive));
+    if (Constants::debugEnabled)
+        engine::Log::info(std::string("onToggleMusic: from ") + trueFalse(state.musicActive));
     state.musicActive = music->isOn();
     pm->writeGameState(state);
     sm->setMuteBGM(!state.musicActive);

@@ -4,14 +4,19 @@
 
 namespace ferlow {
 
-void PopUp_YesNo_Controller::Initialize(const std::string& message, Callback yesCallback, Callback noCallback) {
+void PopUp_YesNo_Controller::Initialize(const std::string& message, Callback yesCallback,
+                                        Callback noCallback) {
     if (text) text->text = message;
     yesAction = std::move(yesCallback);
     noAction = std::move(noCallback);
 }
 
-void PopUp_YesNo_Controller::onYesButton() { close(yesAction); }
-void PopUp_YesNo_Controller::onNoButton() { close(noAction); }
+void PopUp_YesNo_Controller::onYesButton() {
+    close(yesAction);
+}
+void PopUp_YesNo_Controller::onNoButton() {
+    close(noAction);
+}
 
 void PopUp_YesNo_Controller::close(const Callback& action) {
     // The popup goes away at the end of the frame; a second press before then must not run a

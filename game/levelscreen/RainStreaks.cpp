@@ -13,7 +13,8 @@ void RainStreaks::awake() {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> unit(-0.5f, 0.5f);
     offsets_.clear();
-    for (int i = 0; i < drops; ++i) offsets_.push_back({unit(rng) * area.x, unit(rng) * area.y, unit(rng) * area.z});
+    for (int i = 0; i < drops; ++i)
+        offsets_.push_back({unit(rng) * area.x, unit(rng) * area.y, unit(rng) * area.z});
     streak_ = engine::Sprite::disc(0.7f);
 }
 
@@ -28,7 +29,9 @@ void RainStreaks::update() {
     }
 }
 
-engine::Bounds RainStreaks::bounds() const { return engine::Bounds(transform().position(), area); }
+engine::Bounds RainStreaks::bounds() const {
+    return engine::Bounds(transform().position(), area);
+}
 
 void RainStreaks::draw(engine::CameraPass& pass) const {
     const glm::vec3 centre = transform().position();
@@ -40,7 +43,8 @@ void RainStreaks::draw(engine::CameraPass& pass) const {
     const glm::vec3 along = fall * (length * 0.5f);
     for (const auto& o : offsets_) {
         const glm::vec3 p = centre + o;
-        const glm::vec3 corners[4] = {p + along - across, p + along + across, p - along + across, p - along - across};
+        const glm::vec3 corners[4] = {p + along - across, p + along + across, p - along + across,
+                                      p - along - across};
         pass.addQuad(corners, streak_, color, engine::BlendMode::Alpha);
     }
 }

@@ -21,7 +21,7 @@ public:
     float speed = 9.0f;                  // world units per second
     float length = 0.6f;
     float width = 0.035f;
-    glm::vec3 wind{0.6f, 0.0f, 0.0f};    // sideways drift, world units per second
+    glm::vec3 wind{0.6f, 0.0f, 0.0f};  // sideways drift, world units per second
     engine::Color color = engine::Color(0.86f, 0.91f, 1.0f, 0.7f);
     std::uint32_t seed = 5;
 

@@ -16,7 +16,8 @@ void UiSparkles::play() {
     }
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int i = 0; i < count; ++i) {
-        float a = glm::two_pi<float>() * (static_cast<float>(i) + unit(rng_) * 0.6f) / static_cast<float>(count);
+        float a =
+            glm::two_pi<float>() * (static_cast<float>(i) + unit(rng_) * 0.6f) / static_cast<float>(count);
         float v = speed * (0.55f + 0.45f * unit(rng_));
         sparks_.push_back({glm::vec2(0.0f), v * glm::vec2(std::cos(a), std::sin(a)), 0.0f,
                            lifetime * (0.7f + 0.3f * unit(rng_)), size * (0.6f + 0.4f * unit(rng_))});

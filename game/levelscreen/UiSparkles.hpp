@@ -15,10 +15,10 @@ namespace ferlow {
 class UiSparkles : public engine::Graphic {
 public:
     int count = 18;
-    float speed = 520.0f;      // canvas units per second at the start
-    float lifetime = 0.8f;     // seconds
-    float size = 26.0f;        // canvas units at birth
-    float gravity = -380.0f;   // canvas units per second squared (y up)
+    float speed = 520.0f;     // canvas units per second at the start
+    float lifetime = 0.8f;    // seconds
+    float size = 26.0f;       // canvas units at birth
+    float gravity = -380.0f;  // canvas units per second squared (y up)
     engine::Color startColor = engine::Color::rgb(0xfff3a0);
     engine::Color endColor = engine::Color(1.0f, 0.65f, 0.2f, 0.0f);
     std::uint32_t seed = 7;

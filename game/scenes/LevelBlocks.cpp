@@ -11,8 +11,8 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "game/core/Connectors.hpp"
 #include "game/core/BlockPrefabs.hpp"
+#include "game/core/Connectors.hpp"
 #include "game/core/PipeBlock.hpp"
 #include "game/scenes/MeshKit.hpp"
 #include "game/scenes/UiKit.hpp"
@@ -42,8 +42,8 @@ struct Arms {
 
 Arms armsOf(ElementType type) {
     auto m = connectors::shapeAtZero(type);
-    return {connectors::has(m, connectors::Up), connectors::has(m, connectors::Right), connectors::has(m, connectors::Down),
-            connectors::has(m, connectors::Left)};
+    return {connectors::has(m, connectors::Up), connectors::has(m, connectors::Right),
+            connectors::has(m, connectors::Down), connectors::has(m, connectors::Left)};
 }
 
 std::vector<float> steps(float from, float to, float step) {
@@ -56,7 +56,8 @@ std::vector<float> steps(float from, float to, float step) {
 std::vector<float> merge(std::vector<float> a, const std::vector<float>& b) {
     a.insert(a.end(), b.begin(), b.end());
     std::sort(a.begin(), a.end());
-    a.erase(std::unique(a.begin(), a.end(), [](float x, float y) { return std::abs(x - y) < 1e-4f; }), a.end());
+    a.erase(std::unique(a.begin(), a.end(), [](float x, float y) { return std::abs(x - y) < 1e-4f; }),
+            a.end());
     return a;
 }
 
@@ -88,33 +89,39 @@ void curvedTop(MeshKit& kit, float y, const std::vector<float>& radii, int secto
 
 // ---- roads ------------------------------------------------------------------------------
 
-const Color kGrass = Color::rgb(0xa6d46a);   // a brighter verge than the fields around the board
+const Color kGrass = Color::rgb(0xa6d46a);      // a brighter verge than the fields around the board
 const Color kGrassDark = Color::rgb(0xf1ead6);  // a pale kerb stone around each tile
 const Color kKerb = Color::rgb(0xe2dccd);
 const Color kAsphalt = Color::rgb(0x4a5060);
 const Color kMark = Color::rgb(0xf7f2df);
-const Color kEarth = Color::rgb(0x9a7550);   // the earth under the verge
+const Color kEarth = Color::rgb(0x9a7550);  // the earth under the verge
 const Color kStone = Color::rgb(0xa89a82);
 
-constexpr float kRoad = 0.2f;   // half width of the asphalt
+constexpr float kRoad = 0.2f;  // half width of the asphalt
 constexpr float kKerbW = 0.035f;
 constexpr float kMarkW = 0.018f;
 
-bool dash(float along) { return std::fmod(along + 4.0f, 0.25f) < 0.125f; }
+bool dash(float along) {
+    return std::fmod(along + 4.0f, 0.25f) < 0.125f;
+}
 
 Color roadColour(const Arms& arms, float x, float z, bool centreMark) {
     bool road = arms.any(x, z, kRoad) || (std::abs(x) < kRoad && std::abs(z) < kRoad && arms.count() > 0);
     if (road) {
-        bool straight = (arms.up && arms.down && !arms.left && !arms.right) || (arms.left && arms.right && !arms.up && !arms.down);
+        bool straight = (arms.up && arms.down && !arms.left && !arms.right) ||
+                        (arms.left && arms.right && !arms.up && !arms.down);
         bool inCentre = std::abs(x) < kRoad && std::abs(z) < kRoad;
         if (inCentre && !straight && !centreMark) return kAsphalt;
-        if ((arms.up || arms.down) && std::abs(x) < kMarkW && ((z > 0 && arms.up) || (z < 0 && arms.down) || (straight && inCentre)) && dash(z))
+        if ((arms.up || arms.down) && std::abs(x) < kMarkW &&
+            ((z > 0 && arms.up) || (z < 0 && arms.down) || (straight && inCentre)) && dash(z))
             return kMark;
-        if ((arms.left || arms.right) && std::abs(z) < kMarkW && ((x > 0 && arms.right) || (x < 0 && arms.left) || (straight && inCentre)) && dash(x))
+        if ((arms.left || arms.right) && std::abs(z) < kMarkW &&
+            ((x > 0 && arms.right) || (x < 0 && arms.left) || (straight && inCentre)) && dash(x))
             return kMark;
         return kAsphalt;
     }
-    if (arms.any(x, z, kRoad + kKerbW) || (std::abs(x) < kRoad + kKerbW && std::abs(z) < kRoad + kKerbW && arms.count() > 0))
+    if (arms.any(x, z, kRoad + kKerbW) ||
+        (std::abs(x) < kRoad + kKerbW && std::abs(z) < kRoad + kKerbW && arms.count() > 0))
         return kKerb;
     // A lighter verge near the rim reads as a bevel.
     if (std::abs(x) > kHalf - 0.04f || std::abs(z) > kHalf - 0.04f) return kGrassDark;
@@ -122,7 +129,8 @@ Color roadColour(const Arms& arms, float x, float z, bool centreMark) {
 }
 
 std::vector<float> roadBreaks() {
-    std::vector<float> b = {-kHalf, -kHalf + 0.04f, -kRoad - kKerbW, -kRoad, -kMarkW, kMarkW, kRoad, kRoad + kKerbW, kHalf - 0.04f, kHalf};
+    std::vector<float> b = {-kHalf, -kHalf + 0.04f, -kRoad - kKerbW, -kRoad,        -kMarkW,
+                            kMarkW, kRoad,          kRoad + kKerbW,  kHalf - 0.04f, kHalf};
     return merge(b, steps(-kHalf, kHalf, 0.125f));
 }
 
@@ -134,10 +142,12 @@ void roadTop(MeshKit& kit, const Arms& arms) {
 void roadCurveTop(MeshKit& kit) {
     // The bend: asphalt between radii kHalf - kRoad and kHalf + kRoad around the up-right corner.
     const float mid = kHalf;
-    std::vector<float> radii = {0.0f, 0.12f, mid - kRoad - kKerbW, mid - kRoad, mid - kMarkW, mid + kMarkW, mid + kRoad,
-                                mid + kRoad + kKerbW, 0.85f, 1.0f, 1.2f, 1.4f};
+    std::vector<float> radii = {0.0f,         0.12f,       mid - kRoad - kKerbW, mid - kRoad, mid - kMarkW,
+                                mid + kMarkW, mid + kRoad, mid + kRoad + kKerbW, 0.85f,       1.0f,
+                                1.2f,         1.4f};
     curvedTop(kit, T, radii, 12, [&](float r, float a) {
-        if (std::abs(r - mid) < kMarkW) return (int(a / (glm::half_pi<float>() / 12)) % 2 == 0) ? kMark : kAsphalt;
+        if (std::abs(r - mid) < kMarkW)
+            return (int(a / (glm::half_pi<float>() / 12)) % 2 == 0) ? kMark : kAsphalt;
         if (std::abs(r - mid) < kRoad) return kAsphalt;
         if (std::abs(r - mid) < kRoad + kKerbW) return kKerb;
         return kGrass;
@@ -158,7 +168,8 @@ std::shared_ptr<engine::Mesh> roadsMesh(ElementType type) {
     Arms arms = armsOf(type);
     switch (type) {
         case ElementType::VOID:
-        case ElementType::BLOCK: return nullptr;
+        case ElementType::BLOCK:
+            return nullptr;
         case ElementType::CURVE:
             tileBody(kit, kEarth);
             roadCurveTop(kit);
@@ -258,7 +269,8 @@ std::shared_ptr<engine::Mesh> pipesMesh(ElementType type) {
     if (arms.down) pipeArm(kit, {0, 0, -1}, from);
     if (arms.right) pipeArm(kit, {1, 0, 0}, from);
     if (arms.left) pipeArm(kit, {-1, 0, 0}, from);
-    if (type == ElementType::T_JUNCTION || type == ElementType::CROSS) kit.box({0, kPipeY, 0}, {0.3f, 0.3f, 0.3f}, kFlange);
+    if (type == ElementType::T_JUNCTION || type == ElementType::CROSS)
+        kit.box({0, kPipeY, 0}, {0.3f, 0.3f, 0.3f}, kFlange);
     if (type == ElementType::START) {
         // The digester: a green tank with a dome, where the biomethane comes from.
         kit.cylinder({-0.1f, T, 0}, 0.27f, 0.36f, Color::rgb(0x5e9e4f), 14);
@@ -343,7 +355,8 @@ std::shared_ptr<engine::Mesh> neonLitMesh(ElementType type) {
 }
 
 // Meshes are shared by every block of a kind.
-std::shared_ptr<const engine::Mesh> cached(int key, const std::function<std::shared_ptr<engine::Mesh>()>& make) {
+std::shared_ptr<const engine::Mesh> cached(int key,
+                                           const std::function<std::shared_ptr<engine::Mesh>()>& make) {
     static std::mutex mutex;
     static std::map<int, std::shared_ptr<const engine::Mesh>> cache;
     std::lock_guard lock(mutex);
@@ -378,7 +391,9 @@ engine::Prefab LevelBlocks::prototype(LevelLook look, ElementType type, int laye
     });
 }
 
-glm::quat LevelBlocks::modelRotation() { return engine::Transform::euler({-90.0f, 0.0f, 0.0f}); }
+glm::quat LevelBlocks::modelRotation() {
+    return engine::Transform::euler({-90.0f, 0.0f, 0.0f});
+}
 
 engine::SceneObject& LevelBlocks::buildModel(LevelLook look, ElementType type, engine::SceneObject& block) {
     auto& model = engine::SceneObject::create("Model", &block);
@@ -386,9 +401,15 @@ engine::SceneObject& LevelBlocks::buildModel(LevelLook look, ElementType type, e
     const int key = static_cast<int>(look) * 16 + static_cast<int>(type);
     std::shared_ptr<const engine::Mesh> mesh;
     switch (look) {
-        case LevelLook::Roads: mesh = cached(key, [type] { return roadsMesh(type); }); break;
-        case LevelLook::Pipes: mesh = cached(key, [type] { return pipesMesh(type); }); break;
-        case LevelLook::Neon: mesh = cached(key, [type] { return neonMesh(type); }); break;
+        case LevelLook::Roads:
+            mesh = cached(key, [type] { return roadsMesh(type); });
+            break;
+        case LevelLook::Pipes:
+            mesh = cached(key, [type] { return pipesMesh(type); });
+            break;
+        case LevelLook::Neon:
+            mesh = cached(key, [type] { return neonMesh(type); });
+            break;
     }
     if (mesh) model.addComponent<engine::MeshRenderer>(mesh);
     if (look == LevelLook::Neon && mesh) {
@@ -401,7 +422,8 @@ engine::SceneObject& LevelBlocks::buildModel(LevelLook look, ElementType type, e
         if (type == ElementType::START || type == ElementType::END) {
             auto& anchor = engine::SceneObject::create("SphereAnchor", &model);
             anchor.setTag(NEON_SPHERE_TAG);
-            anchor.transform().setLocalPosition({type == ElementType::START ? -0.14f : 0.16f, T + 0.3f, 0.0f});
+            anchor.transform().setLocalPosition(
+                {type == ElementType::START ? -0.14f : 0.16f, T + 0.3f, 0.0f});
         }
     }
     return model;

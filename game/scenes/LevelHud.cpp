@@ -35,7 +35,8 @@ engine::SceneObject& barStar(const std::string& name, engine::SceneObject& ancho
     auto& toggle = holder.object().addComponent<engine::Toggle>();
     toggle.interactable = false;
     UiKit::picture("Off", &holder.object(), {0.5f, 0.5f}, {0, 0}, {kBarStar, kBarStar}, "UI/Level/star_off");
-    engine::Image& lit = UiKit::picture("Lit", &holder.object(), {0.5f, 0.5f}, {0, 0}, {kBarStar, kBarStar}, "UI/Level/star_on");
+    engine::Image& lit = UiKit::picture("Lit", &holder.object(), {0.5f, 0.5f}, {0, 0}, {kBarStar, kBarStar},
+                                        "UI/Level/star_on");
     toggle.graphic = engine::Ref<engine::Graphic>(&lit);
     toggle.setIsOnWithoutNotify(true);
     return star.object();
@@ -76,12 +77,15 @@ void LevelHud::buildHud(GameController& gc) {
     engine::Ref<GameController> c(&gc);
 
     UiKit::panel("Top Bar Shadow", &hud, {0.5f, 1.0f}, {0, -46}, {1020, 230}, UiKit::Shade, 64);
-    auto& bar = UiKit::panel("Top Bar", &hud, {0.5f, 1.0f}, {0, -36}, {1020, 230}, UiKit::Cream.withAlpha(0.96f), 64);
-    UiKit::iconButton("Pause", &bar.object(), {0.0f, 0.5f}, {26, 0}, {150, 150}, UiKit::Orange, "UI/Level/icon_pause")
+    auto& bar =
+        UiKit::panel("Top Bar", &hud, {0.5f, 1.0f}, {0, -36}, {1020, 230}, UiKit::Cream.withAlpha(0.96f), 64);
+    UiKit::iconButton("Pause", &bar.object(), {0.0f, 0.5f}, {26, 0}, {150, 150}, UiKit::Orange,
+                      "UI/Level/icon_pause")
         .onClick.add([c] {
             if (c) c->onPause();
         });
-    UiKit::iconButton("Restart", &bar.object(), {1.0f, 0.5f}, {-26, 0}, {150, 150}, UiKit::Orange, "UI/Level/icon_restart")
+    UiKit::iconButton("Restart", &bar.object(), {1.0f, 0.5f}, {-26, 0}, {150, 150}, UiKit::Orange,
+                      "UI/Level/icon_restart")
         .onClick.add([c] {
             if (c) c->onRestartLevel();
         });
@@ -91,9 +95,11 @@ void LevelHud::buildHud(GameController& gc) {
 
     auto& track = UiKit::panel("Bar Track", &bar.object(), {0.5f, 0.5f}, {0, -28}, {BarWidth + 24, 124},
                                Color::rgb(0xe3d4b8), 62);
-    auto& fill = UiKit::panel("Bar Fill", &track.object(), {0.0f, 0.5f}, {12, 0}, {BarWidth, 100}, UiKit::Green, 50);
+    auto& fill =
+        UiKit::panel("Bar Fill", &track.object(), {0.0f, 0.5f}, {12, 0}, {BarWidth, 100}, UiKit::Green, 50);
     // A light stripe along the fill, stretching with it.
-    auto& shine = UiKit::panel("Shine", &fill.object(), {0.5f, 1.0f}, {0, -10}, {BarWidth - 30, 26}, Color(1, 1, 1, 0.25f), 13);
+    auto& shine = UiKit::panel("Shine", &fill.object(), {0.5f, 1.0f}, {0, -10}, {BarWidth - 30, 26},
+                               Color(1, 1, 1, 0.25f), 13);
     shine.anchorMin = {0.0f, 1.0f};
     shine.anchorMax = {1.0f, 1.0f};
     shine.sizeDelta = {-30, 26};
@@ -104,7 +110,8 @@ void LevelHud::buildHud(GameController& gc) {
     gc.star2 = barStar("Star 2", anchor.object());
     gc.star3 = barStar("Star 3", anchor.object());
 
-    auto& undo = UiKit::iconButton("Undo", &hud, {0.5f, 0.0f}, {0, 200}, {170, 170}, UiKit::Blue, "UI/Level/icon_undo");
+    auto& undo = UiKit::iconButton("Undo", &hud, {0.5f, 0.0f}, {0, 200}, {170, 170}, UiKit::Blue,
+                                   "UI/Level/icon_undo");
     undo.onClick.add([c] {
         if (c) c->onUndoMove();
     });
@@ -144,7 +151,8 @@ void LevelHud::buildBanner(GameController& gc) {
     // Giulia comes in from the left, Marco from the right; both end at the bottom centre.
     auto giulia = actorPicture("Giulia");
     auto marco = actorPicture("Marco");
-    auto mascot = [&](const std::string& name, std::shared_ptr<engine::Sprite> sprite, float startX) -> engine::Image& {
+    auto mascot = [&](const std::string& name, std::shared_ptr<engine::Sprite> sprite,
+                      float startX) -> engine::Image& {
         auto& rt = UiKit::rect(name, &root, {0.5f, 0.0f}, {startX, 0}, {700, 1050});
         auto& img = rt.object().addComponent<engine::Image>();
         img.sprite = std::move(sprite);
@@ -160,8 +168,8 @@ void LevelHud::buildBanner(GameController& gc) {
     auto& img = ribbon.object().addComponent<engine::Image>();
     img.sprite = UiKit::sprite("UI/Level/banner");
     img.raycastTarget = false;
-    UiKit::localizedLabel(&ribbon.object(), "level_completed", 74, TextAnchor::MiddleCenter, Color::white(), true,
-                          {120, 40, 120, 40});
+    UiKit::localizedLabel(&ribbon.object(), "level_completed", 74, TextAnchor::MiddleCenter, Color::white(),
+                          true, {120, 40, 120, 40});
     ribbon.object().setActive(false);
     banner.banner = &img;
     gc.LevelCompleted = &banner;
@@ -177,7 +185,8 @@ void LevelHud::buildResult(GameController& gc) {
     const glm::vec2 cardSize{980, 1560};
     UiKit::panel("Card Shadow", &root, {0.5f, 0.5f}, {0, -16}, cardSize, UiKit::Shade, 60);
     auto& card = UiKit::panel("Card", &root, {0.5f, 0.5f}, {0, 0}, cardSize, UiKit::Cream, 60);
-    auto& head = UiKit::panel("Title Band", &card.object(), {0.5f, 1.0f}, {0, -24}, {cardSize.x - 48, 150}, UiKit::Green, 44);
+    auto& head = UiKit::panel("Title Band", &card.object(), {0.5f, 1.0f}, {0, -24}, {cardSize.x - 48, 150},
+                              UiKit::Green, 44);
     finish.title = &UiKit::label(&head.object(), "", 70, TextAnchor::MiddleCenter, Color::white(), true);
 
     // First page: how it went, and what the level teaches.
@@ -185,13 +194,16 @@ void LevelHud::buildResult(GameController& gc) {
     finish.evaluation = &UiKit::picture("Evaluation", &step1.object(), {0.5f, 1.0f}, {0, -10}, {760, 437},
                                         "UI/Evaluation/eval_bene_en");
     auto& info = UiKit::panel("Info", &step1.object(), {0.5f, 1.0f}, {0, -470}, {880, 540}, UiKit::Sand, 40);
-    finish.pillolaImage = &UiKit::picture("Pillola", &info.object(), {0.0f, 1.0f}, {36, -30}, {150, 150}, "UI/Level/pillola");
+    finish.pillolaImage =
+        &UiKit::picture("Pillola", &info.object(), {0.0f, 1.0f}, {36, -30}, {150, 150}, "UI/Level/pillola");
     auto& knowCaption = UiKit::rect("Did You Know", &info.object(), {0.0f, 1.0f}, {210, -30}, {640, 150});
-    UiKit::localizedLabel(&knowCaption.object(), "result_did_you_know", 54, TextAnchor::MiddleLeft, UiKit::Ink, true);
+    UiKit::localizedLabel(&knowCaption.object(), "result_did_you_know", 54, TextAnchor::MiddleLeft,
+                          UiKit::Ink, true);
     auto& pillola = UiKit::fill("Pillola Text", &info.object(), {40, 30, 40, 210});
     finish.pillolaText = &UiKit::label(&pillola.object(), "", 42, TextAnchor::UpperLeft, UiKit::Ink);
     finish.pillolaText->lineSpacing = 1.15f;
-    UiKit::textButton("Continue", &step1.object(), {0.5f, 0.0f}, {0, 150}, {560, 150}, UiKit::Green, "button_continue")
+    UiKit::textButton("Continue", &step1.object(), {0.5f, 0.0f}, {0, 150}, {560, 150}, UiKit::Green,
+                      "button_continue")
         .onClick.add([f] {
             if (f) f->onStep2();
         });
@@ -203,21 +215,27 @@ void LevelHud::buildResult(GameController& gc) {
     resultStar(stars.object(), {-280, -20}, 230, finish.s1, finish.s1effect);
     resultStar(stars.object(), {0, 40}, 280, finish.s2, finish.s2effect);
     resultStar(stars.object(), {280, -20}, 230, finish.s3, finish.s3effect);
-    auto& scoreBox = UiKit::panel("Score", &step2.object(), {0.5f, 1.0f}, {0, -460}, {620, 250}, UiKit::Sand, 40);
+    auto& scoreBox =
+        UiKit::panel("Score", &step2.object(), {0.5f, 1.0f}, {0, -460}, {620, 250}, UiKit::Sand, 40);
     auto& scoreCaption = UiKit::rect("Caption", &scoreBox.object(), {0.5f, 1.0f}, {0, -20}, {560, 70});
-    UiKit::localizedLabel(&scoreCaption.object(), "result_score", 46, TextAnchor::MiddleCenter, UiKit::Ink, true);
+    UiKit::localizedLabel(&scoreCaption.object(), "result_score", 46, TextAnchor::MiddleCenter, UiKit::Ink,
+                          true);
     auto& scoreValue = UiKit::rect("Value", &scoreBox.object(), {0.5f, 0.0f}, {0, 30}, {560, 130});
-    finish.scoreText = &UiKit::label(&scoreValue.object(), "0", 110, TextAnchor::MiddleCenter, UiKit::Orange, true);
+    finish.scoreText =
+        &UiKit::label(&scoreValue.object(), "0", 110, TextAnchor::MiddleCenter, UiKit::Orange, true);
 
-    UiKit::textButton("Replay", &step2.object(), {0.5f, 0.0f}, {0, 500}, {620, 140}, UiKit::Orange, "button_replay")
+    UiKit::textButton("Replay", &step2.object(), {0.5f, 0.0f}, {0, 500}, {620, 140}, UiKit::Orange,
+                      "button_replay")
         .onClick.add([f] {
             if (f) f->onGameReplay();
         });
-    UiKit::textButton("Next", &step2.object(), {0.5f, 0.0f}, {0, 320}, {620, 140}, UiKit::Green, "button_next")
+    UiKit::textButton("Next", &step2.object(), {0.5f, 0.0f}, {0, 320}, {620, 140}, UiKit::Green,
+                      "button_next")
         .onClick.add([f] {
             if (f) f->onGameNext();
         });
-    UiKit::textButton("Close", &step2.object(), {0.5f, 0.0f}, {0, 140}, {620, 140}, UiKit::Blue, "button_menu")
+    UiKit::textButton("Close", &step2.object(), {0.5f, 0.0f}, {0, 140}, {620, 140}, UiKit::Blue,
+                      "button_menu")
         .onClick.add([f] {
             if (f) f->onGameClose();
         });

@@ -52,8 +52,8 @@ engine::Camera& camera(const std::string& name, float depth) {
 
 // One level object: the runtime with its prototypes, its move inputs (off), the box the
 // camera frames and the strip's placeholder below the grid.
-SequencedLevelPlayer& levelObject(const std::string& name, LevelLook look, engine::Camera& game, engine::Camera& scenery,
-                                  GameController& controller) {
+SequencedLevelPlayer& levelObject(const std::string& name, LevelLook look, engine::Camera& game,
+                                  engine::Camera& scenery, GameController& controller) {
     auto& o = engine::SceneObject::create(name);
     // The grid's plane is the object's x-y plane; turned flat, its rows run away from the camera.
     o.transform().setLocalRotation(engine::Transform::euler({90.0f, 0.0f, 0.0f}));
@@ -64,7 +64,8 @@ SequencedLevelPlayer& levelObject(const std::string& name, LevelLook look, engin
     for (int t = 0; t < kElementTypeCount; ++t) {
         Element prototype;
         prototype.type = static_cast<ElementType>(t);
-        prototype.prototype = std::make_shared<const engine::Prefab>(LevelBlocks::prototype(look, prototype.type, kLayer));
+        prototype.prototype =
+            std::make_shared<const engine::Prefab>(LevelBlocks::prototype(look, prototype.type, kLayer));
         player.prototypes.push_back(prototype);
     }
     o.addComponent<RotoClick>().setEnabled(false);
@@ -85,7 +86,8 @@ SequencedLevelPlayer& levelObject(const std::string& name, LevelLook look, engin
     return player;
 }
 
-engine::ParticleSystem& weatherParticles(engine::SceneObject& parent, const std::string& name, glm::vec3 position) {
+engine::ParticleSystem& weatherParticles(engine::SceneObject& parent, const std::string& name,
+                                         glm::vec3 position) {
     auto& o = engine::SceneObject::create(name, &parent);
     o.transform().setLocalPosition(position);
     auto& ps = o.addComponent<engine::ParticleSystem>();
@@ -226,6 +228,8 @@ void LevelPlayerScene::build(engine::Scene&) {
     gc.dramaticDialogueController = stage.object();
 }
 
-void buildLevelPlayerScene(engine::Scene& scene) { LevelPlayerScene::build(scene); }
+void buildLevelPlayerScene(engine::Scene& scene) {
+    LevelPlayerScene::build(scene);
+}
 
 }  // namespace ferlow

@@ -24,7 +24,8 @@ const Color kHub = Color::rgb(0xd5d8de);
 const Color kGlassC = Color::rgb(0xbfe6ff);
 const Color kLight = Color::rgb(0xfff1a8);
 
-std::shared_ptr<const engine::Mesh> shared(const std::string& key, const std::function<std::shared_ptr<engine::Mesh>()>& make) {
+std::shared_ptr<const engine::Mesh> shared(const std::string& key,
+                                           const std::function<std::shared_ptr<engine::Mesh>()>& make) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const engine::Mesh>> cache;
     std::lock_guard lock(mutex);
@@ -33,7 +34,8 @@ std::shared_ptr<const engine::Mesh> shared(const std::string& key, const std::fu
     return m;
 }
 
-engine::SceneObject& part(const std::string& name, engine::SceneObject& parent, std::shared_ptr<const engine::Mesh> mesh) {
+engine::SceneObject& part(const std::string& name, engine::SceneObject& parent,
+                          std::shared_ptr<const engine::Mesh> mesh) {
     auto& o = engine::SceneObject::create(name, &parent);
     o.addComponent<engine::MeshRenderer>(std::move(mesh));
     return o;
@@ -79,9 +81,9 @@ std::shared_ptr<engine::Mesh> truckMesh() {
 std::shared_ptr<engine::Mesh> tractorMesh() {
     MeshKit k(0.1f);
     const Color red = Color::rgb(0xd23b2e);
-    k.box({0, 0.16f, 0.08f}, {0.2f, 0.12f, 0.3f}, red);            // bonnet
-    k.box({0, 0.25f, -0.08f}, {0.24f, 0.2f, 0.18f}, red);          // cab base
-    k.box({0, 0.33f, -0.08f}, {0.22f, 0.1f, 0.16f}, kGlassC);      // windows
+    k.box({0, 0.16f, 0.08f}, {0.2f, 0.12f, 0.3f}, red);        // bonnet
+    k.box({0, 0.25f, -0.08f}, {0.24f, 0.2f, 0.18f}, red);      // cab base
+    k.box({0, 0.33f, -0.08f}, {0.22f, 0.1f, 0.16f}, kGlassC);  // windows
     k.box({0, 0.39f, -0.08f}, {0.26f, 0.02f, 0.2f}, Color::rgb(0xf2f2f2));
     k.cylinder({0.06f, 0.22f, 0.16f}, 0.015f, 0.14f, Color::rgb(0x555555), 6);  // exhaust
     k.box({0, 0.16f, 0.232f}, {0.12f, 0.06f, 0.01f}, Color::rgb(0x333333));
@@ -170,9 +172,11 @@ engine::SceneObject& LevelVehicles::tractor(int layer) {
     part("Tractor", root, shared("tractor", tractorMesh));
     // Trailers wait behind the tractor, as far back as their delay puts them on the road.
     auto& first = part("Trailer 1", root, shared("trailer", trailerMesh));
-    first.transform().setLocalPosition({0, 0, -ThingAnimator::FOLLOWER_GAP / ThingAnimator::SECONDS_PER_POINT});
+    first.transform().setLocalPosition(
+        {0, 0, -ThingAnimator::FOLLOWER_GAP / ThingAnimator::SECONDS_PER_POINT});
     auto& second = part("Trailer 2", root, shared("trailer", trailerMesh));
-    second.transform().setLocalPosition({0, 0, -2.0f * ThingAnimator::FOLLOWER_GAP / ThingAnimator::SECONDS_PER_POINT});
+    second.transform().setLocalPosition(
+        {0, 0, -2.0f * ThingAnimator::FOLLOWER_GAP / ThingAnimator::SECONDS_PER_POINT});
     auto& bed = engine::SceneObject::create("Load Bed", &first);
     bed.transform().setLocalPosition({0, 0.14f, 0});
     bed.addComponent<SpecialObjectHolder>().hold = hayBale(layer);
@@ -219,7 +223,8 @@ engine::Prefab LevelVehicles::pin(int layer) {
             // A striped marker post with a round yellow head. It starts inside its pipe block
             // and rises one unit, to stand on the block's top.
             for (int i = 0; i < 5; ++i)
-                k.cylinder({0, 0.15f * i, 0}, 0.055f, 0.15f, (i % 2) ? Color::rgb(0xf7f7f7) : Color::rgb(0xe0443a), 10);
+                k.cylinder({0, 0.15f * i, 0}, 0.055f, 0.15f,
+                           (i % 2) ? Color::rgb(0xf7f7f7) : Color::rgb(0xe0443a), 10);
             k.sphere({0, 0.86f, 0}, 0.12f, Color::rgb(0xffcc2e), 6, 12);
             return k.build();
         });

@@ -9,11 +9,14 @@ namespace ferlow {
 
 namespace {
 
-int cuts(float length, float piece) { return std::max(1, static_cast<int>(std::ceil(length / piece - 1e-4f))); }
+int cuts(float length, float piece) {
+    return std::max(1, static_cast<int>(std::ceil(length / piece - 1e-4f)));
+}
 
 }  // namespace
 
-void MeshKit::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, engine::Color tint, glm::vec3 outward) {
+void MeshKit::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, engine::Color tint,
+                   glm::vec3 outward) {
     auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
     mesh_.vertices.insert(mesh_.vertices.end(), {a, b, c, d});
     // Wind both triangles so that cross(b - a, c - a) points out of the shape.
@@ -41,7 +44,8 @@ MeshKit& MeshKit::add(const engine::Mesh& mesh, const glm::mat4& transform, engi
     for (const auto& v : mesh.vertices) mesh_.vertices.push_back(glm::vec3(transform * glm::vec4(v, 1.0f)));
     for (auto i : mesh.triangles) mesh_.triangles.push_back(base + i);
     for (size_t t = 0; t < mesh.triangleCount(); ++t)
-        mesh_.triangleTints.push_back(mesh.triangleTints.size() == mesh.triangleCount() ? mesh.triangleTints[t] * tint : tint);
+        mesh_.triangleTints.push_back(
+            mesh.triangleTints.size() == mesh.triangleCount() ? mesh.triangleTints[t] * tint : tint);
     return *this;
 }
 
@@ -75,7 +79,8 @@ MeshKit& MeshKit::box(glm::vec3 c, glm::vec3 s, engine::Color tint) {
 MeshKit& MeshKit::box(glm::vec3 c, glm::vec3 s, float yaw, engine::Color tint) {
     MeshKit part(piece_);
     part.box(glm::vec3(0), s, tint);
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), c) * glm::rotate(glm::mat4(1.0f), glm::radians(yaw), glm::vec3(0, 1, 0));
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), c) *
+                  glm::rotate(glm::mat4(1.0f), glm::radians(yaw), glm::vec3(0, 1, 0));
     return add(part.mesh_, m, engine::Color::white());
 }
 
@@ -103,7 +108,10 @@ MeshKit& MeshKit::tube(glm::vec3 a, glm::vec3 b, float radius, engine::Color tin
     glm::vec3 u = glm::normalize(glm::cross(dir, helper)), v = glm::cross(dir, u);
     const int n = cuts(len, piece_);
     sides = std::max(3, sides);
-    auto ring = [&](int k, float t) { float ang = glm::two_pi<float>() * k / sides; return a + axis * t + radius * (std::cos(ang) * u + std::sin(ang) * v); };
+    auto ring = [&](int k, float t) {
+        float ang = glm::two_pi<float>() * k / sides;
+        return a + axis * t + radius * (std::cos(ang) * u + std::sin(ang) * v);
+    };
     for (int s = 0; s < n; ++s) {
         float t0 = float(s) / n, t1 = float(s + 1) / n;
         for (int k = 0; k < sides; ++k) {

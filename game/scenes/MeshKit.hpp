@@ -33,7 +33,8 @@ public:
                  const std::function<engine::Color(float x, float z)>& colour);
     // A round tube from a to b, cut along its length; closed ends unless `caps` is off (for
     // pipes whose ends a flange or the next piece hides).
-    MeshKit& tube(glm::vec3 a, glm::vec3 b, float radius, engine::Color tint, int sides = 8, bool caps = true);
+    MeshKit& tube(glm::vec3 a, glm::vec3 b, float radius, engine::Color tint, int sides = 8,
+                  bool caps = true);
     // Upright shapes standing on `base` (their lowest point).
     MeshKit& cylinder(glm::vec3 base, float radius, float height, engine::Color tint, int sides = 12);
     MeshKit& cone(glm::vec3 base, float radius, float height, engine::Color tint, int sides = 12);

@@ -58,9 +58,10 @@ engine::Prefab Popups::ok() {
         engine::SceneObject& c = card(root, {900, 620});
         popup.text = &message(c, {70, 230, 70, 60});
         engine::Ref<PopUp_OK_Controller> self(&popup);
-        UiKit::textButton("OK", &c, {0.5f, 0.0f}, {0, 130}, {380, 130}, UiKit::Green, "button_ok").onClick.add([self] {
-            if (self) self->onOkButton();
-        });
+        UiKit::textButton("OK", &c, {0.5f, 0.0f}, {0, 130}, {380, 130}, UiKit::Green, "button_ok")
+            .onClick.add([self] {
+                if (self) self->onOkButton();
+            });
     });
 }
 
@@ -71,8 +72,10 @@ engine::Prefab Popups::pause() {
         auto& title = UiKit::rect("Title", &c, {0.5f, 1.0f}, {0, -120}, {800, 110});
         UiKit::localizedLabel(&title.object(), "pause_title", 76, TextAnchor::MiddleCenter, UiKit::Ink, true);
 
-        engine::Toggle& music = UiKit::switchToggle("Music", &c, {0.5f, 1.0f}, {0, -290}, "UI/Level/icon_music", "settings_music");
-        engine::Toggle& sound = UiKit::switchToggle("Sound", &c, {0.5f, 1.0f}, {0, -450}, "UI/Level/icon_sound", "settings_sound");
+        engine::Toggle& music = UiKit::switchToggle("Music", &c, {0.5f, 1.0f}, {0, -290},
+                                                    "UI/Level/icon_music", "settings_music");
+        engine::Toggle& sound = UiKit::switchToggle("Sound", &c, {0.5f, 1.0f}, {0, -450},
+                                                    "UI/Level/icon_sound", "settings_sound");
         popup.music = &music;
         popup.sound = &sound;
         engine::Ref<PopUp_Pause_Controller> self(&popup);
@@ -86,9 +89,10 @@ engine::Prefab Popups::pause() {
             .onClick.add([self] {
                 if (self) self->onContinueButton();
             });
-        UiKit::textButton("Quit", &c, {0.5f, 0.0f}, {0, 150}, {620, 140}, UiKit::Red, "button_quit").onClick.add([self] {
-            if (self) self->onQuitButton();
-        });
+        UiKit::textButton("Quit", &c, {0.5f, 0.0f}, {0, 150}, {620, 140}, UiKit::Red, "button_quit")
+            .onClick.add([self] {
+                if (self) self->onQuitButton();
+            });
     });
 }
 

@@ -24,8 +24,8 @@ engine::SceneObject& UiKit::canvas(const std::string& name, int sortingOrder) {
     return root;
 }
 
-RectTransform& UiKit::rect(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor, glm::vec2 position,
-                           glm::vec2 size) {
+RectTransform& UiKit::rect(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
+                           glm::vec2 position, glm::vec2 size) {
     RectTransform& rt = RectTransform::create(name, parent);
     rt.place(anchor, position, size);
     return rt;
@@ -37,8 +37,8 @@ RectTransform& UiKit::fill(const std::string& name, engine::SceneObject* parent,
     return rt;
 }
 
-RectTransform& UiKit::panel(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor, glm::vec2 position,
-                            glm::vec2 size, Color colour, float radius) {
+RectTransform& UiKit::panel(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
+                            glm::vec2 position, glm::vec2 size, Color colour, float radius) {
     RectTransform& rt = rect(name, parent, anchor, position, size);
     auto& img = rt.object().addComponent<engine::Image>();
     img.setRounded(radius);
@@ -54,8 +54,8 @@ engine::Image& UiKit::blocker(engine::SceneObject* parent, Color colour) {
     return img;
 }
 
-engine::Text& UiKit::label(engine::SceneObject* parent, const std::string& text, float size, engine::TextAnchor align,
-                           Color colour, bool bold, glm::vec4 margins) {
+engine::Text& UiKit::label(engine::SceneObject* parent, const std::string& text, float size,
+                           engine::TextAnchor align, Color colour, bool bold, glm::vec4 margins) {
     RectTransform& rt = fill("Label", parent, margins);
     auto& t = rt.object().addComponent<engine::Text>();
     t.text = text;
@@ -89,8 +89,8 @@ std::shared_ptr<engine::Sprite> UiKit::sprite(const std::string& path) {
     return s;
 }
 
-engine::Image& UiKit::picture(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor, glm::vec2 position,
-                              glm::vec2 size, const std::string& path) {
+engine::Image& UiKit::picture(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
+                              glm::vec2 position, glm::vec2 size, const std::string& path) {
     RectTransform& rt = rect(name, parent, anchor, position, size);
     auto& img = rt.object().addComponent<engine::Image>();
     img.sprite = sprite(path);
@@ -101,8 +101,8 @@ engine::Image& UiKit::picture(const std::string& name, engine::SceneObject* pare
 
 namespace {
 
-engine::Button& buttonFace(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor, glm::vec2 position,
-                           glm::vec2 size, Color colour) {
+engine::Button& buttonFace(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
+                           glm::vec2 position, glm::vec2 size, Color colour) {
     const float radius = std::min(size.x, size.y) * 0.5f;
     // The shadow is a sibling drawn first, a little lower.
     UiKit::panel(name + " Shadow", parent, anchor, position + glm::vec2(0, -10), size, UiKit::Shade, radius)
@@ -114,8 +114,8 @@ engine::Button& buttonFace(const std::string& name, engine::SceneObject* parent,
     b.pressedColor = Color(0.82f, 0.82f, 0.82f, 1.0f);
     b.disabledColor = Color(0.75f, 0.75f, 0.75f, 0.55f);
     // A light band on the upper half gives the face some depth.
-    RectTransform& gloss = UiKit::panel("Gloss", &rt.object(), {0.5f, 1.0f}, {0, -8}, {size.x - 24, size.y * 0.38f},
-                                        Color(1, 1, 1, 0.16f), radius * 0.8f);
+    RectTransform& gloss = UiKit::panel("Gloss", &rt.object(), {0.5f, 1.0f}, {0, -8},
+                                        {size.x - 24, size.y * 0.38f}, Color(1, 1, 1, 0.16f), radius * 0.8f);
     gloss.object().component<engine::Image>()->raycastTarget = false;
     return b;
 }
@@ -125,7 +125,8 @@ engine::Button& buttonFace(const std::string& name, engine::SceneObject* parent,
 engine::Button& UiKit::textButton(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
                                   glm::vec2 position, glm::vec2 size, Color colour, const std::string& key) {
     engine::Button& b = buttonFace(name, parent, anchor, position, size, colour);
-    localizedLabel(&b.object(), key, 46, engine::TextAnchor::MiddleCenter, Color::white(), true, {16, 0, 16, 0});
+    localizedLabel(&b.object(), key, 46, engine::TextAnchor::MiddleCenter, Color::white(), true,
+                   {16, 0, 16, 0});
     return b;
 }
 
@@ -147,7 +148,8 @@ engine::Toggle& UiKit::switchToggle(const std::string& name, engine::SceneObject
     localizedLabel(&row.object(), key, 46, engine::TextAnchor::MiddleLeft, Ink, true, {140, 0, 230, 0});
 
     // The switch: the "off" picture, with the "on" picture over it while the toggle is on.
-    engine::Image& off = picture("Switch", &row.object(), {1.0f, 0.5f}, {-100, 0}, {190, 100}, "UI/Level/switch_off");
+    engine::Image& off =
+        picture("Switch", &row.object(), {1.0f, 0.5f}, {-100, 0}, {190, 100}, "UI/Level/switch_off");
     off.raycastTarget = true;
     auto& toggle = off.object().addComponent<engine::Toggle>();
     toggle.pressedColor = Color(0.85f, 0.85f, 0.85f, 1.0f);

@@ -42,8 +42,9 @@ public:
     // An element that fills the parent, inset by (left, bottom, right, top).
     static engine::RectTransform& fill(const std::string& name, engine::SceneObject* parent,
                                        glm::vec4 margins = glm::vec4(0.0f));
-    static engine::RectTransform& panel(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
-                                        glm::vec2 position, glm::vec2 size, engine::Color colour, float radius = 36);
+    static engine::RectTransform& panel(const std::string& name, engine::SceneObject* parent,
+                                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                                        engine::Color colour, float radius = 36);
     // A dim layer over the whole parent that takes every press (popups, the loader).
     static engine::Image& blocker(engine::SceneObject* parent, engine::Color colour);
     // A label filling its parent (inset by margins); with a key it is localized.
@@ -51,19 +52,22 @@ public:
                                engine::TextAnchor align, engine::Color colour = Ink, bool bold = false,
                                glm::vec4 margins = glm::vec4(0.0f));
     static engine::Text& localizedLabel(engine::SceneObject* parent, const std::string& key, float size,
-                                        engine::TextAnchor align, engine::Color colour = Ink, bool bold = false,
-                                        glm::vec4 margins = glm::vec4(0.0f));
+                                        engine::TextAnchor align, engine::Color colour = Ink,
+                                        bool bold = false, glm::vec4 margins = glm::vec4(0.0f));
     // A picture from the resources (a path without extension).
     static engine::Image& picture(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
                                   glm::vec2 position, glm::vec2 size, const std::string& path);
     // A button with a localized caption, or an icon (and an optional caption under it).
     static engine::Button& textButton(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
-                                      glm::vec2 position, glm::vec2 size, engine::Color colour, const std::string& key);
+                                      glm::vec2 position, glm::vec2 size, engine::Color colour,
+                                      const std::string& key);
     static engine::Button& iconButton(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
-                                      glm::vec2 position, glm::vec2 size, engine::Color colour, const std::string& icon);
+                                      glm::vec2 position, glm::vec2 size, engine::Color colour,
+                                      const std::string& icon);
     // A switch with an icon and a localized caption: the knob slides right and turns green when on.
-    static engine::Toggle& switchToggle(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
-                                        glm::vec2 position, const std::string& icon, const std::string& key);
+    static engine::Toggle& switchToggle(const std::string& name, engine::SceneObject* parent,
+                                        glm::vec2 anchor, glm::vec2 position, const std::string& icon,
+                                        const std::string& key);
     // Sets the layer of an object and all its descendants.
     static void setLayer(engine::SceneObject& object, int layer);
     // Loads a picture once and shares it.

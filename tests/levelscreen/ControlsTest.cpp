@@ -8,9 +8,9 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tween.hpp"
-#include "engine/ui/Text.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/core/PersistenceManager.hpp"
@@ -64,8 +64,9 @@ TEST(MoveBar, ParSixMakesAThirteenMoveBarWithStarsAtTwoAndFive) {
         bool star2, star3;
         int rating;
     };
-    const Row table[] = {{0, true, true, 4},   {6, true, true, 4},    {8, true, true, 4},  {9, true, false, 2},
-                         {11, true, false, 2}, {12, false, false, 1}, {13, false, false, 1}, {20, false, false, 1}};
+    const Row table[] = {{0, true, true, 4},    {6, true, true, 4},   {8, true, true, 4},
+                         {9, true, false, 2},   {11, true, false, 2}, {12, false, false, 1},
+                         {13, false, false, 1}, {20, false, false, 1}};
     for (const Row& r : table) {
         gc.onMove(r.moves);
         EXPECT_TRUE(lit(gc.star1)) << r.moves;
@@ -155,9 +156,12 @@ TEST(Gestures, SwipesNeedMoreThanAFifthOfTheShortSideAndAQuickFinger) {
         int steps;
         std::optional<SwipeDirection> expected;
     };
-    const Case cases[] = {{{216, 0}, 4, std::nullopt},          {{220, 0}, 4, SwipeDirection::Right},
-                          {{300, 300}, 4, SwipeDirection::UpRight}, {{0, 400}, 4, SwipeDirection::Up},
-                          {{-400, -10}, 4, SwipeDirection::Left},    {{0, -400}, 30, std::nullopt}};
+    const Case cases[] = {{{216, 0}, 4, std::nullopt},
+                          {{220, 0}, 4, SwipeDirection::Right},
+                          {{300, 300}, 4, SwipeDirection::UpRight},
+                          {{0, 400}, 4, SwipeDirection::Up},
+                          {{-400, -10}, 4, SwipeDirection::Left},
+                          {{0, -400}, 30, std::nullopt}};
     for (const Case& c : cases) {
         seen.clear();
         const glm::vec2 from(540, 900);

@@ -64,12 +64,13 @@ TEST_P(EveryLevel, AutoplayReachesTheTopRatingAndSavesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryLevel,
-                         ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                                           22, 23, 100, 101, 200, 201),
+                         ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                           19, 20, 21, 22, 23, 100, 101, 200, 201),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 
 TEST(LevelEntry, ANumberOutsideTheCatalogueIsRefused) {
     engine::HeadlessApp headless;
-    for (int level : {-1, 24, 99, 102, 202, 300}) EXPECT_EQ(prepareLevelEntry(headless.app(), level, false), 2) << level;
+    for (int level : {-1, 24, 99, 102, 202, 300})
+        EXPECT_EQ(prepareLevelEntry(headless.app(), level, false), 2) << level;
     for (int level : {0, 23, 100, 101, 200, 201}) EXPECT_TRUE(isPlayableLevelNumber(level)) << level;
 }

@@ -37,7 +37,9 @@ struct Picture {
     ~Picture() {
         if (s) SDL_FreeSurface(s);
     }
-    const Uint8* px(int x, int y) const { return static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4; }
+    const Uint8* px(int x, int y) const {
+        return static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    }
 };
 
 std::filesystem::path outDir() {

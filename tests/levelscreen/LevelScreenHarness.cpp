@@ -28,11 +28,14 @@ LevelScreenHarness::LevelScreenHarness(int level, LevelOptions options) {
     scenes.clearBuildList();
     scenes.addToBuildList(LevelPlayerScene::NAME, buildLevelPlayerScene);
     registerDecorativeScenes();
-    if (!Service::IsInstantiated()) Service::CreateInstance("en");
-    else Service::Instance()->ChangeLanguage("en");
+    if (!Service::IsInstantiated())
+        Service::CreateInstance("en");
+    else
+        Service::Instance()->ChangeLanguage("en");
     GameState& gs = PersistenceManager::instance().getGameState();
     gs.currentPlayLevel = level;
-    if (options.tutorialsSeen) gs.tutorialGameRoadsSeen = gs.tutorialGamePipesSeen = gs.tutorialGameNeonSeen = true;
+    if (options.tutorialsSeen)
+        gs.tutorialGameRoadsSeen = gs.tutorialGamePipesSeen = gs.tutorialGameNeonSeen = true;
     if (options.prepare) options.prepare(gs);
     SoundManager::instance();
     app_->start();
@@ -59,13 +62,16 @@ SequencedLevelPlayer& LevelScreenHarness::player() {
     return *dynamic_cast<SequencedLevelPlayer*>(controller().activeLevelPlayer.get());
 }
 
-GameState& LevelScreenHarness::state() { return PersistenceManager::instance().getGameState(); }
+GameState& LevelScreenHarness::state() {
+    return PersistenceManager::instance().getGameState();
+}
 
 bool LevelScreenHarness::runUntilPlayable(int maxFrames) {
     auto& autoplayObject = engine::SceneObject::create("Dialogue Presser");
     autoplayObject.addComponent<LevelAutoplay>().playMoves = false;
     bool ok = app_->runUntil(
-        [&] { return controller().uiEnabled && !(controller().loader && controller().loader->activeSelf()); }, maxFrames);
+        [&] { return controller().uiEnabled && !(controller().loader && controller().loader->activeSelf()); },
+        maxFrames);
     engine::SceneObject::destroy(autoplayObject);
     app_->step();
     return ok;

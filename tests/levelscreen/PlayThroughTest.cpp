@@ -68,11 +68,12 @@ TEST_P(PlayEachType, FromTheExplanationToTheSavedResult) {
     const std::string level = GameController::GetAnalyticsLevelId(h.state());
     auto lines = h.analytics.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        R"({"event":"progression","status":"Start","progression":[")" + world + R"(",")" + level + R"("]})"),
+                        R"({"event":"progression","status":"Start","progression":[")" + world + R"(",")" +
+                            level + R"("]})"),
               lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        R"({"event":"progression","status":"Complete","progression":[")" + world + R"(",")" + level +
-                            R"(","stars4"],"score":)" + std::to_string(clock.moves) + "}"),
+                        R"({"event":"progression","status":"Complete","progression":[")" + world + R"(",")" +
+                            level + R"(","stars4"],"score":)" + std::to_string(clock.moves) + "}"),
               lines.end());
     EXPECT_TRUE(h.analytics.hasDesign(std::string("tutorial:start:") + c.type));
     EXPECT_TRUE(h.analytics.hasDesign(std::string("tutorial:finish:") + c.type));
@@ -90,14 +91,15 @@ TEST(ClosingSequence, LastsAsLongAsItsScenesByLevelType) {
         bool roads;
         double fixed;
     };
-    for (Case c : {Case{0, true, 1 + 1 + 2 + 3 + 2}, Case{12, true, 1 + 1 + 2 + 2}, Case{6, false, 1 + 1 + 2 + 3 + 2},
-                   Case{13, false, 1 + 0 + 2 + 4 + 4 + 2}}) {
+    for (Case c : {Case{0, true, 1 + 1 + 2 + 3 + 2}, Case{12, true, 1 + 1 + 2 + 2},
+                   Case{6, false, 1 + 1 + 2 + 3 + 2}, Case{13, false, 1 + 0 + 2 + 4 + 4 + 2}}) {
         LevelScreenHarness h(c.level);
         ClosingClock clock;
         ASSERT_TRUE(h.runUntilPlayable()) << c.level;
         h.player().listener = &clock;
         ASSERT_TRUE(h.autoplay()) << c.level;
-        const double drive = c.roads ? ThingAnimator::SECONDS_PER_POINT * h.player().solver->winningpath.size() : 0.0;
+        const double drive =
+            c.roads ? ThingAnimator::SECONDS_PER_POINT * h.player().solver->winningpath.size() : 0.0;
         EXPECT_NEAR(clock.ended - clock.started, c.fixed + drive, 0.2) << "level " << c.level;
         // The clock stopped at the solving move: the result carries that time, not the end's.
         EXPECT_NEAR(clock.time, h.player().timer, 1e-6);
@@ -147,5 +149,6 @@ TEST(BonusLevel, HasNoExplanationAndOpensOnTheStarsPage) {
     EXPECT_TRUE(finish->step2->activeSelf());
     EXPECT_EQ(finish->title->text, "Bonus level");
     EXPECT_EQ(h.state().getLevelStars("_100"), 4);
-    EXPECT_TRUE(h.analytics.lines().back().find(R"("progression":["world0","level12","stars4"])") != std::string::npos);
+    EXPECT_TRUE(h.analytics.lines().back().find(R"("progression":["world0","level12","stars4"])") !=
+                std::string::npos);
 }
