@@ -18,6 +18,7 @@
 #include "game/levelscreen/PinchZoomPan.hpp"
 #include "game/levelscreen/PopUp_Finish_Controller.hpp"
 #include "game/levelscreen/SwipeHandler.hpp"
+#include "game/localization/Service.hpp"
 
 using namespace ferlow;
 using namespace ferlow::testing;
@@ -266,4 +267,19 @@ TEST(ResultPage, ButtonsReplayOrLeave) {
             EXPECT_TRUE(h.app().runUntil([&] { return h.app().app().quitting(); }, 600)) << c.button;
         }
     }
+}
+
+TEST(LoadFailure, AMessageThenBackToTheMenu) {
+    // A level number outside the catalogue has no file, type or scenery.
+    LevelScreenHarness h(50);
+    ASSERT_TRUE(h.app().runUntil([] { return findPath("Popups/PopUp OK") != nullptr; }, 300));
+    EXPECT_TRUE(h.controller().loadFailed());
+    EXPECT_EQ(findPath("Popups/PopUp OK/Card/Label")->component<engine::Text>()->text,
+              Service::Instance()->GetText("level_load_error"));
+    // The loader goes after its two seconds; the message stays until it is answered.
+    h.app().runFor(2.5);
+    EXPECT_FALSE(h.controller().loader->activeSelf());
+    h.tapUi("Popups/PopUp OK/Card/OK");
+    EXPECT_EQ(h.state().currentPlayLevel, -1);
+    EXPECT_TRUE(h.app().runUntil([&] { return h.app().app().quitting(); }, 600));
 }
