@@ -170,15 +170,34 @@ bool LevelAutoplay::pressDialogue() {
     return true;
 }
 
+namespace {
+
+bool sameBoard(const Board& a, const Board& b) {
+    if (a.width() != b.width() || a.height() != b.height() || a.strip() != b.strip()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!(a.at(x, y) == b.at(x, y))) return false;
+    return true;
+}
+
+}  // namespace
+
 void LevelAutoplay::planMove(LevelPlayer& player) {
-    SearchResult plan = SolutionSearch::shortest(boardOf(player));
-    if (!plan.solvable || plan.moves.empty()) {
-        // Solved already but the closing has not begun yet, or a board no move can solve.
-        if (++planFailures_ > 120) fail(plan.error.empty() ? "no solution" : plan.error);
-        return;
+    const Board board = boardOf(player);
+    if (!expected_ || !sameBoard(board, *expected_) || next_ >= plan_.size()) {
+        SearchResult plan = SolutionSearch::shortest(board);
+        if (!plan.solvable || plan.moves.empty()) {
+            // Solved already but the closing has not begun yet, or a board no move can solve.
+            if (++planFailures_ > 120) fail(plan.error.empty() ? "no solution" : plan.error);
+            return;
+        }
+        plan_ = std::move(plan.moves);
+        next_ = 0;
     }
     planFailures_ = 0;
-    const Move& move = plan.moves.front();
+    const Move move = plan_[next_++];
+    expected_ = board;
+    SolutionSearch::apply(*expected_, move);
     auto a = screenPositionOf(player, move.a);
     if (!a) {
         fail("a block of the solution is not on the board");

@@ -5,8 +5,9 @@
 // drags the blocks of a shortest solution at their screen positions, one move after the other,
 // frame by frame. The developer entry `--autoplay` and the integration tests use it.
 //
-// The solution is planned again from the board as it stands before every move, so a move that
-// did not land (a press that a gesture swallowed) costs a move, never the run.
+// Before every move the board is checked against what the plan expects: a move that did not land
+// (a press that a gesture swallowed) has the solution planned again from the board as it stands,
+// so it costs a move, never the run.
 #include <deque>
 #include <functional>
 #include <glm/glm.hpp>
@@ -77,6 +78,11 @@ private:
     int planFailures_ = 0;
     bool quickened_ = false;
     int pinches_ = 0;
+    // The plan being played and the board it expects next; planned again only when the board
+    // is not what the last move should have made of it.
+    std::vector<Move> plan_;
+    size_t next_ = 0;
+    std::optional<Board> expected_;
 };
 
 }  // namespace ferlow
