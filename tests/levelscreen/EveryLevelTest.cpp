@@ -11,6 +11,7 @@
 #include "engine/analytics/Analytics.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "game/core/GameState.hpp"
 #include "game/core/PersistenceManager.hpp"
@@ -39,6 +40,9 @@ TEST_P(EveryLevel, AutoplayReachesTheTopRatingAndSavesIt) {
         engine::LogCapture log;
         ASSERT_EQ(prepareLevelEntry(headless.app(), level, true), 0) << level;
         ASSERT_TRUE(headless.start()) << level;
+        // Four times the game's pace: the same steps in a quarter of the frames (this runs 28
+        // times, under the sanitizers too).
+        engine::Time::setTimeScale(4.0f);
         ASSERT_TRUE(headless.runUntil([&] { return headless.app().quitting(); }, 30000)) << "level " << level;
         EXPECT_EQ(headless.app().exitCode(), 0) << level;
 
