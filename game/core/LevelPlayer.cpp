@@ -110,10 +110,10 @@ bool LevelPlayer::FromText(std::string_view text, const std::string& name) {
     grid.createGrid(level.cols, level.rows);
     for (int32_t y = 0; y < level.rows; ++y)
         for (int32_t x = 0; x < level.cols; ++x) {
-            const CellSpec& spec = level.cell(x, y);
-            Element cell = dprototypes[spec.type].createInstance(object(), 0, 0);
-            int32_t turns = spec.rightTurns();
-            if (spec.type == ElementType::VOID) turns = static_cast<int32_t>(random() % 4u);
+            const CellSpec& entry = level.cell(x, y);
+            Element cell = dprototypes[entry.type].createInstance(object(), 0, 0);
+            int32_t turns = entry.rightTurns();
+            if (entry.type == ElementType::VOID) turns = static_cast<int32_t>(random() % 4u);
             if (cell.block) cell.block->turnRight(turns);
             grid.setGridElement(x, y, std::move(cell));
         }

@@ -114,8 +114,8 @@ const SceneSpec* specOf(const std::string& name) {
 }
 
 // The scene's level, as its file says (nothing when the file is missing or broken).
-std::optional<LevelFile> levelOf(const SceneSpec& spec) {
-    const std::string file = GameState().getLevelFilename(spec.levelKey);
+std::optional<LevelFile> levelOf(const SceneSpec& plan) {
+    const std::string file = GameState().getLevelFilename(plan.levelKey);
     if (file.empty()) return std::nullopt;
     auto text = engine::Resources::loadText("Levels/" + file);
     if (!text) return std::nullopt;
@@ -147,52 +147,52 @@ void placeHand(engine::SceneObject& overlay, SceneryTheme theme, const std::vect
 }
 
 // The same cells, in the same order, as the generator would fill them.
-void layOutByHand(engine::SceneObject& overlay, const SceneSpec& spec, const std::optional<LevelFile>& level, glm::ivec2 size) {
+void layOutByHand(engine::SceneObject& overlay, const SceneSpec& plan, const std::optional<LevelFile>& level, glm::ivec2 size) {
     const int w = size.x, h = size.y;
     if (level)
         for (int c = 0; c < w; ++c)
             for (int r = 0; r < h; ++r) {
                 const ElementType t = level->cell(c, r).type;
-                if (t == ElementType::VOID || t == ElementType::BLOCK) placeHand(overlay, spec.theme, spec.hand.centre, c, h - 1 - r);
+                if (t == ElementType::VOID || t == ElementType::BLOCK) placeHand(overlay, plan.theme, plan.hand.centre, c, h - 1 - r);
             }
     for (int k = 1; k <= 1 + DecorativeScenes::OUTER_RINGS; ++k) {
-        const auto& names = spec.hand.rings[static_cast<size_t>(std::min<int>(k, static_cast<int>(spec.hand.rings.size())) - 1)];
+        const auto& names = plan.hand.rings[static_cast<size_t>(std::min<int>(k, static_cast<int>(plan.hand.rings.size())) - 1)];
         for (int x = -k; x <= w + k - 1; ++x) {
-            placeHand(overlay, spec.theme, names, x, h + k - 1);
-            placeHand(overlay, spec.theme, names, x, -k);
+            placeHand(overlay, plan.theme, names, x, h + k - 1);
+            placeHand(overlay, plan.theme, names, x, -k);
         }
         for (int z = h + k - 2; z >= 1 - k; --z) {
-            placeHand(overlay, spec.theme, names, -k, z);
-            placeHand(overlay, spec.theme, names, w + k - 1, z);
+            placeHand(overlay, plan.theme, names, -k, z);
+            placeHand(overlay, plan.theme, names, w + k - 1, z);
         }
     }
 }
 
-void buildScene(engine::Scene& scene, const SceneSpec& spec) {
+void buildScene(engine::Scene& scene, const SceneSpec& plan) {
     (void)scene;  // objects made while a scene builds go to that scene
-    const auto level = levelOf(spec);
+    const auto level = levelOf(plan);
     const glm::ivec2 size = level ? glm::ivec2(level->cols, level->rows) : glm::ivec2(5, 5);
 
     engine::SceneObject& overlay = engine::SceneObject::create("Level Overlay");
     overlay.setLayer(Decorations::LAYER);
-    if (spec.generatedScene()) {
+    if (plan.generatedScene()) {
         Autogen& a = overlay.addComponent<Autogen>();
-        Decorations::fill(a, spec.theme);
-        a.centerTypes = spec.centre;
-        a.firstOuterRingTypes = spec.ring1;
-        a.secondOuterRingTypes = spec.outer;
+        Decorations::fill(a, plan.theme);
+        a.centerTypes = plan.centre;
+        a.firstOuterRingTypes = plan.ring1;
+        a.secondOuterRingTypes = plan.outer;
         a.numberOfSecondOuterRings = DecorativeScenes::OUTER_RINGS;
         a.buildOnPlayObjects = false;
     } else {
-        layOutByHand(overlay, spec, level, size);
+        layOutByHand(overlay, plan, level, size);
     }
 
-    engine::SceneObject& board = Decorations::board("Level Overlay 2", size.x, size.y, spec.theme);
+    engine::SceneObject& board = Decorations::board("Level Overlay 2", size.x, size.y, plan.theme);
     board.transform().setLocalPosition({0.0f, DecorativeScenes::BOARD_START_Y, 0.0f});
 
-    Decorations::backdrop(nullptr, spec.theme);
+    Decorations::backdrop(nullptr, plan.theme);
     engine::SceneObject& far = Decorations::farLand(size.x, size.y, 1 + DecorativeScenes::OUTER_RINGS,
-                                                    DecorativeScenes::FAR_LAND_MARGIN, spec.theme);
+                                                    DecorativeScenes::FAR_LAND_MARGIN, plan.theme);
     far.addComponent<FollowPosition>().target = overlay.ref();
 }
 
