@@ -1,6 +1,8 @@
 # The two commands a player or a developer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 ARGS ?=
+# Extra configure flags; CI passes -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.
+CMAKE_FLAGS ?=
 
 .PHONY: run test deps build test-asan test-tsan bench fuzz format clean
 
@@ -14,16 +16,16 @@ deps:
 	@bash scripts/install-deps
 
 build: deps
-	cmake --preset default >/dev/null
+	cmake --preset default $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
 test-asan: deps
-	cmake --preset asan >/dev/null
+	cmake --preset asan $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
 test-tsan: deps
-	cmake --preset tsan >/dev/null
+	cmake --preset tsan $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan
 
