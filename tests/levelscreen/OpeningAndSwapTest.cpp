@@ -1,0 +1,174 @@
+// The opening's camera fit and the swap input on the real level scene: the fit's smallest size
+// and margin, the size kept for the closing, both cameras alike; pressing, dropping and dragging
+// blocks in a swap level.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "LevelScreenHarness.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/tween/Tween.hpp"
+#include "game/core/PipeBlock.hpp"
+#include "game/levelscreen/BlockSwapper.hpp"
+#include "game/levelscreen/PinchZoomPan.hpp"
+
+using namespace ferlow;
+using namespace ferlow::testing;
+
+namespace {
+
+bool boxInside(const engine::Camera& camera, const engine::Bounds& box, float margin) {
+    auto inside = [&](glm::vec3 world) {
+        const glm::vec3 v = camera.worldToViewportPoint(world);
+        return v.x >= margin && v.x <= 1 - margin && v.y >= margin && v.y <= 1 - margin;
+    };
+    return inside(box.min()) && inside(box.max());
+}
+
+// Whether the camera at this size frames the box with the margin (the camera is left as it was).
+bool framesAt(engine::Camera& camera, float size, const engine::Bounds& box, float margin) {
+    const float kept = camera.orthographicSize;
+    camera.orthographicSize = size;
+    const bool fits = boxInside(camera, box, margin);
+    camera.orthographicSize = kept;
+    return fits;
+}
+
+engine::Bounds boxOf(SequencedLevelPlayer& player) { return player.boundingbox->component<engine::Renderer>()->bounds(); }
+
+}  // namespace
+
+TEST(OpeningCamera, FitsTheBoardInTenthsWithATenthFreeAndKeepsTheSizeForTheClosing) {
+    for (int level : {0, 8, 23}) {  // boards of different sizes and kinds
+        SCOPED_TRACE(level);
+        LevelScreenHarness h(level);
+        ASSERT_TRUE(h.runUntilPlayable());
+        SequencedLevelPlayer& p = h.player();
+        h.app().runUntil([&] { return !engine::Tween::isTweening(p.object()); });
+        const engine::Bounds box = boxOf(p);
+        const float fitted = p.saveOrthosize;
+
+        // The smallest size in steps of 0.1 from 1.1 at which a tenth of the view stays free.
+        EXPECT_GE(fitted, 1.1f - 1e-4f);
+        EXPECT_NEAR(fitted * 10, std::round(fitted * 10), 1e-3);
+        EXPECT_TRUE(framesAt(*p.cameraGame, fitted, box, 0.1f));
+        if (fitted > 1.15f) {
+            EXPECT_FALSE(framesAt(*p.cameraGame, fitted - 0.1f, box, 0.1f));
+        }
+        EXPECT_EQ(p.savePosition, p.cameraGame->transform().position());
+
+        // After the opening zoom both cameras show the play size; the fitted size is kept.
+        EXPECT_FLOAT_EQ(p.cameraGame->orthographicSize, p.playOrthosize);
+        EXPECT_FLOAT_EQ(p.cameraScenery->orthographicSize, p.playOrthosize);
+        EXPECT_GE(p.playOrthosize, SequencedLevelPlayer::PLAY_ORTHO_SIZE);
+        EXPECT_TRUE(boxInside(*p.cameraGame, box, 0.0f)) << "the play view shows the whole board";
+        EXPECT_FLOAT_EQ(p.saveOrthosize, fitted);
+    }
+}
+
+TEST(OpeningCamera, ABoxThatFitsAtOnceGetsOnePointOneOnBothCameras) {
+    LevelScreenHarness h(0);
+    ASSERT_TRUE(h.runUntilPlayable());
+    SequencedLevelPlayer& p = h.player();
+    engine::Transform& box = p.boundingbox->transform();
+    box.setLocalScale(box.localScale() * 0.01f);
+    EXPECT_FLOAT_EQ(p.adjustCameraSize(*p.boundingbox->component<engine::Renderer>(), 0.1f), 1.1f);
+    EXPECT_FLOAT_EQ(p.cameraGame->orthographicSize, 1.1f);
+    EXPECT_FLOAT_EQ(p.cameraScenery->orthographicSize, 1.1f);
+}
+
+class SwapInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h = std::make_unique<LevelScreenHarness>(2);  // a swap level with a strip of two blocks
+        ASSERT_TRUE(h->runUntilPlayable());
+        h->zoomOut();
+        ASSERT_EQ(player().gameType, GameType::SWAPPER);
+        ASSERT_GE(player().grid.getStripWidth(), 1);
+    }
+    SequencedLevelPlayer& player() { return h->player(); }
+    engine::SceneObject& blockAt(int x, int y) { return player().grid.getGridElement(x, y).block->object(); }
+    glm::vec2 cell(int x, int y) { return h->blockOnScreen(x, y); }
+    glm::vec2 stripSlot(int i) { return *LevelAutoplay::screenPositionOf(player(), {true, i, 0}); }
+    // A movable grid block.
+    glm::ivec2 movable() {
+        for (int y = 0; y < player().grid.getGridHeight(); ++y)
+            for (int x = 0; x < player().grid.getGridWidth(); ++x)
+                if (connectors::isMovable(player().grid.getGridElement(x, y).type)) return {x, y};
+        return {-1, -1};
+    }
+    void press(glm::vec2 at) {
+        engine::Input::queueTouch(0, engine::TouchPhase::Began, at);
+        engine::Input::queuePointer(at, true);
+        h->app().step();
+    }
+    void moveTo(glm::vec2 at) {
+        engine::Input::queueTouch(0, engine::TouchPhase::Moved, at);
+        engine::Input::queuePointerMove(at);
+        h->app().step();
+    }
+    void release(glm::vec2 at) {
+        engine::Input::queueTouch(0, engine::TouchPhase::Ended, at);
+        engine::Input::queuePointer(at, false);
+        h->app().step();
+    }
+
+    std::unique_ptr<LevelScreenHarness> h;
+};
+
+TEST_F(SwapInput, PressAndReleaseInPlaceCountsNothingAndPutsTheModelBack) {
+    const glm::ivec2 c = movable();
+    ASSERT_GE(c.x, 0);
+    engine::SceneObject& block = blockAt(c.x, c.y);
+    const glm::vec3 model = block.child(0).transform().localPosition();
+    const glm::vec3 where = block.transform().position();
+    press(cell(c.x, c.y));
+    EXPECT_FALSE(block.component<engine::BoxCollider>()->enabled()) << "the pick at release sees beneath it";
+    release(cell(c.x, c.y));
+    EXPECT_EQ(player().userMoves, 0);
+    EXPECT_EQ(block.child(0).transform().localPosition(), model);
+    EXPECT_EQ(block.transform().position(), where);
+    EXPECT_TRUE(block.component<engine::BoxCollider>()->enabled());
+    EXPECT_EQ(&player().grid.getGridElement(c.x, c.y).block->object(), &block);
+}
+
+TEST_F(SwapInput, ADropOnNothingSnapsBackAndTheGestureHoldEnds) {
+    const glm::ivec2 c = movable();
+    ASSERT_GE(c.x, 0);
+    engine::SceneObject& block = blockAt(c.x, c.y);
+    auto* gestures = h->controller().object().component<PinchZoomPan>();
+    ASSERT_TRUE(gestures->enabled());
+    const glm::vec3 model = block.child(0).transform().localPosition();
+    const glm::vec3 camera = player().cameraGame->transform().position();
+
+    press(cell(c.x, c.y));
+    // While a block is held, the camera does not pan under the finger.
+    EXPECT_FALSE(gestures->enabled());
+    for (int i = 1; i <= 10; ++i) moveTo(cell(c.x, c.y) + glm::vec2(0, 60.0f * static_cast<float>(i)));
+    EXPECT_NE(block.child(0).transform().localPosition(), model) << "the model follows the finger";
+    EXPECT_EQ(player().cameraGame->transform().position(), camera);
+    const glm::vec2 nowhere(1070, 1910);  // a screen corner, far from the board
+    moveTo(nowhere);
+    release(nowhere);
+    EXPECT_TRUE(gestures->enabled());
+    EXPECT_EQ(player().userMoves, 0);
+    EXPECT_EQ(block.child(0).transform().localPosition(), model);
+    EXPECT_EQ(&player().grid.getGridElement(c.x, c.y).block->object(), &block);
+}
+
+TEST_F(SwapInput, AStripBlockDroppedOnTheGridSwapsWithItAndCountsOneMove) {
+    const glm::ivec2 c = movable();
+    ASSERT_GE(c.x, 0);
+    engine::SceneObject& onGrid = blockAt(c.x, c.y);
+    engine::SceneObject& spare = player().grid.getStripElement(0).block->object();
+    const glm::vec3 gridPlace = onGrid.transform().position(), stripPlace = spare.transform().position();
+    h->app().drag(stripSlot(0), cell(c.x, c.y), 8);
+    EXPECT_EQ(player().userMoves, 1);
+    EXPECT_EQ(&player().grid.getGridElement(c.x, c.y).block->object(), &spare);
+    EXPECT_EQ(&player().grid.getStripElement(0).block->object(), &onGrid);
+    EXPECT_LT(glm::distance(spare.transform().position(), gridPlace), 1e-4f);
+    EXPECT_LT(glm::distance(onGrid.transform().position(), stripPlace), 1e-4f);
+}
