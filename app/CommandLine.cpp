@@ -1,8 +1,10 @@
 #include "app/CommandLine.hpp"
 
 #include <charconv>
+#include <limits>
 
 #include "engine/core/Log.hpp"
+#include "game/core/LevelId.hpp"
 
 namespace ferlow {
 namespace {
@@ -14,7 +16,6 @@ bool toLong(const std::string& s, long& out) {
 
 }  // namespace
 
-bool isLevelNumber(int n) { return (n >= 0 && n <= 23) || n == 100 || n == 101 || n == 200 || n == 201; }
 
 std::string CommandLine::usage() {
     return R"(Usage: ferlow [OPTION]...
@@ -64,7 +65,8 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--level") {
             if (auto e = value(v)) return e;
             long n = 0;
-            if (!toLong(v, n) || !isLevelNumber(static_cast<int>(n)))
+            // The range check comes before the narrowing, so 2^32 does not read as level 0.
+            if (!toLong(v, n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max() || !LevelId::fromNumber(static_cast<int>(n)))
                 return "--level takes 0-23, 100, 101, 200 or 201, not '" + v + "'";
             out.level = static_cast<int>(n);
         } else if (a == "--autoplay") {

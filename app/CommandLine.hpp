@@ -31,7 +31,4 @@ struct CommandLine {
     static std::string usage();
 };
 
-// Every level number the game knows.
-bool isLevelNumber(int n);
-
 }  // namespace ferlow

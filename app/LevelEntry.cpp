@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessPlatform.hpp"
 #include "game/audio/SoundManager.hpp"
+#include "game/core/LevelId.hpp"
 #include "game/core/PersistenceManager.hpp"
 #include "game/levelscreen/LevelAutoplay.hpp"
 #include "game/localization/ApplicationInitializer.hpp"
@@ -20,12 +21,8 @@
 
 namespace ferlow {
 
-bool isPlayableLevelNumber(int level) {
-    return (level >= 0 && level <= 23) || level == 100 || level == 101 || level == 200 || level == 201;
-}
-
 int prepareLevelEntry(engine::Application& app, int level, bool autoplay) {
-    if (!isPlayableLevelNumber(level)) {
+    if (!LevelId::fromNumber(level)) {
         std::fprintf(stderr, "ferlow: --level takes 0-23, 100, 101, 200 or 201, not %d\n", level);
         return 2;
     }
@@ -57,7 +54,7 @@ int prepareLevelEntry(engine::Application& app, int level, bool autoplay) {
         play.quickDialogues = dynamic_cast<engine::HeadlessPlatform*>(&app.platform()) != nullptr;
         play.onFinished = [&app, level] {
             const GameState& s = PersistenceManager::instance().getGameState();
-            const std::string key = GameState::levelKey(level);
+            const std::string key = LevelId::fromNumber(level)->key();
             std::printf("level %d: stars %d, score %d, total %d\n", level, s.getLevelStars(key),
                         s.GetLevelScore(key), s.Player.Score);
             app.quit(0);

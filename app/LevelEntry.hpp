@@ -14,9 +14,6 @@ class Application;
 
 namespace ferlow {
 
-// Whether N names a level of the catalogue: 0-23, 100, 101, 200 or 201.
-bool isPlayableLevelNumber(int level);
-
 // Sets up the build list (the level scene first, so Application::start opens it) and the
 // services. Call before app.start(); returns 0, or an exit code for a level number outside the
 // catalogue (with a message on stderr).

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -11,70 +10,14 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/resources/Resources.hpp"
+#include "game/core/LevelCatalogue.hpp"
 #include "game/localization/Service.hpp"
 #include "game/menus/Constants.hpp"
 
 namespace ferlow {
 namespace {
 
-using CatalogueColumn = std::array<std::string_view, GameState::CatalogueSize>;
-
-// The level catalogue, one array per column, indexed by catalogue index.
-constexpr CatalogueColumn kLevels = {
-    "Biometano_1.lvl", "Biometano_2.lvl", "Biometano_3.lvl", "Biometano_4.lvl",
-    "Biometano_5.lvl", "Biometano_6.lvl", "Biometano_7.lvl", "Biometano_8.lvl",
-    "Biometano_9.lvl", "Biometano_10.lvl", "Biometano_11.lvl", "Biometano_12.lvl",
-    "Efficienza_Energetica_1.lvl", "Efficienza_Energetica_2.lvl", "Efficienza_Energetica_3.lvl",
-    "Efficienza_Energetica_4.lvl", "Efficienza_Energetica_5.lvl", "Efficienza_Energetica_6.lvl",
-    "Efficienza_Energetica_7.lvl", "Efficienza_Energetica_8.lvl", "Efficienza_Energetica_9.lvl",
-    "Efficienza_Energetica_10.lvl", "Efficienza_Energetica_11.lvl", "Efficienza_Energetica_12.lvl",
-    "Biometano_B1.lvl", "Biometano_B2.lvl", "Efficienza_Energetica_B1.lvl", "Efficienza_Energetica_B2.lvl"};
-
-constexpr CatalogueColumn kExplanations = {
-    "exp_biometano_1", "exp_biometano_2", "exp_biometano_3", "exp_biometano_4",
-    "exp_biometano_5", "exp_biometano_6", "exp_biometano_7", "exp_biometano_8",
-    "exp_biometano_9", "exp_biometano_10", "exp_biometano_11", "exp_biometano_12",
-    "exp_efficienza_1", "exp_efficienza_2", "exp_efficienza_3", "exp_efficienza_4",
-    "exp_efficienza_5", "exp_efficienza_6", "exp_efficienza_7", "exp_efficienza_8",
-    "exp_efficienza_9", "exp_efficienza_10", "exp_efficienza_11", "exp_efficienza_12",
-    "", "", "", ""};
-
-constexpr CatalogueColumn kInfos = {
-    "info_biometano_1", "info_biometano_2", "info_biometano_3", "info_biometano_4",
-    "info_biometano_5", "info_biometano_6", "info_biometano_7", "info_biometano_8",
-    "info_biometano_9", "info_biometano_10", "info_biometano_11", "info_biometano_12",
-    "info_efficienza_1", "info_efficienza_2", "info_efficienza_3", "info_efficienza_4",
-    "info_efficienza_5", "info_efficienza_6", "info_efficienza_7", "info_efficienza_8",
-    "info_efficienza_9", "info_efficienza_10", "info_efficienza_11", "info_efficienza_12",
-    "", "", "", ""};
-
-constexpr CatalogueColumn kThings = {
-    "truck", "truck", "truck", "tractor", "tractor", "tractor", "", "", "", "car", "car", "car",
-    "car", "neon", "neon", "car", "neon", "neon", "car", "neon", "neon", "car", "neon", "neon",
-    "", "", "neon", "neon"};
-
-constexpr CatalogueColumn kThingsAdditionalDirection = {
-    "reverse", "disable", "forward", "reverse", "disable", "forward", "", "", "", "", "", "",
-    "", "", "", "", "", "", "", "", "", "", "", "",
-    "", "", "", ""};
-
-constexpr CatalogueColumn kWeather = {
-    "", "", "", "", "", "", "", "", "", "", "", "",
-    "", "", "rain", "sun", "sun", "sun", "", "rain", "rain", "snow", "snow", "snow",
-    "", "", "", ""};
-
-constexpr CatalogueColumn kTypes = {
-    "roads", "roads", "roads", "roads", "roads", "roads", "pipes", "pipes", "pipes", "roads", "roads", "roads",
-    "roads", "neon", "neon", "roads", "neon", "neon", "roads", "neon", "neon", "roads", "neon", "neon",
-    "pipes", "pipes", "neon", "neon"};
-
-constexpr CatalogueColumn kDecorators = {
-    "Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8",
-    "Level9", "Level10", "Level11", "Level12", "Level13", "Level14", "Level15", "Level16",
-    "Level17", "Level18", "Level19", "Level20", "Level21", "Level22", "Level23", "Level24",
-    "LevelBB1", "LevelBB2", "LevelBE1", "LevelBE2"};
-
-// The tutorial level is not in the table; its values are fixed.
+// The tutorial level is not numbered; its row is fixed.
 constexpr std::string_view kTutorialKey = "tutorial";
 constexpr std::string_view kTutorialInfo = "Questo è il livello Tutorial.";
 
@@ -115,19 +58,25 @@ void GameState::setLevelStars(const std::string& levelID, int stars) { levelStar
 
 int GameState::GetWorldStarCount(int world) const {
     int total = 0;
-    auto add = [&](int level) {
-        if (const int* stars = levelStars.find(levelKey(level))) total += std::clamp(*stars, 0, 3);
-    };
-    for (int level = world * 12; level <= world * 12 + 11; ++level) add(level);
-    for (int k = 0; k < Constants::BonusLevelCountPerWorld; ++k) add((world + 1) * 100 + k);
+    for (LevelId level : LevelId::all())
+        if (level.world() == world)
+            if (const int* stars = levelStars.find(level.key())) total += std::clamp(*stars, 0, 3);
     return total;
 }
+
+bool GameState::IsLevelOpen(LevelId level) const {
+    if (level.isBonus())
+        return GetWorldStarCount(level.world()) >= level.bonusStarThreshold() && getLevelStars(level.before()->key()) >= 1;
+    return level.position() == 0 || getLevelStars(level.before()->key()) >= 1;
+}
+
+std::optional<LevelId> GameState::currentLevel() const { return LevelId::fromNumber(currentPlayLevel); }
 
 int GameState::GetTotalStarCount() const {
     long long total = 0;
     int n = static_cast<int>(std::min<std::size_t>(levelStars.size(), std::numeric_limits<int>::max()));
     for (int k = 0; k < n; ++k)
-        if (const int* stars = levelStars.find(levelKey(k))) total += *stars;
+        if (const int* stars = levelStars.find("_" + std::to_string(k))) total += *stars;
     return clampToInt(total);
 }
 
@@ -137,15 +86,19 @@ int GameState::GetLevelScore(std::string_view levelId) const {
 }
 
 void GameState::SetLevelScores(float seconds) {
-    const int level = currentPlayLevel;
-    const std::string key = levelKey(level);
+    const std::optional<LevelId> level = currentLevel();
+    if (!level) {
+        engine::Log::errorf("GameState SetLevelScores: {} is not a level; score not recorded", currentPlayLevel);
+        return;
+    }
+    const std::string key = level->key();
     const int* stars = levelStars.find(key);
     if (!stars) {
         // The caller stores the rating first; without one there is nothing to score.
         engine::Log::errorf("GameState SetLevelScores: level [{}] has no stars; score not recorded", key);
         return;
     }
-    const long long weight = level <= 99 ? level % 12 : (level % 100) + 12;
+    const long long weight = level->weight();
     double r = std::isfinite(seconds) ? roundHalfToEven(std::max(0.0, static_cast<double>(seconds))) : 1e9;
     const long long timeBonus = r >= 100.0 ? 0 : 100 - static_cast<long long>(r);
     levelScores.set(key, clampToInt((weight * 100 + 100) * *stars + timeBonus));
@@ -156,7 +109,8 @@ void GameState::SetLevelScores(float seconds) {
 }
 
 int GameState::GetBonusLevelThreshold(int levelId) const {
-    return Constants::BonusLevelStarThreshold + (levelId % 100) * Constants::BonusLevelStarThresholdIncrement;
+    const std::optional<LevelId> level = LevelId::fromNumber(levelId);
+    return level ? level->bonusStarThreshold() : 0;
 }
 
 std::string GameState::pack(const LevelTable& table) {
@@ -224,72 +178,48 @@ void GameState::afterLoad() {
 // --- level catalogue --------------------------------------------------------------------------
 
 int GameState::GetBonusLevelArrayIndex(int levelId) {
-    return (levelId % 100) + CatalogueSize + (levelId / 100 - 1) * Constants::BonusLevelCountPerWorld -
-           Constants::BonusLevelCount;
+    const std::optional<LevelId> level = LevelId::fromNumber(levelId);
+    return level ? level->catalogueIndex() : -1;
 }
 
 std::optional<int> GameState::catalogueIndex(std::string_view levelID, std::string_view operation) {
     int index = -1;
     // The first character is dropped whatever it is ("_5" and "x5" both name row 5).
-    if (levelID.empty() || !parseInt(levelID.substr(1), index) || index < 0 || index >= CatalogueSize) {
+    if (levelID.empty() || !parseInt(levelID.substr(1), index) || index < 0 || index >= LevelId::Count) {
         engine::Log::errorf("GameState {}: level key [{}] is not in the catalogue", operation, levelID);
         return std::nullopt;
     }
     return index;
 }
 
-std::string GameState::lookUp(std::string_view levelID, Column column, std::string_view operation) const {
-    if (levelID == kTutorialKey) {
-        switch (column) {
-            case Column::Level: return "tutorial.lvl";
-            case Column::Explanation: return "exp_tutorial";
-            case Column::Info: return std::string(kTutorialInfo);
-            case Column::Thing: return "car";
-            case Column::Direction: return "";
-            case Column::Weather: return "";
-            case Column::Type: return "roads";
-            case Column::Decorator: return "Autogen";
-        }
-    }
+const LevelRow* GameState::row(std::string_view levelID, std::string_view operation) {
+    if (levelID == kTutorialKey) return &LevelCatalogue::tutorial();
     std::optional<int> index = catalogueIndex(levelID, operation);
-    if (!index) return "";
-    const CatalogueColumn* table = nullptr;
-    switch (column) {
-        case Column::Level: table = &kLevels; break;
-        case Column::Explanation: table = &kExplanations; break;
-        case Column::Info: table = &kInfos; break;
-        case Column::Thing: table = &kThings; break;
-        case Column::Direction: table = &kThingsAdditionalDirection; break;
-        case Column::Weather: table = &kWeather; break;
-        case Column::Type: table = &kTypes; break;
-        case Column::Decorator: table = &kDecorators; break;
-    }
-    return std::string((*table)[static_cast<size_t>(*index)]);
+    return index ? &LevelCatalogue::rows()[static_cast<size_t>(*index)] : nullptr;
 }
 
 std::string GameState::getLevelFilename(std::string_view levelID) const {
-    return lookUp(levelID, Column::Level, "getLevelFilename");
+    const LevelRow* r = row(levelID, "getLevelFilename");
+    return r ? std::string(r->file) : "";
 }
 
 std::string GameState::getExplanationResourceName(std::string_view levelID) const {
+    const LevelRow* r = row(levelID, "getExplanationResourceName");
+    if (!r) return "";
     // The tutorial's script is named without the folder.
-    if (levelID == kTutorialKey) return lookUp(levelID, Column::Explanation, "getExplanationResourceName");
-    std::optional<int> index = catalogueIndex(levelID, "getExplanationResourceName");
-    if (!index) return "";
-    return "Explanations/" + std::string(kExplanations[static_cast<size_t>(*index)]);
+    return levelID == kTutorialKey ? std::string(r->explanation) : "Explanations/" + std::string(r->explanation);
 }
 
 std::string GameState::getLevelInfo(std::string_view levelID) const {
     if (levelID == kTutorialKey) return std::string(kTutorialInfo);
-    std::optional<int> index = catalogueIndex(levelID, "getLevelInfo");
-    if (!index) return "";
-    std::string_view info = kInfos[static_cast<size_t>(*index)];
-    if (info.empty()) {
+    const LevelRow* r = row(levelID, "getLevelInfo");
+    if (!r) return "";
+    if (r->info.empty()) {
         // The bonus levels have no info text; their result page does not ask for one.
         engine::Log::errorf("GameState getLevelInfo: level key [{}] has no info text", levelID);
         return "";
     }
-    std::string path = "Infos/" + std::string(info);
+    std::string path = "Infos/" + std::string(r->info);
     std::optional<std::string> content = engine::Resources::loadText(path);
     if (!content) {
         engine::Log::errorf("GameState getLevelInfo: the info resource [{}] is missing", path);
@@ -309,23 +239,28 @@ std::string GameState::getLevelInfo(std::string_view levelID) const {
 }
 
 std::string GameState::getLevelThing(std::string_view levelID) const {
-    return lookUp(levelID, Column::Thing, "getLevelThing");
+    const LevelRow* r = row(levelID, "getLevelThing");
+    return r ? std::string(r->thing) : "";
 }
 
 std::string GameState::getThingsAdditionalDirection(std::string_view levelID) const {
-    return lookUp(levelID, Column::Direction, "getThingsAdditionalDirection");
+    const LevelRow* r = row(levelID, "getThingsAdditionalDirection");
+    return r ? std::string(cargoActionName(r->cargo)) : "";
 }
 
 std::string GameState::getLevelWeather(std::string_view levelID) const {
-    return lookUp(levelID, Column::Weather, "getLevelWeather");
+    const LevelRow* r = row(levelID, "getLevelWeather");
+    return r ? std::string(weatherName(r->weather)) : "";
 }
 
 std::string GameState::getLevelType(std::string_view levelID) const {
-    return lookUp(levelID, Column::Type, "getLevelType");
+    const LevelRow* r = row(levelID, "getLevelType");
+    return r ? std::string(r->kind->name) : "";
 }
 
 std::string GameState::getLevelDecorativeSceneName(std::string_view levelID) const {
-    return lookUp(levelID, Column::Decorator, "getLevelDecorativeSceneName");
+    const LevelRow* r = row(levelID, "getLevelDecorativeSceneName");
+    return r ? std::string(r->decorativeScene) : "";
 }
 
 }  // namespace ferlow

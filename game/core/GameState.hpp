@@ -1,19 +1,22 @@
 #pragma once
-// The player's progress record and the fixed level catalogue.
+// The player's progress record, and the level catalogue read by key.
 //
 // The saved fields come first, in the order they are written (the saved format is
 // GameStateJson's). The two per-level tables travel in packed strings: beforeWrite packs them,
-// afterLoad unpacks them. The catalogue is a built-in table read by level key: "_" + catalogue
-// index (0-27, bonus levels 24-27), or "tutorial".
+// afterLoad unpacks them. The catalogue getters take "_" + catalogue index (0-27, bonus levels
+// 24-27; LevelId::catalogueIndex) or "tutorial"; the rows themselves are LevelCatalogue's.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "game/core/LevelId.hpp"
 #include "game/core/LevelTable.hpp"
 #include "game/rankings/Player.hpp"
 
 namespace ferlow {
+
+struct LevelRow;
 
 class GameState {
 public:
@@ -54,6 +57,11 @@ public:
     int getLevelStars(std::string_view levelID) const;
     void setLevelStars(const std::string& levelID, int stars);
     int GetWorldStarCount(int world) const;
+    // A regular level is open when it is its world's first or the level before it has a star; a
+    // bonus level when, besides, its world has the stars of its threshold.
+    bool IsLevelOpen(LevelId level) const;
+    // The level being played, or none (currentPlayLevel is -1 or names no level).
+    std::optional<LevelId> currentLevel() const;
     int GetTotalStarCount() const;
     bool IsNewPlayer() const { return levelStars.empty(); }
     int GetLevelScore(std::string_view levelId) const;
@@ -81,18 +89,13 @@ public:
     std::string getLevelWeather(std::string_view levelID) const;
     std::string getLevelType(std::string_view levelID) const;
     std::string getLevelDecorativeSceneName(std::string_view levelID) const;
-    bool IsBonusLevel() const { return currentPlayLevel >= 100; }
+    bool IsBonusLevel() const { return currentLevel() && currentLevel()->isBonus(); }
+    // The catalogue index of a level number; -1 for a number that names no level.
     static int GetBonusLevelArrayIndex(int levelId);
 
-    // Rows in the catalogue (24 regular levels and 4 bonus levels).
-    static constexpr int CatalogueSize = 28;
-    // "_" followed by the number: the key of the star and score tables, and of the catalogue.
-    static std::string levelKey(int number) { return "_" + std::to_string(number); }
-
 private:
-    enum class Column { Level, Explanation, Info, Thing, Direction, Weather, Type, Decorator };
-    // The catalogue value of a key; the empty text and an error line for a key outside it.
-    std::string lookUp(std::string_view levelID, Column column, std::string_view operation) const;
+    // The catalogue row of a key; nullptr and an error line for a key outside it.
+    static const LevelRow* row(std::string_view levelID, std::string_view operation);
     // The row a key names, or none (with an error line) for a key outside the table.
     static std::optional<int> catalogueIndex(std::string_view levelID, std::string_view operation);
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/Toggle.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/core/GameState.hpp"
+#include "game/core/LevelCatalogue.hpp"
 #include "game/core/PersistenceManager.hpp"
 #include "game/core/SequencedLevelPlayer.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
@@ -54,14 +55,53 @@ int GameController::rating(int par, int totalMoves) {
     return 4;
 }
 
+// A level screen without a level (it shows its error and leaves) still reports its events.
 std::string GameController::GetAnalyticsWorldId(const GameState& state) {
-    const int level = state.currentPlayLevel;
-    return "world" + std::to_string(level < 100 ? level / 12 : level / 100 - 1);
+    const std::optional<LevelId> level = state.currentLevel();
+    return level ? level->analyticsWorldId() : "world-1";
 }
 
 std::string GameController::GetAnalyticsLevelId(const GameState& state) {
-    const int level = state.currentPlayLevel;
-    return "level" + std::to_string(level < 100 ? level % 12 : level % 100 + 12);
+    const std::optional<LevelId> level = state.currentLevel();
+    return level ? level->analyticsLevelId() : "level-1";
+}
+
+engine::Ref<engine::SceneObject> GameController::levelObjectOf(const LevelKind& kind) const {
+    switch (kind.id) {
+        case LevelKind::Id::Roads: return levelRoads;
+        case LevelKind::Id::Pipes: return levelPipes;
+        case LevelKind::Id::Neon: return levelNeon;
+    }
+    return {};
+}
+
+const std::string& GameController::tutorialScriptOf(const LevelKind& kind) const {
+    switch (kind.id) {
+        case LevelKind::Id::Roads: return tutorialRoads;
+        case LevelKind::Id::Pipes: return tutorialPipes;
+        case LevelKind::Id::Neon: return tutorialNeon;
+    }
+    return tutorialRoads;
+}
+
+void GameController::startWeather(Weather weather) {
+    switch (weather) {
+        case Weather::None: break;
+        case Weather::Rain:
+            if (weatherRain) weatherRain->setActive(true);
+            sm->PlaySFX("ambient_rain", true, 86400.0f);
+            break;
+        case Weather::Sun:
+            if (weatherSun) weatherSun->setActive(true);
+            break;
+        case Weather::Wind:
+            if (weatherWind) weatherWind->setActive(true);
+            sm->PlaySFX("ambient_wind", true, 86400.0f);
+            break;
+        case Weather::Snow:
+            if (weatherSnow) weatherSnow->setActive(true);
+            break;
+    }
 }
 
 // --- scene start --------------------------------------------------------------------------
@@ -70,9 +110,9 @@ void GameController::start() {
     pm = &PersistenceManager::instance();
     sm = &SoundManager::instance();
     GameState& state = pm->getGameState();
-    const int level = state.currentPlayLevel;
+    const std::optional<LevelId> level = state.currentLevel();
 
-    sm->PlayBGM(((level >= 12 && level <= 99) || level >= 200) ? "efficienza" : "biometano", true);
+    if (level) sm->PlayBGM(std::string(level->worldName()), true);
 
     if (dramaticDialogueController) dramaticDialogueController->setActive(false);
     if (undoButton) undoButton->setInteractable(false);
@@ -82,38 +122,18 @@ void GameController::start() {
     engine::Analytics::progressionEvent(engine::ProgressionStatus::Start, GetAnalyticsWorldId(state),
                                         GetAnalyticsLevelId(state));
 
-    const std::string key =
-        GameState::levelKey(level < 100 ? level : GameState::GetBonusLevelArrayIndex(level));
-    const std::string fileName = state.getLevelFilename(key);
-    const std::string sceneName = state.getLevelDecorativeSceneName(key);
-    const std::string thingId = state.getLevelThing(key);
-    const std::string thingDirection = state.getThingsAdditionalDirection(key);
-    levelType_ = state.getLevelType(key);
-    const std::string weather = state.getLevelWeather(key);
-    explanation_ = state.getExplanationResourceName(key);
-
-    float extraMoveDown = 0.0f;
-    if (levelType_ == "roads") {
-        activeLevel = levelRoads;
-        extraMoveDown = 0.0f;
-    } else if (levelType_ == "pipes") {
-        activeLevel = levelPipes;
-        extraMoveDown = 0.5f;
-    } else if (levelType_ == "neon") {
-        activeLevel = levelNeon;
-        extraMoveDown = -1.0f;
-    }
-
-    if (weather == "rain") {
-        if (weatherRain) weatherRain->setActive(true);
-        sm->PlaySFX("ambient_rain", true, 86400.0f);
-    } else if (weather == "sun") {
-        if (weatherSun) weatherSun->setActive(true);
-    } else if (weather == "wind") {
-        if (weatherWind) weatherWind->setActive(true);
-        sm->PlaySFX("ambient_wind", true, 86400.0f);
-    } else if (weather == "snow") {
-        if (weatherSnow) weatherSnow->setActive(true);
+    std::string fileName, sceneName, thingId, thingDirection;
+    if (level) {
+        const LevelRow& row = LevelCatalogue::row(*level);
+        const std::string key = level->catalogueKey();
+        fileName = state.getLevelFilename(key);
+        sceneName = state.getLevelDecorativeSceneName(key);
+        thingId = state.getLevelThing(key);
+        thingDirection = state.getThingsAdditionalDirection(key);
+        explanation_ = state.getExplanationResourceName(key);
+        kind_ = row.kind;
+        activeLevel = levelObjectOf(*kind_);
+        startWeather(row.weather);
     }
 
     auto* gestures = object().component<PinchZoomPan>();
@@ -121,7 +141,8 @@ void GameController::start() {
     if (!activeLevel) {
         // A level number outside the catalogue (or a level type the scene has no object for):
         // nothing can be played, so say so and go back.
-        engine::Log::error(fmt::format("Level {} has no playable entry (type '{}')", level, levelType_));
+        engine::Log::error(fmt::format("Level {} has no playable entry (type '{}')", state.currentPlayLevel,
+                                       kind_ ? kind_->name : std::string_view()));
         showLoadError();
         return;
     }
@@ -145,7 +166,8 @@ void GameController::start() {
     }
 
     engine::Ref<GameController> self(this);
-    const bool loaded = activeLevelPlayer->Initialize(levelType_, fileName, sceneName, extraMoveDown, thingId,
+    const bool loaded = activeLevelPlayer->Initialize(std::string(kind_->name), fileName, sceneName,
+                                                      kind_->extraMoveDown, thingId,
                                                       thingDirection, [self] {
                                                           if (self) self->levelLoaded();
                                                       });
@@ -210,7 +232,7 @@ void GameController::levelLoaded() {
     engine::Ref<GameController> self(this);
     auto next = [self] {
         if (self)
-            self->startTutorial(self->levelType_, [self] {
+            self->startTutorial(*self->kind_, [self] {
                 if (self) self->ready();
             });
     };
@@ -229,21 +251,12 @@ void GameController::levelLoaded() {
     loaderFinished = true;
 }
 
-void GameController::startTutorial(const std::string& type, std::function<void()> whenDone) {
+void GameController::startTutorial(const LevelKind& kind, std::function<void()> whenDone) {
     GameState& state = pm->getGameState();
-    bool* seen = nullptr;
-    const std::string* script = nullptr;
-    if (type == "roads") {
-        seen = &state.tutorialGameRoadsSeen;
-        script = &tutorialRoads;
-    } else if (type == "pipes") {
-        seen = &state.tutorialGamePipesSeen;
-        script = &tutorialPipes;
-    } else if (type == "neon") {
-        seen = &state.tutorialGameNeonSeen;
-        script = &tutorialNeon;
-    }
-    if (!seen || *seen) {
+    bool* seen = &(state.*kind.tutorialSeen);
+    const std::string* script = &tutorialScriptOf(kind);
+    const std::string type(kind.name);
+    if (*seen) {
         whenDone();
         return;
     }
@@ -380,7 +393,7 @@ void GameController::onGameWon(int totalMoves, float time) {
                                         GetAnalyticsLevelId(state), "stars" + std::to_string(stars),
                                         totalMoves);
 
-    const std::string key = GameState::levelKey(state.currentPlayLevel);
+    const std::string key = state.currentLevel()->key();
     if (state.getLevelStars(key) < stars) state.setLevelStars(key, stars);
     pm->Synchronize();
     state.SetLevelScores(time);
@@ -394,7 +407,7 @@ void GameController::onGameWon(int totalMoves, float time) {
     if (PopupFinish) {
         PopupFinish->setActive(true);
         if (auto* finish = PopupFinish->component<PopUp_Finish_Controller>()) {
-            if (state.currentPlayLevel < 100)
+            if (!state.IsBonusLevel())
                 finish->onOpenFinish();
             else
                 finish->onStep2();

@@ -16,6 +16,7 @@
 #include "engine/core/Prefab.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "game/core/LevelKinds.hpp"
 
 namespace engine {
 class SceneObject;
@@ -99,8 +100,9 @@ public:
     static int barLength(int par) { return par + par / 2 + 4; }
     // The rating of a play: 1, 2 or the top grade 4 (never 3).
     static int rating(int par, int totalMoves);
-    // The level type read at scene start ("roads", "pipes", "neon").
-    const std::string& levelType() const { return levelType_; }
+    // The level kind read at scene start; nullptr before, or for a level number the catalogue
+    // does not have.
+    const LevelKind* levelKind() const { return kind_; }
     // The level could not be set up (a message is shown and the player is sent back).
     bool loadFailed() const { return loadFailed_; }
     // The result screen has been opened and the result saved.
@@ -111,12 +113,15 @@ private:
     engine::Task minimumLoadingTime();
     engine::Task returnToMainMenu();
     void levelLoaded();
-    void startTutorial(const std::string& type, std::function<void()> ready);
+    void startTutorial(const LevelKind& kind, std::function<void()> ready);
+    engine::Ref<engine::SceneObject> levelObjectOf(const LevelKind& kind) const;
+    const std::string& tutorialScriptOf(const LevelKind& kind) const;
+    void startWeather(Weather weather);
     void ready();
     void setStarLit(engine::SceneObject* star, bool lit);
     void showLoadError();
 
-    std::string levelType_;
+    const LevelKind* kind_ = nullptr;
     std::string explanation_;
     float countdown_ = 0.0f;
     bool loadFailed_ = false;

@@ -24,8 +24,15 @@ GameState& state() {
     return PersistenceManager::instance().getGameState();
 }
 
+// The played level's key in the star and score tables, and its catalogue key.
 std::string levelKey() {
-    return GameState::levelKey(state().currentPlayLevel);
+    const std::optional<LevelId> level = state().currentLevel();
+    return level ? level->key() : std::string();
+}
+
+std::string catalogueKey() {
+    const std::optional<LevelId> level = state().currentLevel();
+    return level ? level->catalogueKey() : std::string();
 }
 
 }  // namespace
@@ -42,7 +49,7 @@ void PopUp_Finish_Controller::onOpenFinish() {
     GameState& gs = state();
     const int rating = gs.getLevelStars(levelKey());
     if (title) title->text = localized("level") + " " + std::to_string(gs.currentPlayLevel + 1);
-    if (pillolaText) pillolaText->text = gs.getLevelInfo(levelKey());
+    if (pillolaText) pillolaText->text = gs.getLevelInfo(catalogueKey());
     if (const std::string key = evaluationKey(rating); !key.empty() && evaluation) {
         if (auto sprite = engine::Sprite::load(localized(key))) evaluation->sprite = sprite;
     }

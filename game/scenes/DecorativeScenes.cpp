@@ -38,11 +38,11 @@ struct SceneSpec {
 
 SceneSpec gen(std::string name, int index, SceneryTheme theme, std::vector<BlockType> centre, std::vector<BlockType> ring1,
               std::vector<BlockType> outer) {
-    return {std::move(name), GameState::levelKey(index), theme, std::move(centre), std::move(ring1), std::move(outer), {}};
+    return {std::move(name), "_" + std::to_string(index), theme, std::move(centre), std::move(ring1), std::move(outer), {}};
 }
 
 SceneSpec hand(std::string name, int index, SceneryTheme theme, HandLayout layout) {
-    return {std::move(name), GameState::levelKey(index), theme, {}, {}, {}, std::move(layout)};
+    return {std::move(name), "_" + std::to_string(index), theme, {}, {}, {}, std::move(layout)};
 }
 
 const std::vector<SceneSpec>& specs() {

@@ -18,16 +18,6 @@ namespace {
 
 constexpr engine::Color kLocked = engine::Color(0.5f, 0.5f, 0.5f, 1.0f);
 
-bool isOpen(const GameState& state, int level) {
-    auto stars = [&](int n) { return state.getLevelStars("_" + std::to_string(n)); };
-    if (level >= 100) {
-        const int world = level / 100 - 1;
-        const int before = level % 100 == 0 ? world * 12 + 11 : level - 1;
-        return state.GetWorldStarCount(world) >= state.GetBonusLevelThreshold(level) && stars(before) >= 1;
-    }
-    return level % 12 == 0 || stars(level - 1) >= 1;
-}
-
 // A rating of 4 is the top grade, shown as three stars.
 std::string starLine(int rating) {
     const int shown = rating >= 4 ? 3 : rating;
@@ -39,26 +29,26 @@ std::string starLine(int rating) {
 // One level button; pressing an open one stores the level and loads the level scene.
 class LevelButton : public engine::Component {
 public:
-    int level = 0;
+    LevelId level = LevelId::regular(0, 0);
     engine::Ref<engine::Text> stars;
 
     void start() override {
         GameState& state = PersistenceManager::instance().getGameState();
-        const bool open = isOpen(state, level);
+        const bool open = state.IsLevelOpen(level);
         auto* button = object().component<engine::Button>();
         if (auto* image = object().component<engine::Image>(); image && !open) image->color = kLocked;
         if (button) {
             button->setInteractable(open);
             button->onClick.add([this] { play(); });
         }
-        const int rating = state.getLevelStars("_" + std::to_string(level));
+        const int rating = state.getLevelStars(level.key());
         if (stars) stars->text = open && rating > 0 ? starLine(rating) : "";
     }
 
 private:
     void play() {
         auto& pm = PersistenceManager::instance();
-        pm.getGameState().currentPlayLevel = level;
+        pm.getGameState().currentPlayLevel = level.number();
         pm.Synchronize();
         SoundManager::instance().PlaySFX("level_start");
         engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_LEVEL_PLAYER);
@@ -70,9 +60,9 @@ public:
     void start() override { SoundManager::instance().PlayBGM("menu", true); }
 };
 
-void levelButton(engine::SceneObject& parent, int level, glm::vec2 position, engine::Color colour,
+void levelButton(engine::SceneObject& parent, LevelId level, glm::vec2 position, engine::Color colour,
                  const std::string& caption) {
-    auto& face = UiKit::panel("Level " + std::to_string(level), &parent, {0.5f, 1.0f}, position, {150, 150}, colour, 36);
+    auto& face = UiKit::panel("Level " + std::to_string(level.number()), &parent, {0.5f, 1.0f}, position, {150, 150}, colour, 36);
     face.object().addComponent<engine::Button>();
     UiKit::label(&face.object(), caption, 56, engine::TextAnchor::MiddleCenter, engine::Color::white(), true,
                  {0, 24, 0, 0});
@@ -88,13 +78,13 @@ void world(engine::SceneObject& canvas, int index, float top, engine::Color colo
                                UiKit::Cream, 48);
     auto& title = UiKit::rect("Title", &panel.object(), {0.5f, 1.0f}, {0, -30}, {900, 90});
     UiKit::localizedLabel(&title.object(), titleKey, 64, engine::TextAnchor::MiddleCenter, colour, true);
-    for (int position = 0; position < 12; ++position) {
+    for (int position = 0; position < LevelId::LevelsPerWorld; ++position) {
         const int row = position / 4, column = position % 4;
-        levelButton(panel.object(), index * 12 + position, {(column - 1.5f) * 210.0f, -140.0f - row * 165.0f},
+        levelButton(panel.object(), LevelId::regular(index, position), {(column - 1.5f) * 210.0f, -140.0f - row * 165.0f},
                     colour, std::to_string(position + 1));
     }
-    for (int k = 0; k < 2; ++k)
-        levelButton(panel.object(), (index + 1) * 100 + k, {(k - 0.5f) * 210.0f, -140.0f - 3 * 165.0f},
+    for (int k = 0; k < LevelId::BonusLevelsPerWorld; ++k)
+        levelButton(panel.object(), LevelId::bonus(index, k), {(k - 0.5f) * 210.0f, -140.0f - 3 * 165.0f},
                     UiKit::Orange, "B" + std::to_string(k + 1));
 }
 

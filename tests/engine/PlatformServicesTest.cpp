@@ -113,7 +113,7 @@ TEST(CommandLine, ParsesEveryOptionAndRefusesBadOnes) {
     EXPECT_EQ(cl.answers, (std::vector<int>{2, 1}));
     EXPECT_EQ(cl.online, false);
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--level", "24"}, {"--level", "x"},
+             {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--level", "24"}, {"--level", "x"}, {"--level", "4294967296"},
              {"--autoplay"}, {"--backend", "cloud"}, {"--log-level", "loud"}, {"--answers", "1,5", "--dialogue", "d"}}) {
         ferlow::CommandLine c;
         EXPECT_TRUE(ferlow::CommandLine::parse(bad, c)) << bad[0];

@@ -30,10 +30,17 @@ std::string readFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-class EveryLevel : public ::testing::TestWithParam<int> {};
+// A level and its score at the top rating before the time bonus (written out, not computed).
+struct TopScore {
+    int level;
+    int base;
+};
+
+class EveryLevel : public ::testing::TestWithParam<TopScore> {};
 
 TEST_P(EveryLevel, AutoplayReachesTheTopRatingAndSavesIt) {
-    const int level = GetParam();
+    const int level = GetParam().level;
+    const int base = GetParam().base;
     {
         engine::HeadlessApp headless;
         engine::Analytics::reset();
@@ -48,12 +55,11 @@ TEST_P(EveryLevel, AutoplayReachesTheTopRatingAndSavesIt) {
 
         // What is on disk, read back as the game would at its next start.
         const GameState saved = PersistenceManager::instance().loadGameState();
-        const std::string key = GameState::levelKey(level);
+        const std::string key = "_" + std::to_string(level);
         EXPECT_EQ(saved.getLevelStars(key), 4) << level;
-        const int weight = level < 100 ? level % 12 : level % 100 + 12;
         const int score = saved.GetLevelScore(key);
-        EXPECT_GE(score, (weight * 100 + 100) * 4) << level;
-        EXPECT_LE(score, (weight * 100 + 100) * 4 + 100) << level;
+        EXPECT_GE(score, base) << level;
+        EXPECT_LE(score, base + 100) << level;
         EXPECT_EQ(saved.Player.Score, score) << level;
 
         const std::string events = readFile(engine::Analytics::filePath());
@@ -68,13 +74,19 @@ TEST_P(EveryLevel, AutoplayReachesTheTopRatingAndSavesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryLevel,
-                         ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                                           19, 20, 21, 22, 23, 100, 101, 200, 201),
-                         [](const auto& info) { return "level" + std::to_string(info.param); });
+                         ::testing::Values(TopScore{0, 400}, TopScore{1, 800}, TopScore{2, 1200}, TopScore{3, 1600},
+                                           TopScore{4, 2000}, TopScore{5, 2400}, TopScore{6, 2800}, TopScore{7, 3200},
+                                           TopScore{8, 3600}, TopScore{9, 4000}, TopScore{10, 4400},
+                                           TopScore{11, 4800}, TopScore{12, 400}, TopScore{13, 800},
+                                           TopScore{14, 1200}, TopScore{15, 1600}, TopScore{16, 2000},
+                                           TopScore{17, 2400}, TopScore{18, 2800}, TopScore{19, 3200},
+                                           TopScore{20, 3600}, TopScore{21, 4000}, TopScore{22, 4400},
+                                           TopScore{23, 4800}, TopScore{100, 5200}, TopScore{101, 5600},
+                                           TopScore{200, 5200}, TopScore{201, 5600}),
+                         [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 TEST(LevelEntry, ANumberOutsideTheCatalogueIsRefused) {
     engine::HeadlessApp headless;
     for (int level : {-1, 24, 99, 102, 202, 300})
         EXPECT_EQ(prepareLevelEntry(headless.app(), level, false), 2) << level;
-    for (int level : {0, 23, 100, 101, 200, 201}) EXPECT_TRUE(isPlayableLevelNumber(level)) << level;
 }

@@ -16,10 +16,10 @@ using namespace ferlow::testing;
 
 namespace {
 
-// The score the record must hold: the level's weight by its stored stars, plus the time bonus.
-int expectedScore(int level, int stars, float seconds) {
-    const int weight = level < 100 ? level % 12 : level % 100 + 12;
-    return (weight * 100 + 100) * stars + std::max(0, 100 - static_cast<int>(std::nearbyint(seconds)));
+// The score the record must hold: the level's score at its rating (written out, not computed
+// from the level number), plus the time bonus.
+int expectedScore(int ratedScore, float seconds) {
+    return ratedScore + std::max(0, 100 - static_cast<int>(std::nearbyint(seconds)));
 }
 
 // Notes when the closing sequence starts and when it hands over the result.
@@ -38,6 +38,9 @@ struct ClosingClock : LevelPlayer::Listener {
 struct PlayCase {
     int level;
     const char* type;
+    int topScore;  // before the time bonus
+    const char* world;
+    const char* analyticsLevel;
 };
 
 class PlayEachType : public ::testing::TestWithParam<PlayCase> {};
@@ -51,21 +54,22 @@ TEST_P(PlayEachType, FromTheExplanationToTheSavedResult) {
     LevelScreenHarness h(c.level, options);
     ClosingClock clock;
     ASSERT_TRUE(h.runUntilPlayable());
-    EXPECT_EQ(h.controller().levelType(), c.type);
+    ASSERT_NE(h.controller().levelKind(), nullptr);
+    EXPECT_EQ(h.controller().levelKind()->name, c.type);
     h.player().listener = &clock;
     ASSERT_TRUE(h.autoplay());
 
-    const std::string key = GameState::levelKey(c.level);
+    const std::string key = "_" + std::to_string(c.level);
     EXPECT_EQ(h.state().getLevelStars(key), 4);
-    EXPECT_EQ(h.state().GetLevelScore(key), expectedScore(c.level, 4, clock.time));
+    EXPECT_EQ(h.state().GetLevelScore(key), expectedScore(c.topScore, clock.time));
     EXPECT_EQ(h.state().Player.Score, h.state().GetLevelScore(key));
     // The result is in the saved record, not only in memory.
     GameState saved = PersistenceManager::instance().loadGameState();
     EXPECT_EQ(saved.getLevelStars(key), 4);
     EXPECT_EQ(saved.GetLevelScore(key), h.state().GetLevelScore(key));
 
-    const std::string world = GameController::GetAnalyticsWorldId(h.state());
-    const std::string level = GameController::GetAnalyticsLevelId(h.state());
+    const std::string world = c.world;
+    const std::string level = c.analyticsLevel;
     auto lines = h.analytics.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         R"({"event":"progression","status":"Start","progression":[")" + world + R"(",")" +
@@ -80,7 +84,9 @@ TEST_P(PlayEachType, FromTheExplanationToTheSavedResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelTypes, PlayEachType,
-                         ::testing::Values(PlayCase{0, "roads"}, PlayCase{8, "pipes"}, PlayCase{13, "neon"}),
+                         ::testing::Values(PlayCase{0, "roads", 400, "world0", "level0"},
+                                           PlayCase{8, "pipes", 3600, "world0", "level8"},
+                                           PlayCase{13, "neon", 800, "world1", "level1"}),
                          [](const auto& info) { return std::string(info.param.type); });
 
 TEST(ClosingSequence, LastsAsLongAsItsScenesByLevelType) {
@@ -122,7 +128,7 @@ TEST(Replay, AWorseResultKeepsTheStarsAndOverwritesTheScore) {
     ASSERT_TRUE(h.autoplay());
     EXPECT_EQ(GameController::rating(h.player().expectedMoves, clock.moves), 1);
     EXPECT_EQ(h.state().getLevelStars("_4"), 4);
-    EXPECT_EQ(h.state().GetLevelScore("_4"), expectedScore(4, 4, clock.time));
+    EXPECT_EQ(h.state().GetLevelScore("_4"), expectedScore(2000, clock.time));
     auto* finish = h.controller().PopupFinish->component<PopUp_Finish_Controller>();
     ASSERT_NE(finish, nullptr);
     EXPECT_TRUE(finish->step1->activeSelf());

@@ -70,7 +70,7 @@ TEST(LevelCatalogue, KeyOutsideTheTableGivesEmptyTextAndAnErrorLine) {
 }
 
 TEST(LevelCatalogue, BonusLevelArrayIndex) {
-    const std::pair<int, int> cases[] = {{100, 24}, {101, 25}, {200, 26}, {201, 27}};
+    const std::pair<int, int> cases[] = {{100, 24}, {101, 25}, {200, 26}, {201, 27}, {102, -1}, {-1, -1}};
     for (auto [level, index] : cases) EXPECT_EQ(GameState::GetBonusLevelArrayIndex(level), index) << level;
 }
 
@@ -115,7 +115,7 @@ TEST(Progress, StarsLockStatusAndAnnouncedBonus) {
 
 TEST(Progress, WorldStarCountClampsTopGradeAndCountsOwnBonusLevels) {
     GameState s;
-    for (int level = 0; level < 12; ++level) s.setLevelStars(GameState::levelKey(level), 2);
+    for (int level = 0; level < 12; ++level) s.setLevelStars("_" + std::to_string(level), 2);
     s.setLevelStars("_100", 4);
     s.setLevelStars("_12", 4);   // the other world
     s.setLevelStars("_200", 4);
@@ -157,9 +157,9 @@ TEST(Progress, SetLevelScores) {
     for (const auto& c : cases) {
         GameState s;
         s.currentPlayLevel = c.level;
-        s.setLevelStars(GameState::levelKey(c.level), c.stars);
+        s.setLevelStars("_" + std::to_string(c.level), c.stars);
         s.SetLevelScores(c.seconds);
-        EXPECT_EQ(s.GetLevelScore(GameState::levelKey(c.level)), c.score) << c.level << " " << c.seconds;
+        EXPECT_EQ(s.GetLevelScore("_" + std::to_string(c.level)), c.score) << c.level << " " << c.seconds;
         EXPECT_EQ(s.Player.Score, c.score);
     }
 }

@@ -16,10 +16,10 @@ namespace {
 TEST(ShippedLevels, EveryCatalogueLevelLoadsAndEachWorldHasSwapLevels) {
     engine::HeadlessApp app;
     GameState catalogue;
-    std::vector<std::string> keys{"tutorial"};
-    for (int i = 0; i < GameState::CatalogueSize; ++i) keys.push_back(GameState::levelKey(i));
+    std::vector<std::pair<std::string, int>> keys{{"tutorial", -1}};
+    for (LevelId level : LevelId::all()) keys.emplace_back(level.catalogueKey(), level.world());
     std::map<int, int> swapLevelsOfWorld;
-    for (const auto& key : keys) {
+    for (const auto& [key, world] : keys) {
         SCOPED_TRACE(key);
         auto& object = engine::SceneObject::create("Level " + key);
         auto& player = object.addComponent<LevelPlayer>();
@@ -30,10 +30,7 @@ TEST(ShippedLevels, EveryCatalogueLevelLoadsAndEachWorldHasSwapLevels) {
         EXPECT_FALSE(player.solver->isSolved());
         const int w = player.grid.getGridWidth(), h = player.grid.getGridHeight();
         EXPECT_TRUE(w >= 3 && h >= 3 && w <= 7 && h <= 7) << w << "x" << h;
-        if (key != "tutorial" && player.gameType == GameType::SWAPPER) {
-            const int index = std::stoi(key.substr(1));
-            ++swapLevelsOfWorld[index < 24 ? index / 12 : (index - 24) / 2];
-        }
+        if (world >= 0 && player.gameType == GameType::SWAPPER) ++swapLevelsOfWorld[world];
         engine::SceneObject::destroy(object);
         app.step();
     }
