@@ -39,6 +39,7 @@ Ferlow, the puzzle game of roads, pipes and neon.
   --backend-url URL       use URL as the rankings service's base address
   --ca-file FILE          also trust the certificate authority in FILE
   --offline, --online     take the network as unreachable or reachable
+  --input FILE|-          drive the game from a script of steps (JSON lines); - reads standard input
 )";
 }
 
@@ -106,6 +107,8 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             if (auto e = value(out.backendUrl)) return e;
         } else if (a == "--ca-file") {
             if (auto e = value(out.caFile)) return e;
+        } else if (a == "--input") {
+            if (auto e = value(out.input)) return e;
         } else if (a == "--offline") {
             out.online = false;
         } else if (a == "--online") {

@@ -25,6 +25,7 @@ struct CommandLine {
     std::string backendUrl;
     std::string caFile;
     std::optional<bool> online;  // --online / --offline
+    std::string input;           // --input FILE|-
 
     // Returns an error message for a bad command line.
     static std::optional<std::string> parse(const std::vector<std::string>& args, CommandLine& out);

@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/Gallery.hpp"
+#include "app/InputScript.hpp"
 #include "app/LevelEntry.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
@@ -97,7 +98,14 @@ int main(int argc, char** argv) {
     // The window plays through SDL_mixer (without a sound device it stays silent, with a
     // warning); headless runs keep the silent recording mixer.
     if (!cl.headless) engine::SdlMixer::install();
-    int code = app.run(cl.frames);
+    int code = 0;
+    if (!cl.input.empty()) {
+        ferlow::InputScript script(cl.input, cl.headless);
+        if (!script.open(app)) return 1;
+        code = script.finish(app, app.run(cl.frames, [&] { script.beforeFrame(app); }));
+    } else {
+        code = app.run(cl.frames);
+    }
     if (!cl.screenshot.empty() && !app.platform().screenshot(cl.screenshot)) {
         std::fprintf(stderr, "ferlow: could not write the screenshot '%s'\n", cl.screenshot.c_str());
         return 1;

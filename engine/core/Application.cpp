@@ -92,8 +92,14 @@ void Application::step() {
     if (platform_->quitRequested()) quit(0);
 }
 
-int Application::run(long maxFrames) {
-    for (long frame = 0; !quitting_ && (maxFrames < 0 || frame < maxFrames); ++frame) step();
+int Application::run(long maxFrames, const std::function<void()>& beforeFrame) {
+    for (long frame = 0; !quitting_ && (maxFrames < 0 || frame < maxFrames); ++frame) {
+        if (beforeFrame) {
+            beforeFrame();
+            if (quitting_) break;
+        }
+        step();
+    }
     if (!quitNotified_) {
         quitNotified_ = true;
         SceneManager::instance().applicationQuit();

@@ -3,6 +3,7 @@
 //   input, start + update, frame tasks, lateUpdate, tweens, render, end-of-frame tasks,
 //   deferred destroys, scene loads.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Platform.hpp"
@@ -21,8 +22,9 @@ public:
     // Opens the platform and loads build-list position 0; false (with an error) if it fails.
     bool start(std::string& error);
     void step();
-    // Runs until quit (or maxFrames when >= 0); returns the exit code.
-    int run(long maxFrames = -1);
+    // Runs until quit (or maxFrames when >= 0); returns the exit code. beforeFrame, when given,
+    // runs before each frame (a driver that queues input as a back end would).
+    int run(long maxFrames = -1, const std::function<void()>& beforeFrame = {});
     void quit(int exitCode = 0);
     bool quitting() const { return quitting_; }
     int exitCode() const { return exitCode_; }

@@ -36,14 +36,7 @@ void walkNode(SceneObject& obj, const UiNode& parent, const std::function<bool(c
     }
     if (!visit(node)) return;
     if (obj.component<RectMask>()) {
-        glm::vec2 c[4];
-        node.corners(node.rect, c);
-        glm::vec2 mn = c[0], mx = c[0];
-        for (auto& p : c) {
-            mn = glm::min(mn, p);
-            mx = glm::max(mx, p);
-        }
-        Rect box{mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
+        Rect box = node.bounds();
         node.clip = node.clip ? intersect(*node.clip, box) : box;
     }
     for (const auto& child : obj.children()) walkNode(*child, node, visit);
@@ -55,6 +48,16 @@ void UiNode::corners(const Rect& r, glm::vec2 out[4]) const {
     out[1] = toCanvas({r.x + r.width, r.y});
     out[2] = toCanvas({r.x + r.width, r.y + r.height});
     out[3] = toCanvas({r.x, r.y + r.height});
+}
+Rect UiNode::bounds() const {
+    glm::vec2 c[4];
+    corners(rect, c);
+    glm::vec2 mn = c[0], mx = c[0];
+    for (auto& p : c) {
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    }
+    return {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
 }
 glm::vec2 UiNode::toCanvas(glm::vec2 p) const { return glm::vec2(matrix * glm::vec3(p, 1.0f)); }
 glm::vec2 UiNode::toLayout(glm::vec2 p) const { return glm::vec2(glm::inverse(matrix) * glm::vec3(p, 1.0f)); }

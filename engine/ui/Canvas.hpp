@@ -27,6 +27,8 @@ struct UiNode {
     // The four corners of `r` (a rectangle in this node's layout space) in canvas units,
     // bottom-left first, counter-clockwise.
     void corners(const Rect& r, glm::vec2 out[4]) const;
+    // The axis-aligned box around the element's rectangle, in canvas units.
+    Rect bounds() const;
     glm::vec2 toCanvas(glm::vec2 layoutPoint) const;
     // Inverse: a canvas point in this node's layout space.
     glm::vec2 toLayout(glm::vec2 canvasPoint) const;

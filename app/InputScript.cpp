@@ -1,0 +1,767 @@
+#include "app/InputScript.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Application.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/InputField.hpp"
+#include "engine/ui/UiSnapshot.hpp"
+#include "game/dialogue/InteractiveTextController.hpp"
+#include "game/levelscreen/GameController.hpp"
+#include "game/levelscreen/LevelAutoplay.hpp"
+
+namespace ferlow {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr double kDefaultTimeout = 10.0;
+constexpr double kSolveTimeout = 300.0;
+constexpr float kSwipeLength = 400.0f;
+constexpr double kSwipeSeconds = 0.15;
+constexpr double kPinchSeconds = 0.3;
+constexpr float kPinchSpread = 300.0f;  // canvas units between the two fingers at the start
+constexpr int kFinger = 0;
+constexpr int kPinchA = 30, kPinchB = 31;
+
+// Every step, and the fields it takes besides its own.
+const std::map<std::string, std::set<std::string>>& stepFields() {
+    static const std::map<std::string, std::set<std::string>> fields = {
+        {"wait", {}},          {"until", {"timeout"}},
+        {"tap", {"timeout"}},  {"drag", {"seconds"}},
+        {"swipe", {"from"}},   {"pinch", {"at"}},
+        {"type", {}},          {"key", {}},
+        {"next", {"timeout"}}, {"answer", {"timeout"}},
+        {"dialogues", {}},     {"solve", {"timeout"}},
+        {"shot", {}},          {"dump", {}},
+        {"expect", {}},        {"expectNot", {}},
+    };
+    return fields;
+}
+
+const std::map<std::string, engine::Key>& keyNames() {
+    static const std::map<std::string, engine::Key> keys = {
+        {"Return", engine::Key::Enter},
+        {"Escape", engine::Key::Escape},
+        {"Backspace", engine::Key::Backspace},
+        {"Tab", engine::Key::Tab},
+        {"F11", engine::Key::F11},
+        {"Delete", engine::Key::Delete},
+        {"Left", engine::Key::Left},
+        {"Right", engine::Key::Right},
+        {"Up", engine::Key::Up},
+        {"Down", engine::Key::Down},
+        {"Home", engine::Key::Home},
+        {"End", engine::Key::End},
+        {"Space", engine::Key::Space},
+    };
+    return keys;
+}
+
+// Swipe directions on the canvas (origin top left, y down).
+const std::map<std::string, glm::vec2>& directions() {
+    static const float d = std::sqrt(0.5f);
+    static const std::map<std::string, glm::vec2> dirs = {
+        {"up", {0, -1}},      {"down", {0, 1}},     {"left", {-1, 0}},     {"right", {1, 0}},
+        {"upleft", {-d, -d}}, {"upright", {d, -d}}, {"downleft", {-d, d}}, {"downright", {d, d}},
+    };
+    return dirs;
+}
+
+std::string joinKeys(const auto& map) {
+    std::string out;
+    for (const auto& [name, value] : map) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+std::optional<std::string> parseTarget(const nlohmann::json& j, bool allowScene, InputTarget& out) {
+    out.spec = j;
+    if (j.is_array()) {
+        if (j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+            return "a point is [x, y] on the 1080x1920 canvas, not " + j.dump();
+        out.kind = InputTarget::Kind::Point;
+        out.point = {j[0].get<float>(), j[1].get<float>()};
+        return std::nullopt;
+    }
+    static const std::map<std::string, InputTarget::Kind> kinds = {
+        {"text", InputTarget::Kind::Text},     {"textContains", InputTarget::Kind::TextContains},
+        {"object", InputTarget::Kind::Object}, {"path", InputTarget::Kind::Path},
+        {"scene", InputTarget::Kind::Scene},
+    };
+    if (!j.is_object() || j.size() != 1 || !kinds.contains(j.begin().key()) || !j.begin()->is_string())
+        return "a target is {\"text\": \"...\"}, {\"textContains\": \"...\"}, {\"object\": \"Name\"}, "
+               "{\"path\": \"A/B/C\"}, {\"scene\": \"Name\"} or [x, y], not " +
+               j.dump();
+    out.kind = kinds.at(j.begin().key());
+    out.value = j.begin()->get<std::string>();
+    if (out.kind == InputTarget::Kind::Scene && !allowScene)
+        return "a scene cannot be pressed; name an element";
+    return std::nullopt;
+}
+
+std::string describe(const InputTarget& t) {
+    switch (t.kind) {
+        case InputTarget::Kind::Text:
+            return "text \"" + t.value + "\"";
+        case InputTarget::Kind::TextContains:
+            return "text containing \"" + t.value + "\"";
+        case InputTarget::Kind::Object:
+            return "object \"" + t.value + "\"";
+        case InputTarget::Kind::Path:
+            return "path \"" + t.value + "\"";
+        case InputTarget::Kind::Scene:
+            return "scene \"" + t.value + "\"";
+        case InputTarget::Kind::Point:
+            return "point " + t.spec.dump();
+    }
+    return "";
+}
+
+// The element a target names on the current screen (the top-most one), or -1.
+int find(const engine::UiSnapshot& snap, const InputTarget& t) {
+    std::vector<int> hits;
+    switch (t.kind) {
+        case InputTarget::Kind::Text:
+        case InputTarget::Kind::TextContains:
+            hits = snap.withText(t.value, t.kind == InputTarget::Kind::TextContains);
+            return hits.empty() ? -1 : snap.owner(hits.back());
+        case InputTarget::Kind::Object:
+            hits = snap.withName(t.value);
+            break;
+        case InputTarget::Kind::Path:
+            for (size_t i = 0; i < snap.elements().size(); ++i)
+                if (snap.elements()[i].path == t.value) hits.push_back(static_cast<int>(i));
+            break;
+        case InputTarget::Kind::Scene:
+        case InputTarget::Kind::Point:
+            break;
+    }
+    return hits.empty() ? -1 : hits.back();
+}
+
+// Seconds as a person writes them: 10, 1.5.
+std::string seconds(double s) {
+    std::ostringstream out;
+    out << s << " s";
+    return out.str();
+}
+
+double roundTime(double t) {
+    return std::round(t * 100.0) / 100.0;
+}
+
+InteractiveTextController* dialoguePanel() {
+    InteractiveTextController* found = nullptr;
+    engine::SceneManager::instance().forEachRoot([&](engine::SceneObject& root) {
+        if (!found)
+            if (auto panels = root.componentsInChildren<InteractiveTextController>(); !panels.empty())
+                found = panels.front();
+    });
+    return found;
+}
+
+// The screen index of the dialogue's next button (answer 0) or of answer N, when on screen.
+int dialogueButton(const engine::UiSnapshot& snap, int answer) {
+    InteractiveTextController* panel = dialoguePanel();
+    if (!panel) return -1;
+    engine::SceneObject* buttons[] = {panel->nextButton.get(), panel->mcButton1.get(), panel->mcButton2.get(),
+                                      panel->mcButton3.get(), panel->mcButton4.get()};
+    engine::SceneObject* wanted = answer >= 0 && answer <= 4 ? buttons[answer] : nullptr;
+    if (!wanted) return -1;
+    for (size_t i = 0; i < snap.elements().size(); ++i)
+        if (snap.elements()[i].object == wanted) return static_cast<int>(i);
+    return -1;
+}
+
+GameController* levelController() {
+    auto* o = engine::SceneObject::find(GameController::OBJECT_NAME);
+    return o ? o->component<GameController>() : nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> InputStep::parse(const std::string& text, int line, InputStep& out) {
+    out = InputStep{};
+    out.line = line;
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        // A step is one line: its column is what locates the fault.
+        if (auto p = what.find("line 1, "); p != std::string::npos) what.erase(p, 8);
+        return "not a JSON line: " + what;
+    }
+    if (!j.is_object())
+        return "a step is a JSON object such as {\"tap\": {\"text\": \"Gioca\"}}, not " + j.dump();
+    const auto& fields = stepFields();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!fields.contains(it.key())) continue;
+        if (!out.name.empty()) return "one step a line: both \"" + out.name + "\" and \"" + it.key() + "\"";
+        out.name = it.key();
+    }
+    if (out.name.empty()) {
+        const std::string first = j.empty() ? std::string("{}") : "\"" + j.begin().key() + "\"";
+        return "unknown step " + first + " (steps: " + joinKeys(fields) + ")";
+    }
+    const auto& allowed = fields.at(out.name);
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != out.name && !allowed.contains(it.key()))
+            return "unknown field \"" + it.key() + "\" in a " + out.name + " step";
+
+    const nlohmann::json& v = j[out.name];
+    auto number = [&](const char* key, double& dst, double min) -> std::optional<std::string> {
+        if (!j.contains(key)) return std::nullopt;
+        if (!j[key].is_number() || j[key].get<double>() < min)
+            return std::string("\"") + key + "\" takes a number of seconds, not " + j[key].dump();
+        dst = j[key].get<double>();
+        return std::nullopt;
+    };
+    auto target = [&](const nlohmann::json& t, bool allowScene, std::optional<InputTarget>& dst) {
+        InputTarget parsed;
+        auto error = parseTarget(t, allowScene, parsed);
+        if (!error) dst = std::move(parsed);
+        return error;
+    };
+    out.timeout = out.name == "solve" ? kSolveTimeout : kDefaultTimeout;
+    if (auto e = number("timeout", out.timeout, 0)) return e;
+
+    const std::string& n = out.name;
+    if (n == "wait") {
+        if (!v.is_number() || v.get<double>() < 0) return "wait takes a number of seconds, not " + v.dump();
+        out.seconds = v.get<double>();
+    } else if (n == "until" || n == "expect" || n == "expectNot") {
+        if (auto e = target(v, true, out.target)) return n + ": " + *e;
+    } else if (n == "tap") {
+        if (auto e = target(v, false, out.target)) return "tap: " + *e;
+    } else if (n == "drag") {
+        if (!v.is_object() || !v.contains("from") || !v.contains("to") || v.size() != 2)
+            return "drag takes {\"from\": P, \"to\": P}, not " + v.dump();
+        if (auto e = target(v["from"], false, out.target)) return "drag from: " + *e;
+        if (auto e = target(v["to"], false, out.to)) return "drag to: " + *e;
+        out.seconds = 0.4;
+        if (auto e = number("seconds", out.seconds, 0.01)) return e;
+    } else if (n == "swipe") {
+        if (!v.is_string() || !directions().contains(v.get<std::string>()))
+            return "swipe takes one of " + joinKeys(directions()) + ", not " + v.dump();
+        out.text = v.get<std::string>();
+        if (j.contains("from"))
+            if (auto e = target(j["from"], false, out.at)) return "swipe from: " + *e;
+    } else if (n == "pinch") {
+        if (!v.is_number() || v.get<double>() <= 0) return "pinch takes a factor above 0, not " + v.dump();
+        out.number = v.get<double>();
+        if (j.contains("at"))
+            if (auto e = target(j["at"], false, out.at)) return "pinch at: " + *e;
+    } else if (n == "type") {
+        if (!v.is_string()) return "type takes a string, not " + v.dump();
+        out.text = v.get<std::string>();
+    } else if (n == "key") {
+        if (!v.is_string() || !keyNames().contains(v.get<std::string>()))
+            return "key takes one of " + joinKeys(keyNames()) + ", not " + v.dump();
+        out.text = v.get<std::string>();
+    } else if (n == "next" || n == "solve") {
+        if (v != true) return n + " takes true, not " + v.dump();
+    } else if (n == "answer") {
+        if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > 4)
+            return "answer takes a number from 1 to 4, not " + v.dump();
+        out.number = v.get<int>();
+    } else if (n == "dialogues") {
+        if (v != "auto" && v != "manual") return "dialogues takes \"auto\" or \"manual\", not " + v.dump();
+        out.text = v.get<std::string>();
+    } else if (n == "shot") {
+        if (!v.is_string() || v.get<std::string>().empty()) return "shot takes a file name, not " + v.dump();
+        out.text = v.get<std::string>();
+    } else if (n == "dump") {
+        if (v == true) {
+            out.toStdout = true;
+        } else if (v.is_string() && !v.get<std::string>().empty()) {
+            out.text = v.get<std::string>();
+        } else {
+            return "dump takes a file name or true, not " + v.dump();
+        }
+    }
+    return std::nullopt;
+}
+
+InputScript::InputScript(std::string source, bool headless)
+    : source_(std::move(source)), headless_(headless), fromStdin_(source_ == "-") {
+    folder_ = fromStdin_ ? std::filesystem::current_path() : std::filesystem::path(source_).parent_path();
+}
+
+InputScript::~InputScript() {
+    if (auto* o = solver_.get()) engine::SceneObject::destroy(o);
+}
+
+std::filesystem::path InputScript::resolve(const std::string& path) const {
+    std::filesystem::path p(path);
+    return p.is_absolute() ? p : folder_ / p;
+}
+
+double InputScript::elapsed() const {
+    return engine::Time::unscaledTime() - stepStart_;
+}
+
+bool InputScript::open(engine::Application& app) {
+    if (fromStdin_) return true;
+    std::ifstream in(source_);
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot read the script\n", source_.c_str());
+        failed_ = true;
+        return false;
+    }
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        if (text.find_first_not_of(" \t\r") == std::string::npos || text.starts_with("//")) continue;
+        InputStep step;
+        if (auto error = InputStep::parse(text, line, step)) {
+            fail(app, line, "", *error);
+            return false;
+        }
+        steps_.push_back(std::move(step));
+    }
+    inputEnded_ = true;
+    return true;
+}
+
+bool InputScript::readLine(std::string& text, int& line) {
+    if (inputEnded_) return false;
+    if (!headless_) {
+        // A window keeps drawing while the test program thinks.
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0) return false;
+    }
+    if (!std::getline(std::cin, text)) {
+        inputEnded_ = true;
+        return false;
+    }
+    line = ++stdinLine_;
+    return true;
+}
+
+bool InputScript::nextStep() {
+    while (steps_.empty() && fromStdin_) {
+        std::string text;
+        int line = 0;
+        if (!readLine(text, line)) return false;
+        if (text.find_first_not_of(" \t\r") == std::string::npos || text.starts_with("//")) continue;
+        InputStep step;
+        if (auto error = InputStep::parse(text, line, step)) {
+            // Reported by the caller through a step that fails at once.
+            step.name = "error";
+            step.text = *error;
+        }
+        steps_.push_back(std::move(step));
+    }
+    if (steps_.empty()) return false;
+    current_ = std::move(steps_.front());
+    steps_.pop_front();
+    stepStart_ = engine::Time::unscaledTime();
+    phase_ = 0;
+    found_ = Json();
+    return true;
+}
+
+bool InputScript::sceneShown(const std::string& name) const {
+    auto it = scenesSeen_.find(name);
+    return it != scenesSeen_.end() && it->second < engine::Time::frameCount();
+}
+
+void InputScript::beforeFrame(engine::Application& app) {
+    if (failed_ || finished_) return;
+    // A scene counts as shown once it has run a frame (its components have started).
+    std::map<std::string, long> seen;
+    auto& scenes = engine::SceneManager::instance();
+    for (int i = 0; i < scenes.sceneCount(); ++i) {
+        const engine::Scene& scene = scenes.sceneAt(i);
+        if (!scene.isActivated()) continue;
+        auto it = scenesSeen_.find(scene.name());
+        seen[scene.name()] = it != scenesSeen_.end() ? it->second : engine::Time::frameCount();
+    }
+    scenesSeen_ = std::move(seen);
+    if (!gesture_ && autoDialogues_ && !solver_) pressDialogues();
+    // The fingers of a stroke under way move once a frame.
+    if (gesture_ && advanceGesture()) return;
+    while (true) {
+        if (!current_ && !nextStep()) {
+            if (inputEnded_) {
+                finished_ = true;
+                app.quit(0);
+            }
+            return;
+        }
+        if (current_->name == "error") {
+            fail(app, current_->line, "", current_->text);
+            return;
+        }
+        if (poll(app) != Status::Done) return;
+        current_.reset();
+    }
+}
+
+int InputScript::finish(engine::Application& app, int runExitCode) {
+    if (failed_) return 1;
+    if (finished_) return runExitCode;
+    if (current_) {
+        fail(app, current_->line, current_->name, "the run ended before this step finished");
+    } else if (!steps_.empty()) {
+        fail(app, steps_.front().line, steps_.front().name, "the run ended before this step began");
+    } else {
+        return runExitCode;
+    }
+    return 1;
+}
+
+void InputScript::succeed(Json extra) {
+    Json line;
+    line["line"] = current_->line;
+    line["step"] = current_->name;
+    line["ok"] = true;
+    line["frame"] = engine::Time::frameCount();
+    line["t"] = roundTime(engine::Time::unscaledTime());
+    for (auto it = extra.begin(); it != extra.end(); ++it) line[it.key()] = it.value();
+    const std::string out = line.dump() + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
+void InputScript::fail(engine::Application& app, int line, const std::string& step,
+                       const std::string& reason) {
+    failed_ = true;
+    Json result;
+    result["line"] = line;
+    if (!step.empty()) result["step"] = step;
+    result["ok"] = false;
+    result["frame"] = engine::Time::frameCount();
+    result["t"] = roundTime(engine::Time::unscaledTime());
+    result["error"] = reason;
+    const std::string out = result.dump() + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    const std::string name = fromStdin_ ? "stdin" : source_;
+    std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), line, reason.c_str());
+    const std::filesystem::path picture =
+        fromStdin_ ? folder_ / "stdin.failed.png" : std::filesystem::path(source_ + ".failed.png");
+    app.platform().screenshot(picture.string());
+    app.quit(1);
+}
+
+std::string InputScript::describeScreen(const engine::UiSnapshot& snap) const {
+    std::string scenes, texts;
+    for (const auto& s : snap.scenes()) scenes += (scenes.empty() ? "" : ", ") + s;
+    std::set<std::string> seen;
+    int shown = 0;
+    for (const auto& e : snap.elements()) {
+        if (e.text.empty() || !seen.insert(e.text).second) continue;
+        if (++shown > 24) {
+            texts += ", ...";
+            break;
+        }
+        texts += (texts.empty() ? "\"" : ", \"") + e.text + "\"";
+    }
+    return "scenes: " + (scenes.empty() ? std::string("none") : scenes) +
+           "; texts on screen: " + (texts.empty() ? std::string("none") : texts);
+}
+
+InputScript::Status InputScript::locate(const InputTarget& t, const std::string& verb, bool needTappable,
+                                        Json& echo, glm::vec2& center) {
+    if (t.kind == InputTarget::Kind::Point) {
+        echo = t.spec;
+        center = t.point;
+        return Status::Done;
+    }
+    const bool timeUp = elapsed() >= current_->timeout;
+    const std::string after = current_->timeout > 0 ? " after " + seconds(current_->timeout) : "";
+    engine::UiSnapshot snap = engine::UiSnapshot::take();
+    if (t.kind == InputTarget::Kind::Scene) {
+        if (sceneShown(t.value)) {
+            echo = t.spec;
+            return Status::Done;
+        }
+    } else if (int i = find(snap, t); i >= 0) {
+        const engine::UiElement& e = snap.elements()[static_cast<size_t>(i)];
+        if (!needTappable || e.tappable) {
+            echo = t.spec;
+            echo["rect"] = engine::UiSnapshot::rectJson(e.rect);
+            echo["path"] = e.path;
+            center = e.center();
+            return Status::Done;
+        }
+        if (!timeUp) return Status::Pending;
+        const std::string by = engine::UiSnapshot::hitAt(e.center());
+        reason_ = verb + ": " + describe(t) + " (" + e.path + " at " +
+                  engine::UiSnapshot::rectJson(e.rect).dump() + ") is on screen but covered by " +
+                  (by.empty() ? std::string("nothing") : "\"" + by + "\"") + after;
+        return Status::Failed;
+    }
+    if (!timeUp) return Status::Pending;
+    reason_ = verb + ": no " + describe(t) + " on screen" + after + "; " + describeScreen(snap);
+    return Status::Failed;
+}
+
+void InputScript::startGesture(Gesture g) {
+    gesture_ = std::move(g);
+    advanceGesture();
+}
+
+bool InputScript::advanceGesture() {
+    Gesture& g = *gesture_;
+    const double now = engine::Time::unscaledTime();
+    auto each = [&](engine::TouchPhase phase, float f) {
+        for (size_t i = 0; i < g.fingers.size(); ++i) {
+            const auto& finger = g.fingers[i];
+            const glm::vec2 p = glm::mix(finger.from, finger.to, f);
+            engine::Input::queueTouch(finger.id, phase, p);
+            if (i > 0 || !g.pointer) continue;
+            if (phase == engine::TouchPhase::Moved)
+                engine::Input::queuePointerMove(p);
+            else
+                engine::Input::queuePointer(p, phase == engine::TouchPhase::Began);
+        }
+    };
+    switch (g.phase) {
+        case 0:
+            each(engine::TouchPhase::Began, 0.0f);
+            g.started = now;
+            g.phase = g.seconds > 0 ? 1 : 2;
+            return true;
+        case 1: {
+            const float f = static_cast<float>(std::min(1.0, (now - g.started) / g.seconds));
+            each(engine::TouchPhase::Moved, f);
+            if (f >= 1.0f) g.phase = 2;
+            return true;
+        }
+        case 2:
+            each(engine::TouchPhase::Ended, 1.0f);
+            g.phase = 3;
+            return true;
+        default:
+            gesture_.reset();
+            return false;
+    }
+}
+
+namespace {
+
+InputScript::Gesture tapAt(glm::vec2 canvasPoint) {
+    const glm::vec2 p = engine::UiSnapshot::toScreen(canvasPoint);
+    return {{{kFinger, p, p}}, true, 0.0};
+}
+
+InputScript::Gesture stroke(glm::vec2 from, glm::vec2 to, double seconds) {
+    return {{{kFinger, engine::UiSnapshot::toScreen(from), engine::UiSnapshot::toScreen(to)}}, true, seconds};
+}
+
+}  // namespace
+
+void InputScript::pressDialogues() {
+    const engine::UiSnapshot snap = engine::UiSnapshot::take();
+    for (int button = 0; button <= 4; ++button) {
+        const int i = dialogueButton(snap, button);
+        if (i >= 0 && snap.elements()[static_cast<size_t>(i)].tappable) {
+            gesture_ = tapAt(snap.elements()[static_cast<size_t>(i)].center());
+            return;
+        }
+    }
+}
+
+InputScript::Status InputScript::poll(engine::Application& app) {
+    const InputStep& s = *current_;
+    const std::string& n = s.name;
+    auto failNow = [&](const std::string& why) {
+        fail(app, s.line, n, why);
+        return Status::Failed;
+    };
+    auto done = [&](Json extra = Json()) {
+        succeed(std::move(extra));
+        return Status::Done;
+    };
+    // Finds the step's target; the step's own work starts once it is there.
+    auto seek = [&](const InputTarget& t, bool tappable, Json& echo, glm::vec2& center) {
+        Status st = locate(t, n, tappable, echo, center);
+        if (st == Status::Failed) failNow(reason_);
+        return st;
+    };
+    glm::vec2 center{0.0f};
+
+    if (n == "wait") return elapsed() + 1e-9 < s.seconds ? Status::Pending : done();
+    if (n == "until") {
+        Status st = seek(*s.target, false, found_, center);
+        return st == Status::Done ? done({{"target", found_}}) : st;
+    }
+    if (n == "expect") {
+        current_->timeout = 0;
+        Status st = seek(*s.target, false, found_, center);
+        return st == Status::Done ? done({{"target", found_}}) : st;
+    }
+    if (n == "expectNot") {
+        current_->timeout = 0;
+        Json echo;
+        if (locate(*s.target, n, false, echo, center) != Status::Done)
+            return done({{"target", s.target->spec}});
+        if (s.target->kind == InputTarget::Kind::Point)
+            return failNow("expectNot: a point is always on screen");
+        return failNow("expectNot: " + describe(*s.target) + " is on screen" +
+                       (echo.contains("path")
+                            ? " (" + echo["path"].get<std::string>() + " at " + echo["rect"].dump() + ")"
+                            : ""));
+    }
+    if (n == "tap") {
+        if (phase_ == 0) {
+            Status st = seek(*s.target, true, found_, center);
+            if (st != Status::Done) return st;
+            startGesture(tapAt(center));
+            phase_ = 1;
+            return Status::Pending;
+        }
+        return done({{"target", found_}});
+    }
+    if (n == "drag") {
+        if (phase_ == 0) {
+            Json to;
+            glm::vec2 end{0.0f};
+            Status st = seek(*s.target, true, found_, center);
+            if (st != Status::Done) return st;
+            if ((st = seek(*s.to, false, to, end)) != Status::Done) return st;
+            found_ = Json{{"from", found_}, {"to", to}};
+            startGesture(stroke(center, end, s.seconds));
+            phase_ = 1;
+            return Status::Pending;
+        }
+        return done(found_);
+    }
+    if (n == "swipe" || n == "pinch") {
+        if (phase_ == 0) {
+            center = glm::vec2(engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight) * 0.5f;
+            found_ = Json::array({center.x, center.y});
+            if (s.at) {
+                Status st = seek(*s.at, n == "swipe", found_, center);
+                if (st != Status::Done) return st;
+            }
+            if (n == "swipe") {
+                startGesture(stroke(center, center + directions().at(s.text) * kSwipeLength, kSwipeSeconds));
+            } else {
+                const glm::vec2 half(kPinchSpread * 0.5f, 0.0f);
+                const float f = static_cast<float>(s.number);
+                auto at = [](glm::vec2 p) { return engine::UiSnapshot::toScreen(p); };
+                startGesture({{{kPinchA, at(center - half), at(center - half * f)},
+                               {kPinchB, at(center + half), at(center + half * f)}},
+                              false,
+                              kPinchSeconds});
+            }
+            phase_ = 1;
+            return Status::Pending;
+        }
+        return done({{n == "swipe" ? "from" : "at", found_}});
+    }
+    if (n == "type") {
+        auto* field = dynamic_cast<engine::InputField*>(engine::EventSystem::selected());
+        if (phase_ == 0 && (!field || !field->isActiveAndEnabled()))
+            return failNow("type: no input field has the focus (tap one first)");
+        // One character a frame, as a keyboard sends them.
+        size_t at = static_cast<size_t>(phase_);
+        if (at < s.text.size()) {
+            size_t len = 1;
+            while (at + len < s.text.size() && (static_cast<unsigned char>(s.text[at + len]) & 0xC0) == 0x80)
+                ++len;
+            engine::Input::queueText(s.text.substr(at, len));
+            phase_ = static_cast<int>(at + len);
+            return Status::Pending;
+        }
+        Json extra{{"text", s.text}};
+        if (field) extra["field"] = engine::UiSnapshot::pathOf(field->object());
+        return done(std::move(extra));
+    }
+    if (n == "key") {
+        const engine::Key key = keyNames().at(s.text);
+        if (phase_ < 2) {
+            engine::Input::queueKey(key, phase_ == 0);
+            ++phase_;
+            return Status::Pending;
+        }
+        return done({{"key", s.text}});
+    }
+    if (n == "next" || n == "answer") {
+        if (phase_ == 0) {
+            const int which = n == "next" ? 0 : static_cast<int>(s.number);
+            const engine::UiSnapshot snap = engine::UiSnapshot::take();
+            const int i = dialogueButton(snap, which);
+            if (i >= 0 && snap.elements()[static_cast<size_t>(i)].tappable) {
+                const engine::UiElement& e = snap.elements()[static_cast<size_t>(i)];
+                found_ =
+                    Json{{"text", e.text}, {"rect", engine::UiSnapshot::rectJson(e.rect)}, {"path", e.path}};
+                startGesture(tapAt(e.center()));
+                phase_ = 1;
+                return Status::Pending;
+            }
+            if (elapsed() < s.timeout) return Status::Pending;
+            const std::string what =
+                n == "next" ? std::string("dialogue next button") : "answer button " + std::to_string(which);
+            return failNow(n + ": no " + what + " on screen after " + seconds(s.timeout) + "; " +
+                           describeScreen(snap));
+        }
+        return done({{"target", found_}});
+    }
+    if (n == "dialogues") {
+        autoDialogues_ = s.text == "auto";
+        return done({{"dialogues", s.text}});
+    }
+    if (n == "solve") {
+        if (phase_ == 0) {
+            if (!levelController())
+                return failNow("solve: not in a level; " + describeScreen(engine::UiSnapshot::take()));
+            auto& driver = engine::SceneObject::create("[INPUT SOLVE]");
+            driver.dontDestroyOnLoad();
+            auto& play = driver.addComponent<LevelAutoplay>();
+            play.quickDialogues = headless_;
+            play.onFailed = [this](const std::string& reason) { solveError_ = reason; };
+            solver_ = &driver;
+            solveError_.clear();
+            phase_ = 1;
+            return Status::Pending;
+        }
+        auto* play = solver_ ? solver_->component<LevelAutoplay>() : nullptr;
+        if (!solveError_.empty() || !play)
+            return failNow("solve: " + (play ? solveError_ : "the level was left"));
+        if (play->finished()) {
+            const int moves = play->movesPlayed();
+            engine::SceneObject::destroy(solver_.get());
+            solver_.reset();
+            return done({{"moves", moves}});
+        }
+        if (elapsed() >= s.timeout)
+            return failNow("solve: the level was not won after " + seconds(s.timeout));
+        return Status::Pending;
+    }
+    if (n == "shot") {
+        const std::filesystem::path file = resolve(s.text);
+        if (!app.platform().screenshot(file.string()))
+            return failNow("shot: could not write " + file.string());
+        return done({{"file", s.text}});
+    }
+    if (n == "dump") {
+        Json ui = engine::UiSnapshot::take().toJson();
+        if (s.toStdout) return done({{"ui", std::move(ui)}});
+        const std::filesystem::path file = resolve(s.text);
+        std::ofstream out(file);
+        out << ui.dump(2) << "\n";
+        if (!out) return failNow("dump: could not write " + file.string());
+        return done({{"file", s.text}});
+    }
+    return failNow("unknown step \"" + n + "\"");
+}
+
+}  // namespace ferlow
