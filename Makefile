@@ -4,35 +4,45 @@ ARGS ?=
 # Extra configure flags; CI passes -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps build test-asan test-tsan bench fuzz format clean
+.PHONY: run test deps test-deps tool-deps build test-asan test-tsan bench fuzz format clean
 
-run: build
+# What running the game needs; `make test` and the tools install the rest (scripts/deps/).
+run: deps
+	cmake --preset default $(CMAKE_FLAGS) >/dev/null
+	cmake --build --preset default -j $(JOBS) --target ferlow
 	./build/default/app/ferlow $(ARGS)
 
 test: build
 	ctest --preset default
 
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps run
 
-build: deps
-	cmake --preset default $(CMAKE_FLAGS) >/dev/null
+test-deps:
+	@bash scripts/install-deps run test
+
+tool-deps:
+	@bash scripts/install-deps run tools
+
+# Everything, tests and benchmarks included.
+build: test-deps
+	cmake --preset default -DBUILD_TESTING=ON -DFERLOW_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
-test-asan: deps
-	cmake --preset asan $(CMAKE_FLAGS) >/dev/null
+test-asan: test-deps
+	cmake --preset asan -DBUILD_TESTING=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
-test-tsan: deps
-	cmake --preset tsan $(CMAKE_FLAGS) >/dev/null
+test-tsan: test-deps
+	cmake --preset tsan -DBUILD_TESTING=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan
 
 bench: build
 	for b in build/default/bench/bench_*; do $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
-fuzz: deps
+fuzz: test-deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 

@@ -1,12 +1,12 @@
-# Every library comes from a Debian package that scripts/install-deps installs.
+# Every library comes from a Debian package that scripts/install-deps installs: the game's here
+# (group "run"); the tests' and benchmarks' in their own folders (group "test"), looked for only
+# when those are built.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(fmt REQUIRED)
 find_package(OpenSSL REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
@@ -21,5 +21,3 @@ if(NOT DUKTAPE_FOUND)
   set_target_properties(PkgConfig::DUKTAPE PROPERTIES
     IMPORTED_LOCATION "${DUKTAPE_LIBRARY}" INTERFACE_INCLUDE_DIRECTORIES "${DUKTAPE_INCLUDE_DIR}")
 endif()
-
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
