@@ -164,7 +164,7 @@ void TweenDescr::apply(float ratio) {
                 t.setLocalPosition(from_);
             } else {
                 glm::vec3 dir(Random::range(-1.0f, 1.0f), Random::range(-1.0f, 1.0f), Random::range(-1.0f, 1.0f));
-                t.setLocalPosition(from_ + dir * (to_.x * (1.0f - ratio)));
+                t.setLocalPosition(from_ + dir * to_ * (1.0f - ratio));
             }
             break;
         }
@@ -246,9 +246,13 @@ TweenDescr& Tween::value(SceneObject& object, glm::vec3 from, glm::vec3 to, floa
     return t;
 }
 TweenDescr& Tween::shake(SceneObject& object, float magnitude, float time) {
+    return shake(object, glm::vec3(magnitude), time);
+}
+
+TweenDescr& Tween::shake(SceneObject& object, glm::vec3 amount, float time) {
     auto& t = make(object, time);
     t.kind_ = TweenDescr::Kind::Shake;
-    t.to_ = {magnitude, 0, 0};
+    t.to_ = amount;
     t.ease_ = &Easing::linear;
     return t;
 }

@@ -71,6 +71,8 @@ public:
     static TweenDescr& value(SceneObject& object, glm::vec3 from, glm::vec3 to, float time);
     // Shakes the local position around where it is, ending back there.
     static TweenDescr& shake(SceneObject& object, float magnitude, float time);
+    // The same with an amount per axis ({3, 3, 0} keeps a UI element in its plane).
+    static TweenDescr& shake(SceneObject& object, glm::vec3 amount, float time);
 
     static void cancel(int id);
     static void cancelAll(SceneObject& object);

@@ -26,6 +26,7 @@
 #include "game/levelscreen/PopUp_YesNo_Controller.hpp"
 #include "game/localization/Service.hpp"
 #include "game/menus/Constants.hpp"
+#include "game/scenes/Popups.hpp"
 
 namespace ferlow {
 
@@ -448,33 +449,18 @@ engine::Task GameController::returnToMainMenu() {
 
 // --- popups -------------------------------------------------------------------------------
 
-namespace {
-
-template <class Popup>
-Popup* openPopup(const engine::Prefab& prototype, engine::SceneObject* container) {
-    if (!prototype) return nullptr;
-    engine::SceneObject& root = prototype.instantiate(container);
-    root.transform().setLocalPosition(glm::vec3(0.0f));
-    root.transform().setLocalScale(glm::vec3(1.0f));
-    auto* popup = root.component<Popup>();
-    if (!popup) engine::Log::error("Popup template '" + prototype.name() + "' has no controller");
-    return popup;
-}
-
-}  // namespace
-
 void GameController::openYesNoPopup(const std::string& text, YesNoCallback yes, YesNoCallback no) {
-    if (auto* popup = openPopup<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get()))
+    if (auto* popup = Popups::open<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get()))
         popup->Initialize(text, std::move(yes), std::move(no));
 }
 
 void GameController::openOkPopup(const std::string& text, OkCallback ok) {
-    if (auto* popup = openPopup<PopUp_OK_Controller>(PopupOkPrototype, topLevelPopupContainer.get()))
+    if (auto* popup = Popups::open<PopUp_OK_Controller>(PopupOkPrototype, topLevelPopupContainer.get()))
         popup->Initialize(text, std::move(ok));
 }
 
 void GameController::openPausePopup(PauseCallback quit, PauseCallback resume) {
-    if (auto* popup = openPopup<PopUp_Pause_Controller>(PopupPausePrototype, topLevelPopupContainer.get()))
+    if (auto* popup = Popups::open<PopUp_Pause_Controller>(PopupPausePrototype, topLevelPopupContainer.get()))
         popup->Initialize(std::move(quit), std::move(resume));
 }
 

@@ -4,6 +4,7 @@
 #include "game/scenes/DecorativeScenes.hpp"
 #include "game/scenes/LevelPlayerScene.hpp"
 #include "game/scenes/MainMenuScene.hpp"
+#include "game/scenes/NicknameScene.hpp"
 #include "game/scenes/SplashScene.hpp"
 #include "game/scenes/StartupScene.hpp"
 
@@ -15,6 +16,7 @@ void registerGameScenes() {
     scenes.addToBuildList("0_Splash", buildSplashScene);
     scenes.addToBuildList("1_MainMenu", buildMainMenuScene);
     scenes.addToBuildList("2_LevelPlayer", buildLevelPlayerScene);
+    scenes.addToBuildList(NicknameScene::NAME, buildNicknameScene);
     registerDecorativeScenes();
 }
 

@@ -2,7 +2,12 @@
 // The popup templates shared by every screen: a yes/no question, a message with OK, and the
 // level's pause popup. Each is copied under a screen's popup container (full screen); it dims
 // what lies behind and takes every press until one of its buttons closes it.
+#include <glm/glm.hpp>
+
+#include "engine/core/Log.hpp"
 #include "engine/core/Prefab.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace ferlow {
 
@@ -11,6 +16,23 @@ public:
     static engine::Prefab yesNo();
     static engine::Prefab ok();
     static engine::Prefab pause();
+
+    // Copies a popup template under container, filling it, and returns its controller (none,
+    // with an error line, when the template has no such controller).
+    template <class Popup>
+    static Popup* open(const engine::Prefab& prototype, engine::SceneObject* container) {
+        if (!prototype) return nullptr;
+        engine::SceneObject& root = prototype.instantiate(container);
+        root.transform().setLocalPosition(glm::vec3(0.0f));
+        root.transform().setLocalScale(glm::vec3(1.0f));
+        if (auto* rect = root.component<engine::RectTransform>()) {
+            rect->setOffsetMin({0.0f, 0.0f});
+            rect->setOffsetMax({0.0f, 0.0f});
+        }
+        auto* popup = root.component<Popup>();
+        if (!popup) engine::Log::error("Popup template '" + prototype.name() + "' has no controller");
+        return popup;
+    }
 };
 
 }  // namespace ferlow

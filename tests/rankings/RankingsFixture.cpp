@@ -1,0 +1,127 @@
+#include "RankingsFixture.hpp"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/render/Screenshot.hpp"
+#include "engine/storage/Preferences.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/core/GameStateJson.hpp"
+#include "game/core/PersistenceManager.hpp"
+#include "game/dialogue/DramaticDialogueSystem.hpp"
+#include "game/levelscreen/LevelAutoplay.hpp"
+#include "game/localization/Service.hpp"
+#include "game/scenes/DialogueStage.hpp"
+
+namespace ferlow::testing {
+
+using namespace std::chrono_literals;
+
+RankingsWorld::RankingsWorld(WorldOptions options) {
+    app_ = std::make_unique<engine::HeadlessApp>();
+    engine::Log::setEnabled(false);
+    engine::Device::overrideUniqueIdentifier(kDevice);
+    engine::Device::overrideReachability(true);
+    auto& scenes = engine::SceneManager::instance();
+    scenes.clearBuildList();
+    for (auto& [name, builder] : options.scenes) scenes.addToBuildList(name, builder);
+    scenes.addToBuildList("1_MainMenu",
+                          [](engine::Scene& scene) { scene.createObject("Main Menu Stand-in"); });
+    if (!Service::IsInstantiated())
+        Service::CreateInstance("en");
+    else
+        Service::Instance()->ChangeLanguage("en");
+    PersistenceManager& pm = PersistenceManager::instance();
+    backend_ = std::make_shared<ScriptedBackend>();
+    pm.setBackendService(backend_);
+    if (options.prepare) {
+        options.prepare(pm.getGameState());
+        pm.Synchronize();
+    }
+    SoundManager::instance();
+    app_->start();
+    quickenDialogues();
+    // What the default backend said before the scripted one took its place is not the test's.
+    log.clear();
+}
+
+RankingsWorld::~RankingsWorld() {
+    app_.reset();
+    engine::SceneManager::instance().clearBuildList();
+    engine::Device::overrideUniqueIdentifier(std::nullopt);
+    engine::Device::overrideReachability(std::nullopt);
+}
+
+GameState& RankingsWorld::state() {
+    return PersistenceManager::instance().getGameState();
+}
+
+bool RankingsWorld::activeSceneIs(const std::string& name) const {
+    auto* scene = engine::SceneManager::instance().activeScene();
+    return scene && scene->name() == name;
+}
+
+void RankingsWorld::tap(const std::string& path) {
+    engine::SceneObject* element = objectAt(path);
+    ASSERT_NE(element, nullptr) << path;
+    auto at = LevelAutoplay::screenPositionOfUi(*element);
+    ASSERT_TRUE(at.has_value()) << path;
+    app_->tap(*at);
+}
+
+void RankingsWorld::quickenDialogues() {
+    engine::SceneManager::instance().forEachRoot([](engine::SceneObject& root) {
+        if (auto* host = root.component<DramaticDialogueSystem>()) {
+            host->timing.queuePoll = 1ms;
+            host->timing.completionPause = 1ms;
+            host->timing.answerPoll = 1ms;
+            host->timing.scriptPauseScale = 0.0;
+        }
+    });
+}
+
+bool RankingsWorld::finishDialogues(int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        engine::SceneObject* stage = engine::SceneObject::find(DialogueStage::ObjectName);
+        if (!stage || !stage->activeSelf()) return true;
+        auto* host = stage->component<DramaticDialogueSystem>();
+        InteractiveTextController* panel = host ? host->interactiveTextController.get() : nullptr;
+        engine::SceneObject* next = panel ? panel->nextButton.get() : nullptr;
+        if (next && next->activeInHierarchy())
+            if (auto at = LevelAutoplay::screenPositionOfUi(*next)) {
+                app_->tap(*at);
+                frame += 2;
+                continue;
+            }
+        app_->step();
+    }
+    return false;
+}
+
+void RankingsWorld::picture(const std::string& name) {
+    const char* dir = std::getenv("FERLOW_RANKINGS_SHOTS");
+    if (!dir || !*dir) return;
+    app_->step();
+    const std::string lang = Service::Instance() ? Service::Instance()->CurrentLanguage() : "en";
+    EXPECT_TRUE(engine::writeScreenshot(std::string(dir) + "/" + name + "_" + lang + ".png", 1080, 1920));
+}
+
+GameState RankingsWorld::storedState() const {
+    auto read = GameStateJson::read(engine::Preferences::getString(PersistenceManager::GAME_STATE_ID));
+    EXPECT_TRUE(read.state.has_value()) << read.error;
+    GameState record = read.state ? *read.state : GameState();
+    record.afterLoad();
+    return record;
+}
+
+engine::SceneObject* objectAt(const std::string& path) {
+    auto slash = path.find('/');
+    engine::SceneObject* root = engine::SceneObject::find(path.substr(0, slash));
+    if (root && slash != std::string::npos) root = root->findChild(path.substr(slash + 1));
+    return root;
+}
+
+}  // namespace ferlow::testing
