@@ -18,8 +18,22 @@ constexpr int kIoBufferSize = 32 * 1024;
 // Containers the game's videos come in; anything else is refused before FFmpeg probes it.
 constexpr const char* kFormats = "matroska,webm,mov,mp4,m4a,3gp,3g2,mj2,ogg";
 // Pictures larger than this are refused (a broken or hostile header must not make us allocate
-// gigabytes).
+// gigabytes), at open and on every decoded picture, since a stream may change size midway.
 constexpr int kMaxSide = 2048;
+// No single allocation of FFmpeg's may exceed this: with the picture limit above, a few frames
+// in the decoder's pool stay far below it.
+constexpr size_t kMaxAllocation = 256u * 1024u * 1024u;
+// The picture codecs the game's videos use; a file with any other is refused, whatever its
+// container. The whitelist names FFmpeg's decoders of these and of the sound codecs we ship,
+// so that probing a file never opens another decoder either.
+constexpr AVCodecID kVideoCodecs[] = {AV_CODEC_ID_VP8, AV_CODEC_ID_VP9, AV_CODEC_ID_AV1, AV_CODEC_ID_THEORA};
+constexpr const char* kDecoders =
+    "vp8,libvpx,vp9,libvpx-vp9,av1,libdav1d,libaom-av1,theora,vorbis,libvorbis,opus,libopus";
+// The scaler writes whole vector registers, past the end of a row of some widths: its output
+// buffer is aligned and padded for that, then copied out row by row.
+constexpr int kScalerAlign = 64;
+
+bool sizeInRange(int width, int height) { return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide; }
 
 std::string avError(int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {0};
@@ -35,6 +49,7 @@ struct VideoDecoder::State {
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVFrame* frame = nullptr;
+    AVFrame* scaled = nullptr;  // RGBA, allocated by FFmpeg with the scaler's alignment
     AVPacket* packet = nullptr;
     SwsContext* sws = nullptr;
     int stream = -1;
@@ -45,6 +60,7 @@ struct VideoDecoder::State {
         sws_freeContext(sws);
         av_packet_free(&packet);
         av_frame_free(&frame);
+        av_frame_free(&scaled);
         avcodec_free_context(&codec);
         if (format) avformat_close_input(&format);
         if (io) {
@@ -94,7 +110,10 @@ struct VideoDecoder::State {
 VideoDecoder::VideoDecoder() {
     // FFmpeg writes its own notes to the console; our errors carry the reason already.
     static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+    std::call_once(quiet, [] {
+        av_log_set_level(AV_LOG_QUIET);
+        av_max_alloc(kMaxAllocation);
+    });
 }
 VideoDecoder::~VideoDecoder() = default;
 
@@ -135,6 +154,7 @@ bool VideoDecoder::open(std::vector<std::uint8_t> bytes) {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", kFormats, 0);
     av_dict_set(&options, "protocol_whitelist", "none", 0);
+    av_dict_set(&options, "codec_whitelist", kDecoders, 0);
     AVFormatContext* format = s->format;
     int rc = avformat_open_input(&format, nullptr, nullptr, &options);
     av_dict_free(&options);
@@ -152,6 +172,10 @@ bool VideoDecoder::open(std::vector<std::uint8_t> bytes) {
         return fail(Failure::NoVideoStream, "the file has no pictures");
     if (s->stream < 0 || !decoder) return fail(Failure::UnsupportedCodec, "no decoder for the pictures");
     AVStream* stream = s->format->streams[s->stream];
+    if (std::find(std::begin(kVideoCodecs), std::end(kVideoCodecs), stream->codecpar->codec_id) ==
+        std::end(kVideoCodecs))
+        return fail(Failure::UnsupportedCodec,
+                    std::string("pictures in a codec we do not play: ") + avcodec_get_name(stream->codecpar->codec_id));
     s->timeBase = av_q2d(stream->time_base);
     s->codec = avcodec_alloc_context3(decoder);
     if (!s->codec) return fail(Failure::DecodeFailed, "out of memory");
@@ -159,14 +183,23 @@ bool VideoDecoder::open(std::vector<std::uint8_t> bytes) {
         return fail(Failure::UnsupportedCodec, "bad codec parameters: " + avError(rc));
     // One thread: the game decodes on its main thread and keeps no workers of FFmpeg's around.
     s->codec->thread_count = 1;
-    if ((rc = avcodec_open2(s->codec, decoder, nullptr)) < 0)
-        return fail(Failure::UnsupportedCodec, "the decoder refused the pictures: " + avError(rc));
-    if (s->codec->width <= 0 || s->codec->height <= 0 || s->codec->width > kMaxSide ||
-        s->codec->height > kMaxSide)
+    // The decoder itself refuses larger pictures before allocating them.
+    s->codec->max_pixels = static_cast<int64_t>(kMaxSide) * kMaxSide;
+    AVDictionary* codecOptions = nullptr;
+    av_dict_set(&codecOptions, "codec_whitelist", kDecoders, 0);
+    rc = avcodec_open2(s->codec, decoder, &codecOptions);
+    av_dict_free(&codecOptions);
+    if (rc < 0) return fail(Failure::UnsupportedCodec, "the decoder refused the pictures: " + avError(rc));
+    if (!sizeInRange(s->codec->width, s->codec->height))
         return fail(Failure::UnsupportedFormat, "picture size out of range");
     s->frame = av_frame_alloc();
+    s->scaled = av_frame_alloc();
     s->packet = av_packet_alloc();
-    if (!s->frame || !s->packet) return fail(Failure::DecodeFailed, "out of memory");
+    if (!s->frame || !s->scaled || !s->packet) return fail(Failure::DecodeFailed, "out of memory");
+    s->scaled->format = AV_PIX_FMT_RGBA;
+    s->scaled->width = s->codec->width;
+    s->scaled->height = s->codec->height;
+    if (av_frame_get_buffer(s->scaled, kScalerAlign) < 0) return fail(Failure::DecodeFailed, "out of memory");
     state_ = std::move(s);
     return true;
 }
@@ -177,7 +210,11 @@ VideoDecoder::Status VideoDecoder::next(std::vector<std::uint8_t>& rgba, double&
     while (true) {
         int rc = avcodec_receive_frame(s.codec, s.frame);
         if (rc == 0) {
-            const int w = s.codec->width, h = s.codec->height;
+            const int w = s.scaled->width, h = s.scaled->height;
+            if (!sizeInRange(s.frame->width, s.frame->height)) {
+                fail(Failure::UnsupportedFormat, "picture size out of range");
+                return Status::Error;
+            }
             if (s.frame->width != w || s.frame->height != h) {
                 // A stream that changes size midway: scale to the size we announced.
                 sws_freeContext(s.sws);
@@ -190,10 +227,10 @@ VideoDecoder::Status VideoDecoder::next(std::vector<std::uint8_t>& rgba, double&
                 fail(Failure::DecodeFailed, "cannot convert the pictures");
                 return Status::Error;
             }
+            sws_scale(s.sws, s.frame->data, s.frame->linesize, 0, s.frame->height, s.scaled->data,
+                      s.scaled->linesize);
             rgba.resize(static_cast<size_t>(w) * h * 4);
-            uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
-            int dstStride[4] = {w * 4, 0, 0, 0};
-            sws_scale(s.sws, s.frame->data, s.frame->linesize, 0, s.frame->height, dst, dstStride);
+            av_image_copy_plane(rgba.data(), w * 4, s.scaled->data[0], s.scaled->linesize[0], w * 4, h);
             int64_t pts = s.frame->best_effort_timestamp;
             if (pts == AV_NOPTS_VALUE) pts = s.frame->pts;
             int64_t start = s.format->streams[s.stream]->start_time;
@@ -244,10 +281,10 @@ bool VideoDecoder::rewind() {
 }
 
 int VideoDecoder::width() const {
-    return state_ ? state_->codec->width : 0;
+    return state_ ? state_->scaled->width : 0;
 }
 int VideoDecoder::height() const {
-    return state_ ? state_->codec->height : 0;
+    return state_ ? state_->scaled->height : 0;
 }
 double VideoDecoder::duration() const {
     if (!state_ || state_->format->duration == AV_NOPTS_VALUE || state_->format->duration <= 0) return 0.0;

@@ -4,7 +4,8 @@
 //
 // The file is read from memory only: FFmpeg is never given a path or an address, may not open
 // further files or network resources on its own (playlists, references), and accepts only the
-// containers we ship (WebM/Matroska, MP4/QuickTime, Ogg).
+// containers we ship (WebM/Matroska, MP4/QuickTime, Ogg) and, inside them, only pictures in VP8,
+// VP9, AV1 or Theora. No picture may be larger than 2048 on a side, at open or later.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ public:
     // Back to the first picture.
     bool rewind();
 
+    // The picture size found at open: every picture comes at this size, even from a stream
+    // that changes size midway.
     int width() const;
     int height() const;
     // Length in seconds, 0 when the file does not say.

@@ -2,6 +2,7 @@
 // end and error events carry what went wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -115,6 +116,60 @@ TEST(VideoPlayer, TruncatedFileFailsWithoutCrashing) {
         while ((s = decoder.next(rgba, t)) == engine::VideoDecoder::Status::Frame) ++frames;
         EXPECT_LT(frames, 72) << cut;
     }
+}
+
+// Widths whose rows are no multiple of the scaler's vector width: it writes past the end of a
+// tightly sized picture (seen by the address sanitizer and valgrind).
+TEST(VideoDecoder, OddWidthsDecodeIntoPicturesOfExactlyTheirSize) {
+    for (auto [name, w, h] : {std::tuple{"odd_250x100.webm", 250, 100}, std::tuple{"odd_270x480.webm", 270, 480}}) {
+        engine::VideoDecoder decoder;
+        ASSERT_TRUE(decoder.open(fixture(name))) << name << ": " << decoder.message();
+        EXPECT_EQ(decoder.width(), w);
+        EXPECT_EQ(decoder.height(), h);
+        std::vector<std::uint8_t> rgba;
+        double t = 0;
+        int frames = 0;
+        while (decoder.next(rgba, t) == engine::VideoDecoder::Status::Frame) {
+            ++frames;
+            EXPECT_EQ(rgba.size(), static_cast<size_t>(w) * h * 4) << name;
+        }
+        EXPECT_GE(frames, 2) << name;
+        EXPECT_EQ(decoder.failure(), engine::VideoDecoder::Failure::None) << name;
+    }
+}
+
+TEST(VideoDecoder, PicturesInOtherCodecsAreRefusedInAnyContainer) {
+    for (const char* name : {"mpeg4.mp4", "h264.mkv"}) {
+        engine::VideoDecoder decoder;
+        EXPECT_FALSE(decoder.open(fixture(name))) << name;
+        EXPECT_EQ(decoder.failure(), engine::VideoDecoder::Failure::UnsupportedCodec) << name << ": " << decoder.message();
+    }
+}
+
+// A stream whose second picture claims 16352 × 15085: the decoder must not allocate for it,
+// and no such picture comes out.
+TEST(VideoDecoder, AStreamThatGrowsMidwayIsRefusedAtThatPicture) {
+    auto bytes = fixture("odd_250x100.webm");  // every picture a key frame
+    const std::vector<std::uint8_t> startCode = {0x9d, 0x01, 0x2a};
+    auto first = std::search(bytes.begin(), bytes.end(), startCode.begin(), startCode.end());
+    ASSERT_NE(first, bytes.end());
+    auto second = std::search(first + 3, bytes.end(), startCode.begin(), startCode.end());
+    ASSERT_NE(second, bytes.end());
+    const std::uint8_t size[] = {0xe0, 0x3f, 0xed, 0x3a};  // 14-bit width and height, little-endian
+    std::copy(std::begin(size), std::end(size), second + 3);
+
+    engine::VideoDecoder decoder;
+    ASSERT_TRUE(decoder.open(bytes)) << decoder.message();
+    std::vector<std::uint8_t> rgba;
+    double t = 0;
+    int frames = 0;
+    engine::VideoDecoder::Status status;
+    while ((status = decoder.next(rgba, t)) == engine::VideoDecoder::Status::Frame) {
+        ++frames;
+        ASSERT_EQ(rgba.size(), 250u * 100u * 4u);
+    }
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(status, engine::VideoDecoder::Status::Error);
 }
 
 }  // namespace
