@@ -9,6 +9,7 @@
 #include "app/InputScript.hpp"
 #include "app/LevelEntry.hpp"
 #include "engine/core/Application.hpp"
+#include "engine/core/FileRead.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Settings.hpp"
@@ -69,6 +70,12 @@ int main(int argc, char** argv) {
     if (!cl.assetDir.empty()) engine::Resources::setRoot(cl.assetDir);
     if (!cl.dataDir.empty()) engine::Application::setDataDir(cl.dataDir);
     applySettings(cl);
+    if (!cl.caFile.empty()) {
+        if (engine::FileRead ca = engine::readFile(cl.caFile); !ca.ok()) {
+            std::fprintf(stderr, "ferlow: cannot read the CA file '%s': %s\n", cl.caFile.c_str(), ca.reason.c_str());
+            return 1;
+        }
+    }
     if (cl.online) engine::Device::overrideReachability(*cl.online);
 
     std::unique_ptr<engine::Platform> platform;

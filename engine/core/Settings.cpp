@@ -1,11 +1,10 @@
 #include "engine/core/Settings.hpp"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/FileRead.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -16,14 +15,13 @@ std::map<std::string, std::string, std::less<>>& values() {
 }
 
 void merge(const std::filesystem::path& path, bool required) {
-    std::ifstream in(path);
-    if (!in) {
-        if (required) Log::errorf("Settings file '{}' cannot be read", path.string());
+    FileRead file = readFile(path);
+    if (!file.ok()) {
+        if (required || file.status != FileRead::Status::Missing)
+            Log::errorf("Settings file '{}' cannot be read: {}", path.string(), file.reason);
         return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    auto json = nlohmann::json::parse(buffer.str(), nullptr, false);
+    auto json = nlohmann::json::parse(file.bytes, nullptr, false);
     if (!json.is_object()) {
         Log::errorf("Settings file '{}' is not a JSON object; ignored", path.string());
         return;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/FileRead.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -23,6 +22,13 @@ constexpr std::string_view kExtensions[] = {".json", ".txt", ".js", ".lvl", ".pn
 bool safeRelative(const std::filesystem::path& p) {
     if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
     return std::none_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".."; });
+}
+// The bytes of a resolved asset; an asset that is there and cannot be read costs an error line.
+std::optional<std::string> readAsset(const std::filesystem::path& file) {
+    FileRead read = readFile(file);
+    if (read.ok()) return std::move(read.bytes);
+    Log::errorf("Asset '{}' cannot be read: {}", file.string(), read.reason);
+    return std::nullopt;
 }
 }  // namespace
 
@@ -57,17 +63,15 @@ std::optional<std::filesystem::path> Resources::resolve(std::string_view path) {
 std::optional<std::vector<uint8_t>> Resources::loadBytes(std::string_view path) {
     auto file = resolve(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto text = readAsset(*file);
+    if (!text) return std::nullopt;
+    return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 std::optional<std::string> Resources::loadText(std::string_view path) {
     auto file = resolve(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return readAsset(*file);
 }
 
 std::optional<nlohmann::json> Resources::loadJson(std::string_view path) {

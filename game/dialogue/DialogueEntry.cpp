@@ -3,11 +3,10 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/FileRead.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -27,9 +26,12 @@ namespace ferlow {
 
 namespace {
 
-std::optional<std::string> readScript(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (in) return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// A file, else an asset of that name; the reason when neither can be read.
+std::optional<std::string> readScript(const std::string& file, std::string& reason) {
+    engine::FileRead read = engine::readFile(file);
+    if (read.ok()) return std::move(read.bytes);
+    reason = read.reason;
+    if (read.status != engine::FileRead::Status::Missing) return std::nullopt;
     return engine::Resources::loadText(file);
 }
 
@@ -55,10 +57,11 @@ std::optional<std::vector<int32_t>> parseDialogueAnswers(std::string_view list) 
 
 int runDialogueEntry(engine::Application& app) {
     const std::string file = engine::Settings::get("dialogue");
-    std::optional<std::string> code = readScript(file);
+    std::string reason;
+    std::optional<std::string> code = readScript(file, reason);
     if (!code) {
-        std::fprintf(stderr, "ferlow: cannot read the dialogue script '%s'\n", file.c_str());
-        return 2;
+        std::fprintf(stderr, "ferlow: cannot read the dialogue script '%s': %s\n", file.c_str(), reason.c_str());
+        return 1;
     }
     std::optional<std::vector<int32_t>> answers = parseDialogueAnswers(engine::Settings::get("answers"));
     if (!answers) {
