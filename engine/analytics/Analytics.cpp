@@ -19,6 +19,19 @@ bool gInitialized = false;
 bool gWriteFailed = false;  // one error line per failing file, not one per event
 std::vector<AnalyticsCapture*> gCaptures;
 
+// The file is rotated before it would pass this size; one older file is kept beside it.
+constexpr std::uintmax_t kMaxFileBytes = 1024u * 1024u;
+
+void rotateIfFull(const std::filesystem::path& path, std::size_t adding) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size + adding <= kMaxFileBytes) return;
+    auto old = path;
+    old += ".1";
+    std::filesystem::rename(path, old, ec);
+    if (ec) Log::errorf("Analytics: cannot rotate {}: {}", path.string(), ec.message());
+}
+
 }  // namespace
 
 std::string_view Analytics::statusName(ProgressionStatus status) {
@@ -98,9 +111,11 @@ void Analytics::send(const AnalyticsEvent& event) {
     const std::filesystem::path path = filePath();
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    const std::string line = event.toJsonLine() + '\n';
+    rotateIfFull(path, line.size());
     std::ofstream out(path, std::ios::app | std::ios::binary);
     if (out) {
-        out << event.toJsonLine() << '\n';
+        out << line;
         out.flush();
     }
     if (!out) {

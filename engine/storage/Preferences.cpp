@@ -1,23 +1,36 @@
 #include "engine/storage/Preferences.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/FileRead.hpp"
+#include "engine/core/JsonDepth.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/storage/StorageNotices.hpp"
 
 namespace engine {
 namespace {
 
+// Deeper than anything the game writes by far, shallow enough for the recursive parts of the
+// JSON library.
+constexpr int kMaxNesting = 64;
+
 struct Store {
     bool loaded = false;
     bool dirty = false;
+    // The file exists but could not be read: it is never overwritten, so nothing is saved.
+    bool readOnly = false;
+    // The last save failed and the player has been told; the next failure says nothing new.
+    bool saveFailureShown = false;
     nlohmann::json values = nlohmann::json::object();
 };
 
@@ -36,27 +49,68 @@ std::string timestamp() {
     return buf;
 }
 
+// Temporary files of saves that were killed midway: ours from an earlier run, never those of a
+// game that is still running on the same folder.
+void removeLeftoverTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = path.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        int pid = 0;
+        const char* digits = name.c_str() + prefix.size();
+        auto [end, error] = std::from_chars(digits, name.c_str() + name.size(), pid);
+        if (error != std::errc() || *end != '\0' || pid <= 0) continue;
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(entry.path(), removeError))
+            Log::infof("Removed '{}', left by a save that did not finish", entry.path().string());
+    }
+}
+
+void setAside(const std::filesystem::path& path, std::string_view why) {
+    auto aside = path;
+    aside += ".corrupt-" + timestamp();
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        // It stays where it is and is never overwritten.
+        store().readOnly = true;
+        Log::errorf("Preferences file '{}' {} and cannot be moved aside ({}); progress will not be saved",
+                    path.string(), why, ec.message());
+        StorageNotices::post({StorageNotice::Kind::CannotRead, ec.message(), path});
+        return;
+    }
+    Log::errorf("Preferences file '{}' {}; moved aside as '{}' and starting empty", path.string(), why,
+                aside.string());
+    StorageNotices::post({StorageNotice::Kind::SetAside, std::string(why), aside});
+}
+
 nlohmann::json& values() {
     Store& s = store();
     if (s.loaded) return s.values;
     s.loaded = true;
     s.values = nlohmann::json::object();
-    auto path = Preferences::filePath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return s.values;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_object()) {
-        s.values = std::move(parsed);
-    } else {
-        auto aside = path;
-        aside += ".corrupt-" + timestamp();
-        std::error_code ec;
-        std::filesystem::rename(path, aside, ec);
-        Log::errorf("Preferences file '{}' is not valid; moved aside as '{}' and starting empty", path.string(),
-                    aside.string());
+    const auto path = Preferences::filePath();
+    removeLeftoverTemporaries(path);
+    FileRead file = readFile(path);
+    if (file.status == FileRead::Status::Missing) return s.values;
+    if (!file.ok()) {
+        s.readOnly = true;
+        Log::errorf("Preferences file '{}' cannot be read ({}); it is kept as it is and progress will not be saved",
+                    path.string(), file.reason);
+        StorageNotices::post({StorageNotice::Kind::CannotRead, file.reason, path});
+        return s.values;
     }
+    if (!jsonNestingWithin(file.bytes, kMaxNesting)) {
+        setAside(path, "is nested too deeply");
+        return s.values;
+    }
+    auto parsed = nlohmann::json::parse(file.bytes, nullptr, false);
+    if (parsed.is_object())
+        s.values = std::move(parsed);
+    else
+        setAside(path, "is not valid");
     return s.values;
 }
 
@@ -131,23 +185,31 @@ void Preferences::deleteAll() {
 }
 
 bool Preferences::save() {
-    if (!store().loaded) return true;  // nothing was read or changed
-    const std::string text = values().dump();
+    Store& s = store();
+    if (!s.loaded) return true;  // nothing was read or changed
     const auto path = filePath();
-    auto tmp = path;
-    tmp += ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::errorf("Preferences cannot be written to '{}'", tmp.string());
+    if (s.readOnly) {
+        Log::errorf("Preferences not saved: '{}' could not be read and is left untouched", path.string());
         return false;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        Log::errorf("Preferences cannot be saved to '{}'", path.string());
+    const std::string text = values().dump();
+    auto tmp = path;
+    tmp += ".tmp-" + std::to_string(::getpid());
+    int error = 0;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        if (!writeAll(fd, text) || ::fsync(fd) != 0) error = errno;
+        if (::close(fd) != 0 && error == 0) error = errno;
+        if (error == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) error = errno;
+        if (error != 0) ::unlink(tmp.c_str());
+    }
+    if (error != 0) {
+        const std::string reason = std::strerror(error);
+        Log::errorf("Preferences cannot be saved to '{}': {}", path.string(), reason);
+        if (!s.saveFailureShown) StorageNotices::post({StorageNotice::Kind::CannotSave, reason, path.parent_path()});
+        s.saveFailureShown = true;
         return false;
     }
     // Make the rename itself durable.
@@ -156,7 +218,8 @@ bool Preferences::save() {
         ::fsync(dir);
         ::close(dir);
     }
-    store().dirty = false;
+    s.dirty = false;
+    s.saveFailureShown = false;
     return true;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // The key-value preference store: one JSON object in <data-dir>/preferences.json.
 // save() writes a temporary file, flushes it to disk and renames it over the old one, so the file
-// on disk always holds either the old or the new content. A file that is not a JSON object is
-// moved aside as preferences.json.corrupt-<timestamp> and the store starts empty.
+// on disk always holds either the old or the new content; temporary files left by a save that
+// was killed are removed at the next start. A file that is not a JSON object, or is nested
+// deeper than 64 levels, is moved aside as preferences.json.corrupt-<timestamp> and the store
+// starts empty. A file that exists but cannot be read (no permission, a folder of that name) is
+// never overwritten: the store runs in memory and nothing is saved. Each of these, and a save
+// that fails, is posted as a StorageNotice for the player.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,7 +24,8 @@ public:
     static bool hasKey(std::string_view key);
     static void deleteKey(std::string_view key);
     static void deleteAll();
-    // Returns false (with an error line) when the file cannot be written.
+    // Returns false (with an error line) when the file cannot be written; the next save tries
+    // again. The first failure after a good save posts a notice.
     static bool save();
 
     static std::filesystem::path filePath();

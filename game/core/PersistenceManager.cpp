@@ -11,6 +11,7 @@
 #include "engine/core/Settings.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/storage/Preferences.hpp"
+#include "engine/storage/StorageNotices.hpp"
 #include "game/core/GameStateJson.hpp"
 #include "game/menus/Constants.hpp"
 #include "game/rankings/AzureService.hpp"
@@ -127,9 +128,10 @@ void PersistenceManager::keepAside(const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
-    if (out)
+    if (out) {
         engine::Log::errorf("PersistenceManager: the unreadable game state was kept as '{}'", path.string());
-    else
+        engine::StorageNotices::post({engine::StorageNotice::Kind::SetAside, "", path});
+    } else
         engine::Log::errorf("PersistenceManager: the unreadable game state could not be kept as '{}'", path.string());
 }
 

@@ -14,6 +14,7 @@
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/storage/Preferences.hpp"
+#include "engine/storage/StorageNotices.hpp"
 
 using namespace engine;
 
@@ -65,12 +66,20 @@ TEST(Preferences, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(Preferences::save());
 }
 
+std::filesystem::path besidePreferences(const std::string& suffix) {
+    auto path = Preferences::filePath();
+    path += suffix;
+    return path;
+}
+
+// Hundreds of saves killed at random moments: the file is always one whole save, and the
+// temporary files the killed saves left are gone at the next start.
 TEST(Preferences, AKilledSaveNeverLeavesATornFile) {
     HeadlessApp app;
     Preferences::setString("k", payload(0));
     ASSERT_TRUE(Preferences::save());
     std::mt19937 rng(12345);
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 300; ++round) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -79,7 +88,7 @@ TEST(Preferences, AKilledSaveNeverLeavesATornFile) {
                 Preferences::save();
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(200 + rng() % 5000));
+        std::this_thread::sleep_for(std::chrono::microseconds(100 + rng() % 3000));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -90,6 +99,83 @@ TEST(Preferences, AKilledSaveNeverLeavesATornFile) {
         EXPECT_EQ(value.size() % first.size(), 0u);
         EXPECT_EQ(value.find_first_not_of(first), std::string::npos);  // one whole save, not a mix
     }
+    // A save killed for certain between writing its temporary file and renaming it.
+    pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    { std::ofstream(besidePreferences(".tmp-" + std::to_string(dead))) << "{\"k\":"; }
+    { std::ofstream(besidePreferences(".tmp-1")) << "{}"; }  // a game that still runs (pid 1 always does)
+
+    Preferences::reload();
+    EXPECT_TRUE(Preferences::hasKey("k"));
+    std::vector<std::string> temporaries;
+    for (const auto& e : std::filesystem::directory_iterator(app.dataDir()))
+        if (e.path().filename().string().find(".tmp-") != std::string::npos)
+            temporaries.push_back(e.path().filename().string());
+    EXPECT_EQ(temporaries, std::vector<std::string>{"preferences.json.tmp-1"});
+}
+
+TEST(Preferences, AFileNestedTooDeeplyIsSetAsideAndSavingGoesOn) {
+    HeadlessApp app;
+    StorageNotices::take();
+    const size_t depth = 100000;  // deep enough to overflow any recursive walk of the tree
+    const std::string text = "{\"k\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    { std::ofstream(Preferences::filePath(), std::ios::binary) << text; }
+    Preferences::reload();
+    LogCapture log;
+    EXPECT_FALSE(Preferences::hasKey("k"));
+    EXPECT_EQ(log.texts(LogLevel::Error).size(), 1u);
+    Preferences::setString("lang", "fr");
+    EXPECT_TRUE(Preferences::save());
+    auto notices = StorageNotices::take();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, StorageNotice::Kind::SetAside);
+    EXPECT_EQ(notices[0].path.filename().string().rfind("preferences.json.corrupt-", 0), 0u);
+    EXPECT_EQ(readFile(notices[0].path), text);
+}
+
+// Running as root, no permission bit stops us reading: a folder of the file's name stands for
+// every file that exists and cannot be opened.
+TEST(Preferences, AnExistingFileThatCannotBeReadIsNeverOverwritten) {
+    HeadlessApp app;
+    StorageNotices::take();
+    std::filesystem::create_directories(Preferences::filePath() / "kept");
+    Preferences::reload();
+    LogCapture log;
+    EXPECT_FALSE(Preferences::hasKey("lang"));
+    Preferences::setString("lang", "fr");
+    EXPECT_EQ(Preferences::getString("lang"), "fr");  // the game plays on from memory
+    EXPECT_FALSE(Preferences::save());
+    EXPECT_TRUE(std::filesystem::is_directory(Preferences::filePath() / "kept"));
+    EXPECT_EQ(log.texts(LogLevel::Error).size(), 2u);  // cannot be read; not saved
+    const std::vector<StorageNotice> expected = {
+        {StorageNotice::Kind::CannotRead, "it is a folder, not a file", Preferences::filePath()}};
+    EXPECT_EQ(StorageNotices::take(), expected);
+}
+
+TEST(Preferences, ASaveThatFailsIsAnnouncedOnceAndTriedAgainAtTheNextSave) {
+    HeadlessApp app;
+    Preferences::setString("a", "1");
+    StorageNotices::take();
+    // The save's temporary file cannot be made where a folder has its name.
+    const auto blocker = besidePreferences(".tmp-" + std::to_string(getpid())) / "x";
+    std::filesystem::create_directories(blocker);
+    LogCapture log;
+    EXPECT_FALSE(Preferences::save());
+    EXPECT_FALSE(Preferences::save());
+    const std::vector<StorageNotice> once = {{StorageNotice::Kind::CannotSave, "Is a directory", app.dataDir()}};
+    EXPECT_EQ(StorageNotices::take(), once);
+    EXPECT_EQ(log.texts(LogLevel::Error).size(), 2u);
+
+    std::filesystem::remove_all(blocker.parent_path());
+    EXPECT_TRUE(Preferences::save());
+    Preferences::reload();
+    EXPECT_EQ(Preferences::getString("a"), "1");
+    std::filesystem::create_directories(blocker);
+    EXPECT_FALSE(Preferences::save());  // a new failure after a good save is told again
+    EXPECT_EQ(StorageNotices::take(), once);
+    std::filesystem::remove_all(blocker.parent_path());
 }
 
 TEST(Resources, PathsResolveWithOrWithoutExtension) {

@@ -81,6 +81,28 @@ TEST_F(AnalyticsTest, WritesOneLinePerEventOnlyOnceInitialised) {
     EXPECT_EQ(capture.designIds(), (std::vector<std::string>{"early", "tutorial:finish:roads"}));
 }
 
+TEST_F(AnalyticsTest, TheFileIsRotatedAtOneMebibyteKeepingOneOlderFile) {
+    const auto path = app.dataDir() / "analytics.jsonl";
+    auto old = path;
+    old += ".1";
+    const std::string event = "{\"event\":\"design\",\"id\":\"next\"}\n";
+    const std::string nearlyFull(1024 * 1024 - event.size(), 'x');
+    { std::ofstream(path, std::ios::binary) << nearlyFull; }
+    Analytics::initialize();
+    Analytics::designEvent("next");  // fits exactly
+    EXPECT_EQ(readFile(path), nearlyFull + event);
+    EXPECT_FALSE(std::filesystem::exists(old));
+
+    Analytics::designEvent("next");  // would pass the limit: the full file becomes the old one
+    EXPECT_EQ(readFile(old), nearlyFull + event);
+    EXPECT_EQ(readFile(path), event);
+
+    { std::ofstream(path, std::ios::binary | std::ios::app) << nearlyFull; }
+    Analytics::designEvent("next");  // a second rotation replaces the older file
+    EXPECT_EQ(readFile(old), event + nearlyFull);
+    EXPECT_EQ(readFile(path), event);
+}
+
 TEST_F(AnalyticsTest, AnUnwritableFileCostsOneErrorLineAndNoEvent) {
     // A folder where the file should be: appending fails.
     Settings::set("analyticsFile", app.dataDir().string());
