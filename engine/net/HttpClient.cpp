@@ -4,9 +4,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <mutex>
+
+#include "engine/core/FileRead.hpp"
 
 namespace engine::net {
 namespace {
@@ -18,13 +18,6 @@ void globalInit() {
 
 CURLM* multiOf(void* p) { return static_cast<CURLM*>(p); }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 // Where libcurl looks for the system roots when it is given no CA of ours: a bundle file and a
 // folder of hashed certificates.
 std::string defaultCaLocation(CURLINFO which) {
@@ -35,6 +28,31 @@ std::string defaultCaLocation(CURLINFO which) {
         curl_easy_cleanup(probe);
     }
     return path;
+}
+
+// Plain HTTP only to this machine (a local service during development); everything else must
+// be HTTPS, so that the certificate checks always apply. Empty when the address may be used.
+std::string refusedAddress(const std::string& url) {
+    CURLU* parsed = curl_url();
+    if (!parsed) return "The HTTP client could not start a request";
+    std::string refusal;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+        refusal = fmt::format("\"{}\" is not a web address", url);
+    } else if (std::string_view(scheme) == "http") {
+        const std::string_view name(host);
+        const bool loopback = name == "localhost" || name == "[::1]" || name.substr(0, 4) == "127.";
+        if (!loopback) refusal = fmt::format("\"{}\" is plain HTTP: only HTTPS is used, except on the loopback", url);
+    } else if (std::string_view(scheme) != "https") {
+        refusal = fmt::format("\"{}\" is neither HTTPS nor HTTP", url);
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(parsed);
+    return refusal;
 }
 
 std::string describeSize(std::size_t bytes) {
@@ -50,6 +68,7 @@ struct HttpClient::Exchange::Transfer {
     HttpRequest request;
     std::size_t maxBody = 0;
     bool oversize = false;
+    bool redirected = false;  // a 3xx reply: ended at its first body byte
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -61,6 +80,12 @@ struct HttpClient::Exchange::Transfer {
         auto* exchange = static_cast<HttpClient::Exchange*>(user);
         Transfer& t = *exchange->transfer_;
         size_t bytes = size * count;
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 300 && status < 400) {
+            t.redirected = true;
+            return 0;
+        }
         if (exchange->response_.body.size() + bytes > t.maxBody) {
             t.oversize = true;
             return 0;  // libcurl ends the transfer with a write error
@@ -77,9 +102,12 @@ HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
     globalInit();
     multi_ = curl_multi_init();
     if (!options_.caFile.empty()) {
-        std::string extra;
-        if (!readFile(options_.caFile, extra) || extra.empty()) {
-            caFileError_ = fmt::format("Cannot read the CA file \"{}\"", options_.caFile);
+        FileRead file = readFile(options_.caFile);
+        std::string extra = std::move(file.bytes);
+        if (!file.ok()) {
+            caFileError_ = fmt::format("Cannot read the CA file \"{}\": {}", options_.caFile, file.reason);
+        } else if (extra.empty()) {
+            caFileError_ = fmt::format("The CA file \"{}\" is empty", options_.caFile);
         } else if (std::string folder = defaultCaLocation(CURLINFO_CAPATH); !folder.empty()) {
             // Our CA as the bundle, the system roots from their hashed folder: both are trusted,
             // and libcurl keeps the loaded store between requests.
@@ -88,8 +116,7 @@ HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
             // No system folder: one bundle of the system roots and ours.
             std::string system;
             std::string bundle = defaultCaLocation(CURLINFO_CAINFO);
-            readFile(bundle.empty() ? "/etc/ssl/certs/ca-certificates.crt" : bundle, system);
-            caBundle_ = std::move(system);
+            caBundle_ = readFile(bundle.empty() ? "/etc/ssl/certs/ca-certificates.crt" : bundle).bytes;
             if (!caBundle_.empty() && caBundle_.back() != '\n') caBundle_ += '\n';
             caBundle_ += extra;
         }
@@ -118,6 +145,10 @@ std::shared_ptr<HttpClient::Exchange> HttpClient::send(HttpRequest request) {
         fail(*exchange, fmt::format("Unsupported HTTP method \"{}\"", request.method));
         return exchange;
     }
+    if (std::string refusal = refusedAddress(request.url); !refusal.empty()) {
+        fail(*exchange, std::move(refusal));
+        return exchange;
+    }
     CURL* easy = multi_ ? curl_easy_init() : nullptr;
     if (!easy) {
         fail(*exchange, "The HTTP client could not start a request");
@@ -137,6 +168,9 @@ std::shared_ptr<HttpClient::Exchange> HttpClient::send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    // A redirect is a failure: it is neither followed nor read.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     if (!caPath_.empty()) {
         curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
         curl_easy_setopt(easy, CURLOPT_CAPATH, caPath_.c_str());
@@ -212,6 +246,7 @@ void HttpClient::finish(Exchange& exchange, int curlCode) {
     curl_easy_getinfo(t.easy, CURLINFO_HTTP_VERSION, &version);
     r.status = static_cast<int>(status);
     auto code = static_cast<CURLcode>(curlCode);
+    if (t.redirected) code = CURLE_OK;  // the reply's head is all there is to know
     if (t.oversize || code == CURLE_FILESIZE_EXCEEDED) {
         r.transportOk = false;
         r.body.clear();
@@ -223,7 +258,8 @@ void HttpClient::finish(Exchange& exchange, int curlCode) {
         if (t.errorBuffer[0]) r.error += fmt::format(": {}", t.errorBuffer);
     } else {
         r.transportOk = true;
-        if (r.status >= 400) {
+        if (r.status >= 300) {
+            r.body.clear();
             const char* v = version == CURL_HTTP_VERSION_2_0 ? "2" : version == CURL_HTTP_VERSION_1_0 ? "1.0" : "1.1";
             r.error = fmt::format("HTTP/{} {} {}", v, r.status, statusName(r.status));
         }

@@ -4,7 +4,8 @@
 // Completion is read from the exchange on the main thread.
 //
 // Certificates are always validated against the system roots; a CA file adds one trusted root
-// for a self-hosted service. A connection timeout, an overall timeout and a limit on the reply
+// for a self-hosted service. TLS 1.2 is the least version spoken; plain HTTP is refused unless
+// the host is on the loopback (localhost, 127.0.0.0/8, [::1]). A connection timeout, an overall timeout and a limit on the reply
 // body turn a dead, silent or runaway service into a failed exchange.
 #include <cstddef>
 #include <memory>
@@ -28,10 +29,11 @@ struct HttpResponse {
     bool transportOk = false;
     int status = 0;  // HTTP status of the reply, 0 when there was none
     std::string body;
-    // Set for a transport failure and for an HTTP status of 400 or more.
+    // Set for a transport failure and for an HTTP status of 300 or more (redirects are not
+    // followed, and the body of a reply with such a status is dropped).
     std::string error;
 
-    bool succeeded() const { return transportOk && status < 400; }
+    bool succeeded() const { return transportOk && status >= 200 && status < 300; }
 };
 
 struct HttpOptions {

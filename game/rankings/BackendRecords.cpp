@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.hpp"
+
 namespace ferlow {
 namespace {
 
@@ -71,7 +73,11 @@ std::string wrongType(std::string_view name, std::string_view expected) {
     return fmt::format("The reply's \"{}\" is not {}", name, expected);
 }
 
+// Deeper than any record of the service by far; a deeper reply is refused before it is parsed.
+constexpr int kMaxReplyNesting = 64;
+
 std::string parseObject(std::string_view body, json& out) {
+    if (!engine::jsonNestingWithin(body, kMaxReplyNesting)) return "The reply is nested too deeply";
     out = json::parse(body.begin(), body.end(), nullptr, false);
     if (out.is_discarded()) return "The reply is not valid JSON";
     if (!out.is_object()) return "The reply is not a JSON object";

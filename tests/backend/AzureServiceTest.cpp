@@ -105,7 +105,7 @@ TEST_F(AzureServiceTest, RepliesAreReadByTheFailureRules) {
         const char* name;
         Op op;
         int status;
-        const char* body;
+        std::string body;
         bool ok;
         std::string expect;
         std::string logLine;  // the "responded with" line, empty when none is written
@@ -136,6 +136,14 @@ TEST_F(AzureServiceTest, RepliesAreReadByTheFailureRules) {
          "The UpdatePlayer reply has no \"Player\"", ""},
         {"rankings without Players", Op::GetRankings, 200, R"({"Status":200})", false,
          "The GetRankings reply has no \"Players\"", ""},
+        {"redirect, not followed and not read", Op::GetRankings, 302, R"({"Players":[]})", false,
+         "HTTP/1.1 302 Found", ""},
+        {"redirect without a body", Op::GetPlayer, 301, "", false, "HTTP/1.1 301 Moved Permanently", ""},
+        {"nested deeper than 64", Op::GetRankings, 200,
+         R"({"Players":[],"x":)" + std::string(64, '[') + std::string(64, ']') + "}", false,
+         "The reply is nested too deeply", ""},
+        {"nested 64 deep", Op::GetRankings, 200, R"({"Players":[],"x":)" + std::string(63, '[') + std::string(63, ']') + "}",
+         true, "players", ""},
         {"not JSON", Op::GetRankings, 200, "<html>maintenance</html>", false, "The reply is not valid JSON", ""},
         {"not an object", Op::GetPlayer, 200, "[1,2]", false, "The reply is not a JSON object", ""},
         {"wrong member type", Op::GetPlayer, 200, R"({"Player":{"Score":"many"}})", false,
@@ -157,7 +165,7 @@ TEST_F(AzureServiceTest, RepliesAreReadByTheFailureRules) {
         if (!c.logLine.empty()) {
             EXPECT_TRUE(log.contains(c.logLine)) << c.name;
         }
-        if (c.status >= 400) {
+        if (c.status >= 300) {
             EXPECT_FALSE(log.containsSubstring("responded with")) << c.name;
         }
     }
@@ -231,6 +239,10 @@ TEST_F(AzureServiceTest, TransportFailuresEndInTheFailureCallback) {
         {"closed port", "https://127.0.0.1:" + std::to_string(testing::closedPort()), trusting(), "connect"},
         {"server that never answers", "https://127.0.0.1:" + std::to_string(silent.port()), quick, "Timeout"},
         {"CA file that cannot be read", ours.baseAddress(), engine::net::HttpOptions{"/nonexistent/ca.pem"}, "CA file"},
+        {"CA file that is a folder", ours.baseAddress(), engine::net::HttpOptions{pki.dir.string()}, "it is a folder"},
+        {"plain HTTP to another host", "http://ferlow.invalid", trusting(), "only HTTPS is used, except on the loopback"},
+        {"plain HTTP on the loopback is tried",
+         "http://127.0.0.1:" + std::to_string(testing::closedPort()), trusting(), "connect"},
     };
     for (const auto& c : cases) {
         auto s = service(c.base, c.options);
