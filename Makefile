@@ -4,7 +4,7 @@ ARGS ?=
 # Extra configure flags; CI passes -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps test-deps tool-deps build test-asan test-tsan bench fuzz format clean
+.PHONY: run test deps test-deps tool-deps build test-asan test-tsan bench fuzz fuzz-campaign format clean
 
 # What running the game needs; `make test` and the tools install the rest (scripts/deps/).
 run: deps
@@ -45,6 +45,12 @@ bench: build
 fuzz: test-deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
+
+# Every fuzz target at once for SECONDS seconds each; new inputs that reach new code join
+# fuzz/corpus/<target>/.
+SECONDS ?= 600
+fuzz-campaign: fuzz
+	bash fuzz/campaign.sh build/fuzz $(SECONDS)
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
