@@ -2,6 +2,9 @@
 
 #include <duktape.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -24,9 +27,61 @@ const JsValue& JsCall::arg(size_t index) const {
 struct JsEngine::Impl {
     duk_context* ctx = nullptr;
     std::vector<HostFunction> functions;
+    std::size_t heapCap = 0;
+    std::size_t heapUsed = 0;  // the running script's thread only
+    std::atomic<std::int64_t> budgetNs{0};
+    // When the script last entered its own code (steady clock, ns); 0 while it is in a host call
+    // or no script runs.
+    std::atomic<std::int64_t> ownCodeSince{0};
+    std::atomic<bool> interrupted{false};
 };
 
 namespace {
+
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The heap's allocator: every block carries its size in front, so the total can be capped.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+void* heapAlloc(void* udata, duk_size_t size) {
+    auto* impl = static_cast<JsEngine::Impl*>(udata);
+    if (impl->interrupted.load(std::memory_order_relaxed) || size > impl->heapCap - impl->heapUsed) return nullptr;
+    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+    if (!block) return nullptr;
+    *reinterpret_cast<std::size_t*>(block) = size;
+    impl->heapUsed += size;
+    return block + kHeader;
+}
+
+void heapFree(void* udata, void* ptr) {
+    if (!ptr) return;
+    auto* impl = static_cast<JsEngine::Impl*>(udata);
+    auto* block = static_cast<unsigned char*>(ptr) - kHeader;
+    impl->heapUsed -= *reinterpret_cast<std::size_t*>(block);
+    std::free(block);
+}
+
+void* heapRealloc(void* udata, void* ptr, duk_size_t size) {
+    if (!ptr) return heapAlloc(udata, size);
+    if (size == 0) {
+        heapFree(udata, ptr);
+        return nullptr;
+    }
+    auto* impl = static_cast<JsEngine::Impl*>(udata);
+    auto* block = static_cast<unsigned char*>(ptr) - kHeader;
+    const std::size_t old = *reinterpret_cast<std::size_t*>(block);
+    if (size > old &&
+        (impl->interrupted.load(std::memory_order_relaxed) || size - old > impl->heapCap - impl->heapUsed))
+        return nullptr;
+    auto* grown = static_cast<unsigned char*>(std::realloc(block, size + kHeader));
+    if (!grown) return nullptr;
+    *reinterpret_cast<std::size_t*>(grown) = size;
+    impl->heapUsed = impl->heapUsed - old + size;
+    return grown + kHeader;
+}
 
 [[noreturn]] void onFatal(void*, const char* message) {
     Log::errorf("JavaScript interpreter failed fatally: {}", message ? message : "(no message)");
@@ -122,6 +177,16 @@ bool dispatch(duk_context* ctx) noexcept {
             duk_push_error_object_raw(ctx, DUK_ERR_ERROR, nullptr, 0, "host function is missing");
             return false;
         }
+        if (impl->interrupted.load()) {
+            duk_push_error_object_raw(ctx, DUK_ERR_RANGE_ERROR, nullptr, 0, "the script was stopped");
+            return false;
+        }
+        // Time in the host is not the script's: its budget starts again when the call returns.
+        impl->ownCodeSince.store(0);
+        struct BackInScript {
+            JsEngine::Impl& impl;
+            ~BackInScript() { impl.ownCodeSince.store(nowNs()); }
+        } backInScript{*impl};
         std::vector<JsValue> args;
         duk_idx_t top = duk_get_top(ctx);
         args.reserve(static_cast<size_t>(top));
@@ -227,8 +292,9 @@ JsError readError(duk_context* ctx, std::string_view fileName) {
 
 }  // namespace
 
-JsEngine::JsEngine() : impl_(std::make_unique<Impl>()) {
-    impl_->ctx = duk_create_heap(nullptr, nullptr, nullptr, impl_.get(), onFatal);
+JsEngine::JsEngine(JsLimits limits) : impl_(std::make_unique<Impl>()) {
+    setLimits(limits);
+    impl_->ctx = duk_create_heap(heapAlloc, heapRealloc, heapFree, impl_.get(), onFatal);
     if (!impl_->ctx) {
         Log::error("JavaScript interpreter could not be created");
         return;
@@ -299,6 +365,21 @@ void JsEngine::registerGetter(std::string_view object, std::string_view name, Ho
     define(*impl_, {&o, &n, static_cast<int>(impl_->functions.size() - 1), Registration::Getter}, nullptr);
 }
 
+void JsEngine::setLimits(JsLimits limits) {
+    limits_ = limits;
+    impl_->heapCap = std::max(limits.heapBytes, impl_->heapUsed);
+    impl_->budgetNs.store(std::chrono::duration_cast<std::chrono::nanoseconds>(limits.budget).count());
+}
+
+bool JsEngine::overBudget() const {
+    const std::int64_t since = impl_->ownCodeSince.load();
+    return since != 0 && nowNs() - since > impl_->budgetNs.load();
+}
+
+void JsEngine::interrupt() { impl_->interrupted.store(true); }
+
+std::size_t JsEngine::heapBytes() const { return impl_->heapUsed; }
+
 JsRunResult JsEngine::run(std::string_view code, std::string_view fileName) {
     JsRunResult result;
     duk_context* ctx = impl_->ctx;
@@ -306,12 +387,20 @@ JsRunResult JsEngine::run(std::string_view code, std::string_view fileName) {
         result.error = {"JavaScript interpreter is not available", 0, std::string(fileName)};
         return result;
     }
+    impl_->interrupted.store(false);
+    impl_->ownCodeSince.store(nowNs());
+    struct LeavingScript {
+        Impl& impl;
+        ~LeavingScript() { impl.ownCodeSince.store(0); }
+    } leaving{*impl_};
     duk_idx_t base = duk_get_top(ctx);
     duk_push_lstring(ctx, fileName.data(), fileName.size());
     // Eval semantics: the text's completion value is the result, and its declarations become
     // globals that later runs on this heap still see.
     duk_int_t rc = duk_pcompile_lstring_filename(ctx, DUK_COMPILE_EVAL, code.data(), code.size());
     if (rc == DUK_EXEC_SUCCESS) rc = duk_pcall(ctx, 0);
+    // The script's code is over: what it left is read with the heap working again.
+    impl_->interrupted.store(false);
     if (rc == DUK_EXEC_SUCCESS) {
         result.ok = true;
         result.value = readValue(ctx, -1);

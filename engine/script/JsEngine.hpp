@@ -18,6 +18,16 @@
 // What a script reaches: the language's own built-ins and the globals registered here, nothing
 // else (no module loader, no file or process access; the interpreter's own "Duktape" object is
 // removed).
+//
+// Limits: the heap has a size cap (an allocation past it fails, and the script gets an "alloc failed" error
+// it cannot get round for long), and a time budget for the script's own code between two host
+// calls. Debian's Duktape is built without its execution-timeout hook, so the interpreter cannot
+// stop a loop by itself: the thread that owns the run watches overBudget() from outside and calls
+// interrupt(), after which every host call and every allocation fails; a script that still runs
+// after that computes without touching anything but its own heap, and its owner may abandon it.
+#include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,9 +76,15 @@ struct JsRunResult {
     JsError error;  // when not ok
 };
 
+struct JsLimits {
+    std::size_t heapBytes = 64u * 1024u * 1024u;
+    // The longest stretch of the script's own code between two host calls.
+    std::chrono::milliseconds budget{3000};
+};
+
 class JsEngine {
 public:
-    JsEngine();
+    explicit JsEngine(JsLimits limits = {});
     ~JsEngine();
     JsEngine(const JsEngine&) = delete;
     JsEngine& operator=(const JsEngine&) = delete;
@@ -90,10 +106,21 @@ public:
     // exceptions, failed host calls) come back with their message and line; they never throw.
     JsRunResult run(std::string_view code, std::string_view fileName = "script");
 
+    // While no script runs.
+    void setLimits(JsLimits limits);
+    const JsLimits& limits() const { return limits_; }
+    // Any thread: a script is running its own code and has been for longer than the budget.
+    bool overBudget() const;
+    // Any thread: from now until the running script's code ends, host calls and allocations fail.
+    void interrupt();
+    // Bytes the heap holds now.
+    std::size_t heapBytes() const;
+
     struct Impl;
 
 private:
     std::unique_ptr<Impl> impl_;
+    JsLimits limits_;
     std::vector<std::string> names_;
 };
 

@@ -13,6 +13,10 @@ struct DialogueTiming {
     std::chrono::milliseconds answerPoll{10};
     // Multiplies the script's own pauses ("Wait", titles, intro texts).
     double scriptPauseScale = 1.0;
+    // The longest a script may compute between two commands. Past it the script is stopped (its
+    // commands and allocations fail), the scene finishes as for a script error, and a script
+    // that keeps computing all the same is left to itself on its thread.
+    std::chrono::milliseconds scriptBudget{3000};
     // Told (on the script thread) the length of each of the script's own pauses before scaling.
     std::function<void(std::chrono::milliseconds)> onScriptPause;
 };

@@ -1,5 +1,8 @@
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -18,12 +21,20 @@ namespace ferlow {
 
 using engine::Log;
 
+namespace {
+// Runs and interpreters whose script never stopped: their thread may use them until the process
+// ends, so they are never freed (and stay reachable from here).
+std::vector<void*>& abandonedForGood() {
+    static auto* kept = new std::vector<void*>();
+    return *kept;
+}
+}  // namespace
+
 DramaticDialogueSystem::DramaticDialogueSystem() = default;
 
 DramaticDialogueSystem::~DramaticDialogueSystem() {
     // onDestroy normally did this; a host that never woke up has no thread, but make sure.
-    cancel_.store(true);
-    if (run_ && run_->thread.joinable()) run_->thread.join();
+    stopRun();
 }
 
 void DramaticDialogueSystem::awake() {
@@ -33,14 +44,8 @@ void DramaticDialogueSystem::awake() {
 void DramaticDialogueSystem::initialize() {
     if (initialized_) return;
     initialized_ = true;
-    js_ = std::make_unique<engine::script::JsEngine>();
     input_ = std::make_shared<engine::script::ScriptInputState>();
-    DialogueStageCommands::install(*this, *js_);
-    // The scene's time, read by the script on its own thread from the value the main thread
-    // publishes each frame.
-    js_->registerGetter("time", [this](engine::script::JsCall&) {
-        return engine::script::JsValue::number(time_.load(std::memory_order_relaxed));
-    });
+    makeInterpreter();
 
     if (auto* panel = interactionPanel.get())
         interactiveTextController = panel->componentInChildren<InteractiveTextController>(true);
@@ -51,6 +56,16 @@ void DramaticDialogueSystem::initialize() {
     for (const auto* list : {&inSceneSpots, &outSceneSpots})
         for (const auto& spot : *list)
             if (auto* s = spot.get()) _internal_scene_spots[s->name()] = spot;
+}
+
+void DramaticDialogueSystem::makeInterpreter() {
+    js_ = std::make_unique<engine::script::JsEngine>();
+    DialogueStageCommands::install(*this, *js_);
+    // The scene's time, read by the script on its own thread from the value the main thread
+    // publishes each frame.
+    js_->registerGetter("time", [this](engine::script::JsCall&) {
+        return engine::script::JsValue::number(time_.load(std::memory_order_relaxed));
+    });
 }
 
 void DramaticDialogueSystem::start() {
@@ -104,8 +119,11 @@ engine::Task DramaticDialogueSystem::InterpreterTask() {
                                  : std::make_shared<InteractiveTextController::AnswerFields>();
     run_ = std::move(run);
     ScriptRun* r = run_.get();
+    engine::script::JsLimits limits = js_->limits();
+    limits.budget = r->timing.scriptBudget;
+    js_->setLimits(limits);
     try {
-        r->thread = std::thread([this, r] { scriptMain(*r); });
+        r->thread = std::thread([this, r, js = js_.get()] { scriptMain(*r, *js); });
     } catch (const std::system_error& e) {
         // No thread, no script: close the scene rather than leave it up.
         Log::errorf("Dialogue script \"{}\" could not start: {}", r->name, e.what());
@@ -115,13 +133,21 @@ engine::Task DramaticDialogueSystem::InterpreterTask() {
     co_await engine::nextFrame();
 }
 
-void DramaticDialogueSystem::scriptMain(ScriptRun& run) {
-    auto result = js_->run(run.code, run.name);
+void DramaticDialogueSystem::scriptMain(ScriptRun& run, engine::script::JsEngine& js) {
+    run.threadId.store(static_cast<int>(::gettid()));
+    auto result = js.run(run.code, run.name);
+    {
+        std::lock_guard guard(run.exitLock);
+        run.leftInterpreter = true;
+        if (run.abandoned) return;  // the host may be gone: nothing of it may be touched
+    }
     if (cancelled()) {
         // Torn down: nothing more may reach the stage. After "Finish" this is just the end.
         if (!run.finishCalled) Log::info("DramaticDialogueSystem: script \"" + run.name + "\" stopped");
     } else {
-        if (!result.ok) {
+        if (run.runaway.load()) {
+            // Already logged when it was stopped; the error it ended with is the stop itself.
+        } else if (!result.ok) {
             if (result.error.line > 0)
                 Log::errorf("Dialogue script \"{}\" failed at line {}: {}", run.name, result.error.line,
                             result.error.message);
@@ -141,9 +167,67 @@ void DramaticDialogueSystem::reapFinishedRun() {
     run_.reset();
 }
 
+void DramaticDialogueSystem::superviseRun() {
+    if (!run_ || run_->done.load() || !js_->overBudget()) return;
+    ScriptRun& run = *run_;
+    const auto now = std::chrono::steady_clock::now();
+    if (!run.stopRequested) {
+        run.stopRequested = true;
+        run.stoppedAt = now;
+        run.runaway.store(true);
+        Log::errorf("Dialogue script \"{}\" computed for more than {} ms without a command; it is stopped",
+                    run.name, run.timing.scriptBudget.count());
+        js_->interrupt();
+        return;
+    }
+    if (now - run.stoppedAt < run.timing.scriptBudget || !abandonRun()) return;
+    makeInterpreter();
+    // Finished as "Finish" would: nothing of the abandoned script reaches the stage any more.
+    if (auto* player = VideoManager.get()) player->stop();
+    if (auto* surface = VideoRawImage.get()) surface->setActive(false);
+    closeScene(std::exchange(atSceneFinished, nullptr));
+}
+
+bool DramaticDialogueSystem::abandonRun() {
+    ScriptRun& run = *run_;
+    {
+        std::lock_guard guard(run.exitLock);
+        if (run.leftInterpreter) return false;
+        run.abandoned = true;
+    }
+    Log::errorf("Dialogue script \"{}\" does not stop; it is left to itself", run.name);
+    // It may spin for as long as the game runs: at the lowest priority.
+    if (int tid = run.threadId.load()) setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 19);
+    run.thread.detach();
+    abandonedForGood().push_back(run_.release());
+    abandonedForGood().push_back(js_.release());
+    {
+        std::lock_guard guard(lock_);
+        q.clear();
+        qc.clear();
+    }
+    current_.reset();
+    return true;
+}
+
+void DramaticDialogueSystem::stopRun() {
+    cancel_.store(true);
+    if (!run_) return;
+    if (js_) js_->interrupt();
+    // A script in a command or a pause sees the cancel at once; one that only computes may not.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!run_->done.load() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (run_->done.load() || !abandonRun()) {
+        if (run_->thread.joinable()) run_->thread.join();
+    }
+    run_.reset();
+}
+
 void DramaticDialogueSystem::update() {
     time_.store(engine::Time::time(), std::memory_order_relaxed);
     input_->capture();
+    superviseRun();
     tryStartNext();
     if (current_) return;
     DialogueRequestPtr next;
@@ -204,9 +288,7 @@ void DramaticDialogueSystem::onDisable() {
 }
 
 void DramaticDialogueSystem::onDestroy() {
-    cancel_.store(true);
-    if (run_ && run_->thread.joinable()) run_->thread.join();
-    run_.reset();
+    stopRun();
     pending_.clear();
 }
 

@@ -20,8 +20,15 @@
 // A script that fails (syntax error, unknown name, failing command) or ends without "Finish" is
 // logged and then finished as if it had called "Finish", so the stage never stays stuck.
 //
+// Runaway scripts: the main thread watches the script's own computing time between commands
+// (timing.scriptBudget). Past it the script is stopped: its commands and allocations fail, and
+// it normally ends with an error at once. One that computes on regardless cannot be stopped
+// (the interpreter has no hook for it): after another budget its thread is abandoned with its
+// interpreter, the scene finishes, and later scripts get a fresh interpreter.
+//
 // Tear-down: when the host is destroyed a running script is stopped (its next command fails)
-// and its thread joined.
+// and its thread joined; a thread that does not end within two seconds is abandoned, so the
+// game can always quit.
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -127,6 +134,13 @@ private:
     // What the script thread of one script works with. Made on the main thread before the
     // thread starts and dropped only after it has been joined.
     struct ScriptRun {
+        std::mutex exitLock;          // orders leaving the interpreter against abandoning the run
+        bool leftInterpreter = false;  // under exitLock
+        bool abandoned = false;        // under exitLock: the host may be gone
+        std::atomic<bool> runaway{false};
+        std::atomic<int> threadId{0};
+        bool stopRequested = false;  // main thread
+        std::chrono::steady_clock::time_point stoppedAt;
         std::string code;
         std::string name;
         DialogueTiming timing;
@@ -147,7 +161,15 @@ private:
     void tryStartNext();
     void reapFinishedRun();
     void complete(const DialogueRequestPtr& request);
-    void scriptMain(ScriptRun& run);
+    void makeInterpreter();
+    void scriptMain(ScriptRun& run, engine::script::JsEngine& js);
+    // Main thread: stops a script past its budget; abandons one that does not stop.
+    void superviseRun();
+    // Main thread: leaves the running script's thread and interpreter to themselves for good.
+    // False when the script has already left the interpreter (it then ends as usual).
+    bool abandonRun();
+    // Main thread, tear-down: stops the running script and joins or abandons its thread.
+    void stopRun();
     void finishScene(ScriptRun& run);
 
     // Script-thread helpers for the commands. False once the host is being torn down.

@@ -2,6 +2,8 @@
 // their line, and the platform helpers scripts get.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +14,7 @@
 
 using engine::script::JsCall;
 using engine::script::JsEngine;
+using engine::script::JsRunResult;
 using engine::script::JsValue;
 
 namespace {
@@ -95,6 +98,47 @@ TEST(JsEngine, ErrorsComeBackWithMessageAndLine) {
     auto r = js.run("throw 'plain';");
     EXPECT_EQ(r.error.message, "plain");
     EXPECT_EQ(r.error.line, 0);
+}
+
+TEST(JsEngine, TheHeapIsCappedAndTheScriptGetsAnErrorPastIt) {
+    JsEngine js({8u * 1024u * 1024u, std::chrono::milliseconds(60000)});
+    auto r = js.run("var kept = [];\nwhile (true) kept.push({n: kept.length, s: 'x' + kept.length});", "greedy.js");
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.message, "Error: alloc failed");
+    EXPECT_LE(js.heapBytes(), 8u * 1024u * 1024u);
+    // The heap is still good for the next script once the greedy one's values are dropped.
+    EXPECT_EQ(eval(js, "kept = null; 40 + 2"), "42");
+}
+
+// The budget counts the script's own code only: time in host calls is not the script's.
+TEST(JsEngine, AScriptPastItsBudgetIsStoppedFromAnotherThread) {
+    JsEngine js({64u * 1024u * 1024u, std::chrono::milliseconds(20)});
+    std::atomic<int> calls{0};
+    js.registerFunction("slowHost", [&](JsCall&) {
+        ++calls;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        return JsValue::null();
+    });
+    EXPECT_FALSE(js.overBudget());
+    EXPECT_EQ(eval(js, "slowHost(); slowHost(); 'waited'"), "waited");
+    EXPECT_EQ(calls.load(), 2);
+
+    // A loop that computes and allocates: once interrupted, its allocations fail (even the error
+    // for that may not be made: then it is a double error).
+    JsRunResult looped;
+    std::thread script([&] { looped = js.run("while (true) { var o = {n: 1}; }"); });
+    while (!js.overBudget()) std::this_thread::yield();
+    js.interrupt();
+    script.join();
+    EXPECT_FALSE(looped.ok);
+    EXPECT_FALSE(js.overBudget());
+    // Interrupted, host calls fail without reaching the host.
+    std::thread caller([&] { looped = js.run("while (true) { try { slowHost(); } catch (e) { break; } }"); });
+    while (calls.load() < 4) std::this_thread::yield();
+    js.interrupt();
+    caller.join();
+    EXPECT_LE(calls.load(), 5);
+    EXPECT_EQ(eval(js, "'usable again'"), "usable again");
 }
 
 TEST(JsEngine, GettersAskTheHostOnEveryRead) {

@@ -121,6 +121,47 @@ TEST_F(Lifecycle, TearingTheHostDownStopsAWaitingScript) {
     EXPECT_FALSE(reported("finished"));
 }
 
+// A script that never gives the stage a command again: stopped after its budget, left to itself
+// when it computes on regardless; the scene finishes as for a script error, and the next script
+// runs on a fresh interpreter.
+TEST_F(Lifecycle, ARunawayScriptIsStoppedAndTheSceneFinishes) {
+    build();
+    host->timing.scriptBudget = std::chrono::milliseconds(100);
+    run("Start();\nwhile (true) {}");
+    ASSERT_TRUE(runToEnd());
+    EXPECT_FALSE(host->object().activeSelf());
+    const std::vector<std::string> expected = {
+        "Dialogue script \"test.js\" computed for more than 100 ms without a command; it is stopped",
+        "Dialogue script \"test.js\" does not stop; it is left to itself"};
+    EXPECT_EQ(log.texts(engine::LogLevel::Error), expected);
+
+    log.clear();
+    run("Finish();", "next finished");
+    ASSERT_TRUE(pump([&] { return reported("next finished") && !host->isBusy(); }));
+    EXPECT_TRUE(log.texts(engine::LogLevel::Error).empty());
+}
+
+TEST_F(Lifecycle, AScriptPastItsMemoryLimitFailsLikeAnyOther) {
+    build();
+    host->scriptEngine()->setLimits({4u * 1024u * 1024u, std::chrono::milliseconds(60000)});
+    run("Start();\nvar all = [];\nwhile (true) all.push({n: all.length});");
+    ASSERT_TRUE(runToEnd());
+    EXPECT_FALSE(host->object().activeSelf());
+    auto errors = log.texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Dialogue script \"test.js\" failed at line 3: Error: alloc failed");
+}
+
+TEST_F(Lifecycle, TheGameCanQuitWhileAScriptLoopsForever) {
+    build();
+    run("Start();\nwhile (true) {}");
+    ASSERT_TRUE(pump([&] { return host->isScriptRunning(); }));
+    engine::SceneObject::destroy(host->object());
+    app->step();  // returns: the looping thread is left behind
+    EXPECT_TRUE(log.contains("Dialogue script \"test.js\" does not stop; it is left to itself"));
+    EXPECT_FALSE(reported("finished"));
+}
+
 TEST_F(Lifecycle, TheAutoPlayerPressesNextAndAnswersFromItsList) {
     build();
     auto& player = host->object().addComponent<ferlow::DialogueAutoPlayer>();
