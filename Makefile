@@ -46,11 +46,12 @@ fuzz: test-deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 
-# Every fuzz target at once for SECONDS seconds each; new inputs that reach new code join
-# fuzz/corpus/<target>/.
+# Every fuzz target at once for SECONDS seconds each; of the inputs that reach new code, the
+# KEEP smallest per target join fuzz/corpus/<target>/ (all of them stay in build/fuzz/corpus/).
 SECONDS ?= 600
+KEEP ?= 20
 fuzz-campaign: fuzz
-	bash fuzz/campaign.sh build/fuzz $(SECONDS)
+	bash fuzz/campaign.sh build/fuzz $(SECONDS) $(KEEP)
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
