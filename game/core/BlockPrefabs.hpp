@@ -2,9 +2,8 @@
 // The template objects of the level blocks, one per element type. The puzzle fixes what every
 // block is: an object with its PipeBlock (the type's connectors at _0), its picture as the first
 // child, and a box collision volume on movable blocks only, so that taps and drags reach only
-// them. The picture is the look's: the level scene passes its own builder; `simpleLook` is a
-// plain one (asphalt and lane marks for "roads", metal pipes for "pipes", dark glass with glowing
-// tubes and sleeping sparks for "neon") for tools, tests and benchmarks.
+// them. The picture is the look's builder (the level scene's is LevelBlocks; without one a
+// block has no picture, which is all the puzzle logic needs).
 //
 // Block frame: x to the right, y towards the row above, z into the ground. The collision volume
 // covers the whole cell across and the picture's full height, so a press anywhere on the tile, at
@@ -27,8 +26,6 @@ public:
     static engine::Prefab make(ElementType type, ModelBuilder buildModel);
     // One prototype per element type, in type order, ready for LevelPlayer::prototypes.
     static std::vector<Element> prototypes(const ModelBuilder& buildModel);
-    static std::vector<Element> prototypes(const std::string& levelType) { return prototypes(simpleLook(levelType)); }
-    static ModelBuilder simpleLook(const std::string& levelType);
 };
 
 }  // namespace ferlow

@@ -43,8 +43,15 @@ const LevelKind& LevelKind::neon() { return kNeon; }
 std::span<const LevelKind* const> LevelKind::all() { return kKinds; }
 const LevelKind* LevelKind::named(std::string_view name) { return findNamed(kKinds, name); }
 
+const Vehicle& Vehicle::truck() { return kTruck; }
 std::span<const Vehicle* const> Vehicle::all() { return kVehicles; }
 const Vehicle* Vehicle::named(std::string_view name) { return findNamed(kVehicles, name); }
+
+ThingChoice chooseThing(std::string_view thingId) {
+    if (thingId == "neon") return {ThingChoice::What::NoVehicle, nullptr};
+    if (const Vehicle* v = Vehicle::named(thingId)) return {ThingChoice::What::Drive, v};
+    return {};
+}
 
 std::string_view cargoActionName(CargoAction action) { return kCargoNames[static_cast<size_t>(action)]; }
 CargoAction parseCargoAction(std::string_view name) { return parseNamed<CargoAction>(kCargoNames, name); }

@@ -35,15 +35,22 @@ struct Vehicle {
     std::string_view loadSound;
     std::string_view unloadSound;
 
+    static const Vehicle& truck();
     static std::span<const Vehicle* const> all();
     // The vehicle with this name, or nullptr (for "neon", which drives none, and for any other
     // name).
     static const Vehicle* named(std::string_view name);
 };
 
-// The catalogue's thing column: empty leaves the level screen's vehicle as it is, "neon" means no
-// vehicle at all, any other value names a vehicle.
-inline constexpr std::string_view kNoVehicleThing = "neon";
+// What the catalogue's thing column asks of the level screen's vehicle: "neon" means no vehicle
+// at all, a vehicle's name that vehicle; anything else (the pipes levels' empty value) leaves the
+// choice as it is.
+struct ThingChoice {
+    enum class What { Keep, NoVehicle, Drive };
+    What what = What::Keep;
+    const Vehicle* vehicle = nullptr;  // for Drive
+};
+ThingChoice chooseThing(std::string_view thingId);
 
 // What the vehicle's load does at the end of the drive.
 enum class CargoAction { None, Forward, Reverse, Disable };

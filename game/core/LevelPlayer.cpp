@@ -34,15 +34,21 @@ bool LevelPlayer::Initialize(const std::string& levelType_, const std::string& l
 
     disableGameInteractions();
 
-    if (thingId == "car")
-        thing = thing1;
-    else if (thingId == "truck")
-        thing = thing2;
-    else if (thingId == "tractor")
-        thing = thing3;
-    else if (thingId == "neon")
+    kind = LevelKind::named(levelType);
+    const ThingChoice choice = chooseThing(thingId);
+    if (choice.what == ThingChoice::What::NoVehicle) {
         thing.reset();
+        vehicle = nullptr;
+    } else if (choice.what == ThingChoice::What::Drive) {
+        vehicle = choice.vehicle;
+        switch (vehicle->id) {
+            case Vehicle::Id::Car: thing = thing1; break;
+            case Vehicle::Id::Truck: thing = thing2; break;
+            case Vehicle::Id::Tractor: thing = thing3; break;
+        }
+    }
     thingAdditionalAnimationDirection = thingDirection;
+    cargo = parseCargoAction(thingDirection);
 
     // The box frames the grid for the camera; the cells are centred in it, one unit apart.
     const auto w = static_cast<float>(grid.getGridWidth());
@@ -238,14 +244,14 @@ engine::Task LevelPlayer::winningSequence() {
     notifyGameWonInitiated();
     co_await resetCameraZoom();
     co_await landOnZero(moveDownAmount);
-    if (levelType == "pipes") {
-        co_await popNewThings();
-    } else if (levelType == "roads") {
-        co_await moveThing(thingId);
-    } else if (levelType == "neon") {
-        co_await neonEffect();
-        co_await neonSphere();
-    }
+    if (kind) switch (kind->id) {
+            case LevelKind::Id::Pipes: co_await popNewThings(); break;
+            case LevelKind::Id::Roads: co_await moveThing(thingId); break;
+            case LevelKind::Id::Neon:
+                co_await neonEffect();
+                co_await neonSphere();
+                break;
+        }
     co_await levelCompleted();
     notifyGameWon();
 }

@@ -22,6 +22,7 @@
 #include "engine/task/Task.hpp"
 #include "game/core/Element.hpp"
 #include "game/core/Grid.hpp"
+#include "game/core/LevelKinds.hpp"
 #include "game/core/LevelSolver.hpp"
 #include "game/core/PuzzleTypes.hpp"
 
@@ -74,6 +75,11 @@ public:
     engine::Ref<engine::SceneObject> thing3;
     engine::Ref<engine::SceneObject> thing;
     std::string thingAdditionalAnimationDirection;
+    // The three names above as Initialize read them: the level kind (nullptr for a name no kind
+    // has), the vehicle that drives (nullptr for none) and what its cargo does.
+    const LevelKind* kind = nullptr;
+    const Vehicle* vehicle = nullptr;
+    CargoAction cargo = CargoAction::None;
     engine::Prefab newThingPrototype;
     engine::Ref<PipeBlock> undoableMove;
     // The other block of a swap that can still be undone; empty after a tap.

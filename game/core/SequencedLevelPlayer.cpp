@@ -166,34 +166,29 @@ engine::Task SequencedLevelPlayer::moveThing(std::string id) {
         for (size_t i = 0; i < route.size(); ++i)
             engine::Log::info(fmt::format("Path spec [{}]:       {}      {}", i, route[i].x, route[i].z));
     const float drive = ThingAnimator::SECONDS_PER_POINT * static_cast<float>(route.size());
-    engine::SceneObject* vehicle = thing.get();
-    if (vehicle && !route.empty()) {
+    engine::SceneObject* body = thing.get();
+    const Vehicle* driver = Vehicle::named(id);
+    if (body && !route.empty()) {
         // Facing the first stretch, so that trailers still waiting for their turn line up behind.
         if (route.size() > 1 && glm::length(route[1] - route[0]) > 1e-4f)
-            vehicle->transform().setRotation(engine::Transform::lookRotation(route[1] - route[0]));
-        if (auto* animator = vehicle->component<ThingAnimator>())
+            body->transform().setRotation(engine::Transform::lookRotation(route[1] - route[0]));
+        if (auto* animator = body->component<ThingAnimator>())
             animator->Configure(route, drive, route.front());
-        vehicle->setActive(true);
+        body->setActive(true);
     }
-    const std::string& direction = thingAdditionalAnimationDirection;
-    if (auto* holder = activeHolder(vehicle); holder && !direction.empty() && holder->hold) {
+    if (auto* holder = activeHolder(body); holder && cargo != CargoAction::None && holder->hold) {
         if (debug()) engine::Log::info("Trash found and needs to be visible, activating...");
-        engine::SceneObject& cargo = holder->hold.instantiate(&holder->object());
-        if (auto* anim = cargo.componentInChildren<engine::Animator>(true)) anim->setEnabled(false);
-        cargo.setActive(true);
+        engine::SceneObject& load = holder->hold.instantiate(&holder->object());
+        if (auto* anim = load.componentInChildren<engine::Animator>(true)) anim->setEnabled(false);
+        load.setActive(true);
     }
     if (debug()) engine::Log::info("Playing looped SFX...");
     auto& sound = SoundManager::instance();
-    if (id == "car")
-        sound.PlaySFX("car_move", true, drive);
-    else if (id == "truck")
-        sound.PlaySFX("camion_move", true, drive);
-    else if (id == "tractor")
-        sound.PlaySFX("tractor_move", true, drive);
+    if (driver) sound.PlaySFX(std::string(driver->driveSound), true, drive);
     co_await engine::wait(drive);
 
     SpecialObjectHolder* holder = activeHolder(thing.get());
-    if (!holder || direction == "disable" || !holder->hold) {
+    if (!holder || cargo == CargoAction::Disable || !holder->hold) {
         if (debug()) engine::Log::info("Trash not found or disabled, all clean.");
         co_return;
     }
@@ -204,17 +199,18 @@ engine::Task SequencedLevelPlayer::moveThing(std::string id) {
         piece.setActive(false);
         pieces.emplace_back(piece);
     }
-    const bool tractor = id == "tractor";
+    // A load without a known driver sounds like the truck's.
+    const Vehicle& loader = driver ? *driver : Vehicle::truck();
     for (auto& piece : pieces) {
         if (piece) {
             piece->setActive(true);
             auto* anim = piece->componentInChildren<engine::Animator>(true);
-            if (direction == "forward") {
+            if (cargo == CargoAction::Forward) {
                 if (anim) anim->setBool("ForwardReverse", true);
-                sound.PlaySFX(tractor ? "tractor_load" : "camion_load");
-            } else if (direction == "reverse") {
+                sound.PlaySFX(std::string(loader.loadSound));
+            } else if (cargo == CargoAction::Reverse) {
                 if (anim) anim->setBool("ForwardReverse", false);
-                sound.PlaySFX(tractor ? "tractor_unload" : "camion_unload");
+                sound.PlaySFX(std::string(loader.unloadSound));
             }
         }
         co_await engine::wait(1.0);

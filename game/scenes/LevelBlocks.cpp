@@ -384,8 +384,8 @@ void addSparks(engine::SceneObject& lit) {
 
 }  // namespace
 
-engine::Prefab LevelBlocks::prototype(LevelLook look, ElementType type, int layer) {
-    return BlockPrefabs::make(type, [look, layer](ElementType t, engine::SceneObject& block) {
+std::vector<Element> LevelBlocks::prototypes(LevelLook look, int layer) {
+    return BlockPrefabs::prototypes([look, layer](ElementType t, engine::SceneObject& block) {
         buildModel(look, t, block);
         UiKit::setLayer(block, layer);
     });

@@ -12,7 +12,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include <vector>
+
 #include "engine/core/Prefab.hpp"
+#include "game/core/Element.hpp"
+#include "game/core/LevelKinds.hpp"
 #include "game/core/PuzzleTypes.hpp"
 
 namespace engine {
@@ -21,7 +25,8 @@ class SceneObject;
 
 namespace ferlow {
 
-enum class LevelLook { Roads, Pipes, Neon };
+// Each level kind has its own block look.
+using LevelLook = LevelKind::Id;
 
 class LevelBlocks {
 public:
@@ -31,9 +36,10 @@ public:
     static inline const std::string LIT_PART = "Lit";
     static inline const std::string NEON_SPHERE_TAG = "NeonSphere";
 
-    // The template of a block of `type`: PipeBlock with the type's connectors at _0, a
-    // collision volume when the player may move it, the model as child 0; all on `layer`.
-    static engine::Prefab prototype(LevelLook look, ElementType type, int layer);
+    // The templates of the blocks, one per element type in type order (for
+    // LevelPlayer::prototypes): PipeBlock with the type's connectors at _0, a collision volume
+    // when the player may move it, the model as child 0; all on `layer`.
+    static std::vector<Element> prototypes(LevelLook look, int layer);
     // The visible model under a block object (it becomes the block's next child).
     static engine::SceneObject& buildModel(LevelLook look, ElementType type, engine::SceneObject& block);
     // The model's turn relative to the block: model y (up) along the block's -z.

@@ -61,13 +61,7 @@ SequencedLevelPlayer& levelObject(const std::string& name, LevelLook look, engin
     player.cameraGame = &game;
     player.cameraScenery = &scenery;
     player.controller = &controller;
-    for (int t = 0; t < kElementTypeCount; ++t) {
-        Element prototype;
-        prototype.type = static_cast<ElementType>(t);
-        prototype.prototype =
-            std::make_shared<const engine::Prefab>(LevelBlocks::prototype(look, prototype.type, kLayer));
-        player.prototypes.push_back(prototype);
-    }
+    player.prototypes = LevelBlocks::prototypes(look, kLayer);
     o.addComponent<RotoClick>().setEnabled(false);
     o.addComponent<BlockSwapper>().setEnabled(false);
 

@@ -14,6 +14,7 @@
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/resources/Resources.hpp"
 #include "game/core/BlockPrefabs.hpp"
+#include "game/scenes/LevelBlocks.hpp"
 #include "game/core/Connectors.hpp"
 #include "game/core/LevelPlayer.hpp"
 #include "game/levelscreen/BlockSwapper.hpp"
@@ -53,7 +54,7 @@ protected:
         level->addComponent<RotoClick>().setEnabled(false);
         level->addComponent<BlockSwapper>().setEnabled(false);
         player = &level->addComponent<LevelPlayer>();
-        player->prototypes = BlockPrefabs::prototypes("roads");
+        player->prototypes = LevelBlocks::prototypes(LevelLook::Roads, 0);
         player->listener = &notices;
         player->random.seed(7);
         strip = &engine::SceneObject::create("Strip", level);

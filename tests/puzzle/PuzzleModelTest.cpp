@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/scenes/LevelBlocks.hpp"
 #include "game/core/SolutionSearch.hpp"
 #include "game/menus/Constants.hpp"
 #include "tests/puzzle/PuzzleFixture.hpp"
@@ -111,9 +112,9 @@ TEST_F(PipeBlockTest, TurnsAreLoggedWithTheDebugSwitch) {
 }
 
 TEST_F(PipeBlockTest, PrototypesCarryTheShapeAndOnlyMovableBlocksCanBeHit) {
-    for (const std::string look : {"roads", "pipes", "neon"}) {
-        for (const Element& proto : BlockPrefabs::prototypes(look)) {
-            SCOPED_TRACE(look + " " + elementTypeName(proto.type));
+    for (const LevelKind* kind : LevelKind::all()) {
+        for (const Element& proto : LevelBlocks::prototypes(kind->id, 0)) {
+            SCOPED_TRACE(std::string(kind->name) + " " + elementTypeName(proto.type));
             Element cell = proto.createInstance(*level, 0, 0);
             ASSERT_TRUE(cell.block);
             EXPECT_EQ(cell.block->mask(), shapeAtZero(proto.type));
