@@ -15,6 +15,7 @@
 #include "game/audio/SoundManager.hpp"
 #include "game/core/GameState.hpp"
 #include "game/core/LevelCatalogue.hpp"
+#include "game/core/MoveBar.hpp"
 #include "game/core/PersistenceManager.hpp"
 #include "game/core/SequencedLevelPlayer.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
@@ -48,13 +49,7 @@ constexpr float kCountdownEpsilon = 1e-4f;
 
 // --- rating and identifiers ---------------------------------------------------------------
 
-int GameController::rating(int par, int totalMoves) {
-    int spare = barLength(par) - totalMoves;
-    if (spare < 0) spare = 0;
-    if (spare < 2) return 1;
-    if (spare < par / 2 + 2) return 2;
-    return 4;
-}
+int GameController::rating(int par, int totalMoves) { return MoveBar(par).rating(totalMoves); }
 
 // A level screen without a level (it shows its error and leaves) still reports its events.
 std::string GameController::GetAnalyticsWorldId(const GameState& state) {
@@ -218,8 +213,8 @@ void GameController::levelLoaded() {
     setStarLit(star2.get(), true);
     setStarLit(star3.get(), true);
 
-    const int par = activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0;
-    expectedMoves = barLength(par);
+    const MoveBar bar(activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0);
+    expectedMoves = bar.length();
     const float width = sliderFillMask ? sliderFillMask->sizeDelta.x : 0.0f;
     oneMoveFillwidth = width / static_cast<float>(expectedMoves);
     auto placeStar = [](engine::SceneObject* star, float x) {
@@ -227,8 +222,8 @@ void GameController::levelLoaded() {
         if (auto* rt = star->component<engine::RectTransform>()) rt->anchoredPosition = {x, 0.0f};
     };
     placeStar(star1.get(), 0.0f);
-    placeStar(star2.get(), 2.0f * oneMoveFillwidth);
-    placeStar(star3.get(), static_cast<float>(par / 2 + 2) * oneMoveFillwidth);
+    placeStar(star2.get(), static_cast<float>(MoveBar::secondStarAt()) * oneMoveFillwidth);
+    placeStar(star3.get(), static_cast<float>(bar.thirdStarAt()) * oneMoveFillwidth);
 
     engine::Ref<GameController> self(this);
     auto next = [self] {
@@ -300,23 +295,18 @@ void GameController::setStarLit(engine::SceneObject* star, bool lit) {
 
 void GameController::onMove(int movesSoFar) {
     const int par = activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0;
-    int remaining = expectedMoves - movesSoFar;
-    if (remaining < 0) remaining = 0;
+    const MoveBar bar(par);
+    const int remaining = bar.left(movesSoFar);
     const float fill = sliderFillMask ? sliderFillMask->sizeDelta.x : 0.0f;
     if (debug())
         engine::Log::info(
             fmt::format("Moves So Far: {}  Expected ({}): {}   Position: {}    onemove: {}   fillwidth: {}",
                         movesSoFar, par, expectedMoves, remaining, oneMoveFillwidth, fill));
     if (sm) sm->PlaySFX("item_move");
+    const int lit = bar.stars(movesSoFar);
     setStarLit(star1.get(), true);
-    setStarLit(star2.get(), true);
-    setStarLit(star3.get(), true);
-    if (remaining <= 1) {
-        setStarLit(star2.get(), false);
-        setStarLit(star3.get(), false);
-    } else if (remaining < par / 2 + 2) {
-        setStarLit(star3.get(), false);
-    }
+    setStarLit(star2.get(), lit >= 2);
+    setStarLit(star3.get(), lit >= 3);
     if (sliderFillMask) sliderFillMask->setSize({oneMoveFillwidth * static_cast<float>(remaining), 100.0f});
     if (undoButton) undoButton->setInteractable(true);
 }

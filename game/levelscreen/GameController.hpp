@@ -96,9 +96,7 @@ public:
     static std::string GetAnalyticsWorldId(const GameState& state);
     static std::string GetAnalyticsLevelId(const GameState& state);
 
-    // The bar's length in moves for a level of par E: E + E/2 + 4.
-    static int barLength(int par) { return par + par / 2 + 4; }
-    // The rating of a play: 1, 2 or the top grade 4 (never 3).
+    // The rating of a play: 1, 2 or the top grade 4 (never 3); MoveBar's.
     static int rating(int par, int totalMoves);
     // The level kind read at scene start; nullptr before, or for a level number the catalogue
     // does not have.
