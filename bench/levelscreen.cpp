@@ -1,19 +1,19 @@
-// The level screen's frame cost in the software renderer at 1080 × 1920, and the memory a whole
-// autoplayed level takes.
+// The level screen's frame cost in the GPU renderer (off screen, llvmpipe) at 1080 × 1920, and
+// the memory a whole autoplayed level takes.
 //
 //   Mid-play 7x7: the last Efficienza level (7 × 7, snow falling) in play, with its city around
 //     it, the HUD and the zoomed-out view that shows the whole board: one frame's update, the
-//     draw list and the SDL software rasteriser filling the picture.
+//     frame's build and the GPU drawing it.
 //   Roads closing: the largest roads level while its car drives the route (blocks landed,
 //     ground sinking, the vehicle moving): the same measure, frame by frame.
 //   Peak memory: `ferlow --level 23 --autoplay --headless` in a child process (the developer
 //     entry's own code path), its peak resident size read from the kernel.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "OffscreenFrames.hpp"
 #include "app/LevelEntry.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -21,8 +21,6 @@
 #include "engine/core/Time.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/render/FrameRenderer.hpp"
-#include "engine/sdl/SdlFonts.hpp"
-#include "engine/sdl/SdlRenderer.hpp"
 #include "engine/tween/Tween.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/core/PersistenceManager.hpp"
@@ -39,28 +37,8 @@ using namespace ferlow;
 
 constexpr int kW = 1080, kH = 1920;
 
-struct Raster {
-    SDL_Surface* surface;
-    SDL_Renderer* sw;
-    engine::SdlRenderer renderer;
-    engine::DrawList list;
-    Raster()
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32)),
-          sw(SDL_CreateSoftwareRenderer(surface)),
-          renderer(sw) {
-        engine::SdlFonts::install();
-    }
-    ~Raster() {
-        SDL_DestroyRenderer(sw);
-        SDL_FreeSurface(surface);
-    }
-    engine::FrameStats frame() {
-        auto stats = engine::FrameRenderer::build(list, kW, kH);
-        SDL_RenderClear(sw);
-        renderer.draw(list);
-        SDL_RenderPresent(sw);
-        return stats;
-    }
+struct Raster : ferlow::bench::OffscreenFrames {
+    engine::FrameStats frame() { return draw(kW, kH); }
 };
 
 GameController& controller() {
@@ -85,10 +63,10 @@ void openLevel(engine::HeadlessApp& app, int level) {
     app.runUntil([] { return !engine::Tween::isTweening(controller().activeLevelPlayer->object()); });
 }
 
-void report(benchmark::State& state, const engine::FrameStats& stats) {
-    state.counters["triangles"] = static_cast<double>(stats.triangles);
+void report(benchmark::State& state, const engine::FrameStats& stats, const Raster& raster) {
+    state.counters["triangles"] = static_cast<double>(raster.renderer->lastStats().triangles);
     state.counters["renderers"] = static_cast<double>(stats.renderers);
-    state.counters["draw_commands"] = static_cast<double>(stats.commands);
+    state.counters["draw_calls"] = static_cast<double>(raster.renderer->lastStats().drawCalls);
 }
 
 void BM_LevelScreen_MidPlay7x7(benchmark::State& state) {
@@ -103,7 +81,7 @@ void BM_LevelScreen_MidPlay7x7(benchmark::State& state) {
         app.step();
         stats = raster.frame();
     }
-    report(state, stats);
+    report(state, stats, raster);
 }
 BENCHMARK(BM_LevelScreen_MidPlay7x7)->Unit(benchmark::kMillisecond);
 
@@ -120,7 +98,7 @@ void BM_LevelScreen_RoadsClosing(benchmark::State& state) {
         app.step();
         stats = raster.frame();
     }
-    report(state, stats);
+    report(state, stats, raster);
 }
 // Four seconds of the sequence, frame by frame.
 BENCHMARK(BM_LevelScreen_RoadsClosing)->Unit(benchmark::kMillisecond)->Iterations(240);

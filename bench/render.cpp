@@ -1,12 +1,10 @@
-// Frame cost of the software-rendered picture.
+// Frame cost of the GPU renderer, off screen on llvmpipe.
 //
 //   Level frame: a 7 × 7 board with two rings of decorations (about 150 meshes) and a full
-//   level HUD, at 1080 × 1920: one frame's update, the draw list, and the SDL software
-//   rasteriser filling the picture (what a phone without a GPU path, and every screenshot, pays).
+//   level HUD, at 1080 × 1920: one frame's update, the frame's build and the GPU drawing it.
 //   Gallery frame: the gallery scene at the window's default 540 × 960.
 //   Gallery window: the real SDL window paced at 60 FPS (needs a display, e.g. xvfb-run);
 //   reports the share of one CPU core the process uses while idle.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -25,9 +23,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "engine/sdl/SdlFonts.hpp"
 #include "engine/sdl/SdlPlatform.hpp"
-#include "engine/sdl/SdlRenderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -35,6 +31,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 
+#include "OffscreenFrames.hpp"
 #include "app/Gallery.hpp"
 
 namespace {
@@ -134,28 +131,9 @@ void buildLevel() {
     rt.fontSize = 40;
 }
 
-struct Raster {
-    SDL_Surface* surface;
-    SDL_Renderer* sw;
-    engine::SdlRenderer renderer;
-    engine::DrawList list;
-    Raster(int w, int h)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)),
-          sw(SDL_CreateSoftwareRenderer(surface)),
-          renderer(sw) {
-        engine::SdlFonts::install();
-    }
-    ~Raster() {
-        SDL_DestroyRenderer(sw);
-        SDL_FreeSurface(surface);
-    }
-    engine::FrameStats frame(int w, int h) {
-        auto stats = engine::FrameRenderer::build(list, w, h);
-        SDL_RenderClear(sw);
-        renderer.draw(list);
-        SDL_RenderPresent(sw);
-        return stats;
-    }
+struct Raster : ferlow::bench::OffscreenFrames {
+    Raster(int, int) {}
+    engine::FrameStats frame(int w, int h) { return draw(w, h); }
 };
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -170,23 +148,22 @@ void BM_LevelFrame(benchmark::State& state) {
         stats = raster.frame(w, h);
     }
     state.counters["meshes"] = gMeshes;
-    state.counters["triangles"] = static_cast<double>(stats.triangles);
-    state.counters["draw_commands"] = static_cast<double>(stats.commands);
+    state.counters["triangles"] = static_cast<double>(raster.renderer->lastStats().triangles);
+    state.counters["draw_calls"] = static_cast<double>(raster.renderer->lastStats().drawCalls);
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);
 
-void BM_LevelFrameDrawListOnly(benchmark::State& state) {
+void BM_LevelFrameBuildOnly(benchmark::State& state) {
     engine::HeadlessApp app({1080, 1920});
     buildLevel();
     app.step();
-    engine::SdlFonts::install();
-    engine::DrawList list;
+    engine::Frame frame;
     for (auto _ : state) {
         app.step();
-        benchmark::DoNotOptimize(engine::FrameRenderer::build(list, 1080, 1920));
+        benchmark::DoNotOptimize(engine::FrameRenderer::build(frame, 1080, 1920));
     }
 }
-BENCHMARK(BM_LevelFrameDrawListOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameBuildOnly)->Unit(benchmark::kMillisecond);
 
 void BM_GalleryFrame(benchmark::State& state) {
     engine::HeadlessApp app({540, 960});

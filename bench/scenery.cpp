@@ -10,7 +10,6 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/DrawList.hpp"
 #include "engine/render/FrameRenderer.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Screenshot.hpp"
@@ -76,14 +75,14 @@ BENCHMARK(BM_AutogenerateSevenBySeven)->Unit(benchmark::kMillisecond);
 void BM_SceneryFrameBuild(benchmark::State& state) {
     HeadlessApp app({1080, 1920});
     decorate(app, state.range(0) ? "Level20" : "Level5");
-    DrawList list;
+    Frame frame;
     FrameStats stats;
     for (auto _ : state) {
-        stats = FrameRenderer::build(list, 1080, 1920);
-        benchmark::DoNotOptimize(list.vertices.data());
+        stats = FrameRenderer::build(frame, 1080, 1920);
+        benchmark::DoNotOptimize(frame.passes.data());
     }
     state.counters["renderers"] = static_cast<double>(stats.renderers);
-    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["primitives"] = static_cast<double>(stats.primitives);
 }
 BENCHMARK(BM_SceneryFrameBuild)->Arg(0)->Arg(1)->ArgName("urban")->Unit(benchmark::kMillisecond);
 

@@ -17,9 +17,10 @@ glm::vec4 spriteUv(const Sprite* s) {
 }
 }  // namespace
 
-CameraPass::CameraPass(const Camera& camera, int targetWidth, int targetHeight)
-    : camera_(camera), targetHeight_(targetHeight) {
+void CameraPass::begin(const Camera& camera, int targetWidth, int targetHeight) {
     (void)targetWidth;
+    (void)targetHeight;
+    camera_ = &camera;
     const Transform& t = camera.transform();
     glm::quat q = t.rotation();
     position_ = t.position();
@@ -28,23 +29,57 @@ CameraPass::CameraPass(const Camera& camera, int targetWidth, int targetHeight)
     forward_ = q * glm::vec3(0, 0, 1);
     ortho_ = camera.orthographic;
     near_ = camera.nearClipPlane;
-    far_ = camera.farClipPlane;
-    px_ = camera.pixelX();
-    py_ = camera.pixelY();
-    pw_ = camera.pixelWidth();
-    ph_ = camera.pixelHeight();
-    glm::vec2 h = camera.halfExtentsAt(1.0f);
-    halfW_ = h.x;
-    halfH_ = h.y;
-    if (const Light* l = Light::main()) {
-        lightDir_ = l->direction();
-        lightColor_ = l->color.scaled(l->intensity);
-        ambient_ = l->ambient;
-    } else {
-        lightDir_ = Light::defaultDirection();
-        lightColor_ = Color::white();
-        ambient_ = 0.45f;
+    far_ = std::max(camera.farClipPlane, near_ + 1e-3f);
+    viewportX = static_cast<int>(std::lround(camera.pixelX()));
+    viewportY = static_cast<int>(std::lround(camera.pixelY()));
+    viewportW = static_cast<int>(std::lround(camera.pixelWidth()));
+    viewportH = static_cast<int>(std::lround(camera.pixelHeight()));
+    clear = camera.clearFlags;
+    clearColor = camera.backgroundColor;
+
+    // Camera space: x right, y up, z ahead; clip space keeps x and y and maps near..far to -1..1.
+    glm::mat4 view(1.0f);
+    for (int c = 0; c < 3; ++c) {
+        view[c][0] = right_[c];
+        view[c][1] = up_[c];
+        view[c][2] = forward_[c];
     }
+    view[3] = glm::vec4(-glm::dot(right_, position_), -glm::dot(up_, position_),
+                        -glm::dot(forward_, position_), 1.0f);
+    const glm::vec2 h = camera.halfExtentsAt(1.0f);
+    glm::mat4 proj(0.0f);
+    const float n = near_, f = far_;
+    if (ortho_) {
+        proj[0][0] = 1.0f / h.x;
+        proj[1][1] = 1.0f / h.y;
+        proj[2][2] = 2.0f / (f - n);
+        proj[3][2] = -(f + n) / (f - n);
+        proj[3][3] = 1.0f;
+    } else {
+        proj[0][0] = 1.0f / h.x;
+        proj[1][1] = 1.0f / h.y;
+        proj[2][2] = (f + n) / (f - n);
+        proj[3][2] = -2.0f * f * n / (f - n);
+        proj[2][3] = 1.0f;
+    }
+    viewProjection = proj * view;
+
+    if (const Light* l = Light::main()) {
+        lightDirection = l->direction();
+        lightColor = l->color.scaled(l->intensity);
+        ambient = l->ambient;
+    } else {
+        lightDirection = Light::defaultDirection();
+        lightColor = Color::white();
+        ambient = 0.45f;
+    }
+    opaque_.clear();
+    blendedMeshes_.clear();
+    quads_.clear();
+    blended_.clear();
+    overlays_.clear();
+    groupOrder_ = 0;
+    groupDepth_ = 0;
 }
 
 glm::vec3 CameraPass::toCamera(const glm::vec3& w) const {
@@ -52,83 +87,42 @@ glm::vec3 CameraPass::toCamera(const glm::vec3& w) const {
     return {glm::dot(d, right_), glm::dot(d, up_), glm::dot(d, forward_)};
 }
 
-glm::vec2 CameraPass::toPixel(const glm::vec3& c) const {
-    float sx, sy;
-    if (ortho_) {
-        sx = c.x / halfW_;
-        sy = c.y / halfH_;
-    } else {
-        float z = std::max(c.z, 1e-5f);
-        sx = c.x / (z * halfW_);
-        sy = c.y / (z * halfH_);
-    }
-    float x = px_ + (0.5f + 0.5f * sx) * pw_;
-    float y = py_ + (0.5f + 0.5f * sy) * ph_;
-    return {x, static_cast<float>(targetHeight_) - y};
-}
-
-bool CameraPass::visible(const glm::vec3& c) const { return c.z >= near_ && c.z <= far_; }
-
-void CameraPass::addMesh(const Mesh& mesh, const glm::mat4& m, const Color& color, const Color& emission) {
-    const size_t nv = mesh.vertices.size();
-    thread_local std::vector<glm::vec3> world, cam;
-    world.resize(nv);
-    cam.resize(nv);
-    for (size_t i = 0; i < nv; ++i) {
-        world[i] = glm::vec3(m * glm::vec4(mesh.vertices[i], 1.0f));
-        cam[i] = toCamera(world[i]);
-    }
-    const bool tints = !mesh.triangleTints.empty() && mesh.triangleTints.size() == mesh.triangleCount();
+void CameraPass::addMesh(const std::shared_ptr<const Mesh>& mesh, const glm::mat4& m, const Color& color,
+                         const Color& emission) {
+    if (!mesh || mesh->triangles.empty()) return;
     // A negative scale turns the winding inside out; such meshes are drawn two-sided.
-    const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
-    const float light = 1.0f - ambient_;
-    for (size_t t = 0, count = mesh.triangleCount(); t < count; ++t) {
-        std::uint32_t ia = mesh.triangles[t * 3], ib = mesh.triangles[t * 3 + 1], ic = mesh.triangles[t * 3 + 2];
-        if (ia >= nv || ib >= nv || ic >= nv) continue;
-        const glm::vec3 &ca = cam[ia], &cb = cam[ib], &cc = cam[ic];
-        if (!visible(ca) || !visible(cb) || !visible(cc)) continue;
-        glm::vec3 n = glm::cross(world[ib] - world[ia], world[ic] - world[ia]);
-        float len = glm::length(n);
-        if (len < 1e-12f) continue;
-        n /= len;
-        // Shade the side the camera sees; a closed shape's far side is never seen.
-        glm::vec3 toEye = ortho_ ? -forward_ : position_ - world[ia];
-        if (glm::dot(n, toEye) < 0) {
-            if (!mesh.doubleSided && !mirrored) continue;
-            n = -n;
-        }
-        float lambert = std::max(0.0f, -glm::dot(n, lightDir_));
-        float k = ambient_ + light * lambert;
-        Color base = tints ? color * mesh.triangleTints[t] : color;
-        Color c(base.r * k * lightColor_.r + emission.r, base.g * k * lightColor_.g + emission.g,
-                base.b * k * lightColor_.b + emission.b, base.a);
-        Tri tri{{toPixel(ca), toPixel(cb), toPixel(cc)}, c};
-        items_.push_back({groupOrder_, groupDepth_, (ca.z + cb.z + cc.z) / 3.0f, static_cast<std::uint32_t>(tris_.size()), false});
-        tris_.push_back(tri);
+    const bool cull = !mesh->doubleSided && glm::determinant(glm::mat3(m)) > 0;
+    MeshPart part{mesh, m, color, emission, cull};
+    if (color.a >= 1.0f) {
+        opaque_.push_back(std::move(part));
+        return;
     }
+    blended_.push_back({groupOrder_, groupDepth_, toCamera(glm::vec3(m[3])).z,
+                        static_cast<std::uint32_t>(blendedMeshes_.size()), false,
+                        static_cast<std::uint32_t>(blended_.size())});
+    blendedMeshes_.push_back(std::move(part));
 }
 
-void CameraPass::addQuad(const glm::vec3 corners[4], const std::shared_ptr<Sprite>& sprite, const Color& color,
-                         BlendMode blend, float depthBias, bool ownGroup) {
-    Quad q;
+void CameraPass::addQuad(const glm::vec3 corners[4], const std::shared_ptr<Sprite>& sprite,
+                         const Color& color, BlendMode blend, float depthBias, bool ownGroup) {
     float depth = 0;
-    for (int i = 0; i < 4; ++i) {
-        glm::vec3 c = toCamera(corners[i]);
-        if (!visible(c)) return;
-        q.p[i] = toPixel(c);
-        depth += c.z * 0.25f;
-    }
-    q.texture = sprite ? sprite->texture : nullptr;
-    q.uv = spriteUv(sprite.get());
-    q.color = color;
-    q.blend = blend;
-    float d = depth + depthBias;
-    items_.push_back({groupOrder_, ownGroup ? d : groupDepth_ + depthBias, d, static_cast<std::uint32_t>(quads_.size()), true});
+    for (int i = 0; i < 4; ++i) depth += toCamera(corners[i]).z * 0.25f;
+    if (depth < near_ * 0.5f) return;  // behind the camera
+    QuadPart q{{corners[0], corners[1], corners[2], corners[3]},
+               sprite ? sprite->texture : nullptr,
+               spriteUv(sprite.get()),
+               color,
+               blend};
+    const float d = depth + depthBias;
+    blended_.push_back({groupOrder_, ownGroup ? d : groupDepth_ + depthBias, d,
+                        static_cast<std::uint32_t>(quads_.size()), true,
+                        static_cast<std::uint32_t>(blended_.size())});
     quads_.push_back(std::move(q));
 }
 
-void CameraPass::addBillboard(const glm::vec3& center, const glm::vec2& size, const std::shared_ptr<Sprite>& sprite,
-                              const Color& color, BlendMode blend, float degrees, float depthBias, bool ownGroup) {
+void CameraPass::addBillboard(const glm::vec3& center, const glm::vec2& size,
+                              const std::shared_ptr<Sprite>& sprite, const Color& color, BlendMode blend,
+                              float degrees, float depthBias, bool ownGroup) {
     glm::vec3 r = right_ * (size.x * 0.5f), u = up_ * (size.y * 0.5f);
     if (degrees != 0.0f) {
         float a = glm::radians(degrees), cs = std::cos(a), sn = std::sin(a);
@@ -141,26 +135,19 @@ void CameraPass::addBillboard(const glm::vec3& center, const glm::vec2& size, co
     addQuad(corners, sprite, color, blend, depthBias, ownGroup);
 }
 
-void CameraPass::flush(DrawList& out) {
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+void CameraPass::addOverlay(const std::shared_ptr<Sprite>& sprite, const Color& color) {
+    if (color.a <= 0.0f) return;
+    overlays_.push_back({sprite ? sprite->texture : nullptr, spriteUv(sprite.get()), color});
+}
+
+void CameraPass::finish() {
+    // std::sort rather than stable_sort: it needs no buffer, and the sequence keeps ties in order.
+    std::sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.group != b.group) return a.group > b.group;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
     });
-    for (const Item& it : items_) {
-        if (!it.quad) {
-            const Tri& t = tris_[it.index];
-            int base = out.beginGeometry(nullptr, BlendMode::Alpha);
-            for (const auto& p : t.p) out.vertex(p.x, p.y, t.color);
-            out.triangle(base, base + 1, base + 2);
-        } else {
-            const Quad& q = quads_[it.index];
-            out.quad(q.p, q.texture, q.uv, q.color, q.blend);
-        }
-    }
-    items_.clear();
-    tris_.clear();
-    quads_.clear();
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
-// One frame as the back end draws it: a list of commands in window pixels (origin top left,
-// y down, as SDL draws). The render model and the canvas fill it; the SDL back end executes it
-// with SDL_RenderGeometry and SDL_ttf. Consecutive geometry with the same texture, blend mode
-// and clip is merged into one command, so a camera's flat-shaded triangles become one call.
+// The canvas's part of a frame: a list of commands in window pixels (origin top left, y down).
+// The UI paints into it; the GPU renderer draws it over the cameras, text through its glyph
+// atlas. Consecutive geometry with the same texture, blend mode and clip is merged into one
+// command.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-// Text measurement for layout. The SDL back end installs metrics from the committed font
-// (SDL_ttf); without it an estimate is used, so layout code runs anywhere.
+// Text measurement for layout. The renderer installs metrics from the committed font
+// (GlyphFonts, FreeType); without it an estimate is used, so layout code runs anywhere.
 #include <memory>
 #include <string_view>
 

@@ -1,11 +1,9 @@
 #include "engine/render/FrameRenderer.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/CameraPass.hpp"
 #include "engine/render/RenderTarget.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -13,44 +11,46 @@
 namespace engine {
 
 namespace {
-// Cheap rejection of renderers whose bounds lie wholly outside an orthographic view.
-bool outsideOrtho(const Camera& cam, const Bounds& b) {
-    glm::vec3 c = cam.worldToCameraPoint(b.center);
-    float r = glm::length(b.extents);
-    glm::vec2 h = cam.halfExtentsAt(1.0f);
-    return c.x - r > h.x || c.x + r < -h.x || c.y - r > h.y || c.y + r < -h.y || c.z + r < cam.nearClipPlane ||
-           c.z - r > cam.farClipPlane;
+// Whether a sphere around the bounds lies wholly outside the camera's view volume.
+bool outsideView(const Camera& cam, const Bounds& b) {
+    const glm::vec3 c = cam.worldToCameraPoint(b.center);
+    const float r = glm::length(b.extents);
+    if (c.z + r < cam.nearClipPlane || c.z - r > cam.farClipPlane) return true;
+    const glm::vec2 h = cam.halfExtentsAt(1.0f);
+    if (cam.orthographic) return c.x - r > h.x || c.x + r < -h.x || c.y - r > h.y || c.y + r < -h.y;
+    // Side planes through the eye: outside when the centre is farther than r beyond one.
+    const float kx = 1.0f / std::sqrt(1.0f + h.x * h.x), ky = 1.0f / std::sqrt(1.0f + h.y * h.y);
+    return (c.x - h.x * c.z) * kx > r || (-c.x - h.x * c.z) * kx > r || (c.y - h.y * c.z) * ky > r ||
+           (-c.y - h.y * c.z) * ky > r;
 }
 }  // namespace
 
-FrameStats FrameRenderer::build(DrawList& out, int width, int height) {
+FrameStats FrameRenderer::build(Frame& out, int width, int height) {
     RenderTarget::Scope target(width, height);
-    out.clear(width, height);
+    out.width = width;
+    out.height = height;
+    out.ui.clear(width, height);
+    out.passCount = 0;
     FrameStats stats;
-    auto cams = Camera::allCameras();
-    if (cams.empty()) out.fill({0, 0, width, height}, Color::black());
-    for (Camera* cam : cams) {
+    for (Camera* cam : Camera::allCameras()) {
         ++stats.cameras;
-        int px = static_cast<int>(std::lround(cam->pixelX())), pw = static_cast<int>(std::lround(cam->pixelWidth()));
-        int ph = static_cast<int>(std::lround(cam->pixelHeight()));
-        int py = height - static_cast<int>(std::lround(cam->pixelY())) - ph;
-        if (cam->clearFlags == CameraClear::SolidColor) out.fill({px, py, pw, ph}, cam->backgroundColor);
-        out.setClip(PixelRect{px, py, pw, ph});
-        CameraPass pass(*cam, width, height);
+        if (out.passes.size() <= out.passCount) out.passes.emplace_back();
+        CameraPass& pass = out.passes[out.passCount++];
+        pass.begin(*cam, width, height);
         for (Renderer* r : Renderer::all()) {
             if (!cam->drawsLayer(r->object().layer())) continue;
-            Bounds b = r->bounds();
-            if (cam->orthographic && outsideOrtho(*cam, b)) continue;
+            const Bounds b = r->bounds();
+            if (outsideView(*cam, b)) continue;
             pass.beginGroup(r->sortingOrder, pass.toCamera(b.center).z);
             r->draw(pass);
             ++stats.renderers;
         }
-        pass.flush(out);
-        out.setClip(std::nullopt);
+        pass.finish();
+        stats.primitives += pass.primitiveCount();
     }
-    Canvas::paintAll(out, width, height);
-    stats.triangles = out.triangleCount();
-    stats.commands = out.commands.size();
+    Canvas::paintAll(out.ui, width, height);
+    stats.uiTriangles = out.ui.triangleCount();
+    stats.uiCommands = out.ui.commands.size();
     return stats;
 }
 

@@ -27,7 +27,7 @@ Bounds MeshRenderer::bounds() const {
 
 void MeshRenderer::draw(CameraPass& pass) const {
     if (!mesh || color.a <= 0.0f) return;
-    pass.addMesh(*mesh, transform().localToWorld(), color, emission);
+    pass.addMesh(mesh, transform().localToWorld(), color, emission);
     if (glow > 0.0f) {
         Bounds b = bounds();
         float s = std::max({b.extents.x, b.extents.y, b.extents.z}) * 2.0f * glow;

@@ -8,21 +8,30 @@
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/FrameRenderer.hpp"
+#include "engine/render/GlRenderer.hpp"
 #include "engine/render/Screenshot.hpp"
-#include "engine/sdl/SdlFonts.hpp"
-#include "engine/sdl/SdlRenderer.hpp"
 #include "engine/ui/EventSystem.hpp"
 
 namespace engine {
 
+SdlPlatform::WindowContext::WindowContext(SDL_Window* window, SDL_GLContext gl) : window_(window), gl_(gl) {}
+
+bool SdlPlatform::WindowContext::makeCurrent() {
+    return SDL_GL_MakeCurrent(window_, gl_) == 0;
+}
+
 SdlPlatform::SdlPlatform(int width, int height) : width_(width), height_(height) {}
 
-SdlPlatform::~SdlPlatform() { close(); }
+SdlPlatform::~SdlPlatform() {
+    close();
+}
 
 bool SdlPlatform::open(std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // we map touches ourselves
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // OpenGL ES through EGL on X11 as on Wayland: the same libraries as the off-screen frames.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("No display available (") + SDL_GetError() +
                 "). Run with --headless, or under a virtual display such as xvfb-run.";
@@ -38,34 +47,50 @@ bool SdlPlatform::open(std::string& error) {
         error = "No display available. Run with --headless, or under a virtual display such as xvfb-run.";
         return false;
     }
+    // One window, made for GL from the start: nothing else recreates it, so it never flashes.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Frames are drawn into the renderer's multisampled target, so the window needs neither.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     window_ = SDL_CreateWindow("Ferlow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = std::string("Window not created: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdlRenderer_) {
-        error = std::string("Renderer not created: ") + SDL_GetError();
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        error = std::string("No OpenGL ES 3 context for the window: ") + SDL_GetError();
         return false;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdlRenderer_, &info);
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Log::info(std::string("Video: ") + (driver ? driver : "?") + ", renderer: " + info.name + (vsync_ ? " (vsync)" : ""));
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
-    SdlFonts::install();
+    context_ = std::make_unique<WindowContext>(window_, gl_);
+    GpuContext::setWindowContext(context_.get());
+    context_->makeCurrent();
+    if (!context_->renderer().ok()) {
+        error = "Drawing not available: " + context_->renderer().error();
+        return false;
+    }
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    Log::info(std::string("Video: ") + (driver ? driver : "?") + ", OpenGL ES, " +
+              std::to_string(context_->renderer().samples()) + "x multisampling" +
+              (vsync_ ? " (vsync)" : ""));
     SDL_StopTextInput();
     lastCounter_ = frameStart_ = SDL_GetPerformanceCounter();
     return true;
 }
 
 void SdlPlatform::close() {
-    renderer_.reset();
-    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-    sdlRenderer_ = nullptr;
+    if (context_) {
+        GpuContext::setWindowContext(nullptr);
+        if (context_->makeCurrent()) context_->releaseRenderer();
+        context_.reset();
+    }
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    gl_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (sdlInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -74,7 +99,7 @@ void SdlPlatform::close() {
 
 glm::ivec2 SdlPlatform::screenSize() const {
     int w = width_, h = height_;
-    if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
     return {std::max(1, w), std::max(1, h)};
 }
 
@@ -112,29 +137,60 @@ int SdlPlatform::fingerSlot(SDL_FingerID id, bool create) {
 namespace {
 bool mapKey(SDL_Keycode k, Key& out) {
     switch (k) {
-        case SDLK_ESCAPE: out = Key::Escape; return true;
-        case SDLK_AC_BACK: out = Key::Escape; return true;
+        case SDLK_ESCAPE:
+            out = Key::Escape;
+            return true;
+        case SDLK_AC_BACK:
+            out = Key::Escape;
+            return true;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: out = Key::Enter; return true;
-        case SDLK_BACKSPACE: out = Key::Backspace; return true;
-        case SDLK_DELETE: out = Key::Delete; return true;
-        case SDLK_LEFT: out = Key::Left; return true;
-        case SDLK_RIGHT: out = Key::Right; return true;
-        case SDLK_UP: out = Key::Up; return true;
-        case SDLK_DOWN: out = Key::Down; return true;
-        case SDLK_HOME: out = Key::Home; return true;
-        case SDLK_END: out = Key::End; return true;
-        case SDLK_TAB: out = Key::Tab; return true;
-        case SDLK_SPACE: out = Key::Space; return true;
-        case SDLK_F11: out = Key::F11; return true;
-        default: return false;
+        case SDLK_KP_ENTER:
+            out = Key::Enter;
+            return true;
+        case SDLK_BACKSPACE:
+            out = Key::Backspace;
+            return true;
+        case SDLK_DELETE:
+            out = Key::Delete;
+            return true;
+        case SDLK_LEFT:
+            out = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDLK_UP:
+            out = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = Key::Down;
+            return true;
+        case SDLK_HOME:
+            out = Key::Home;
+            return true;
+        case SDLK_END:
+            out = Key::End;
+            return true;
+        case SDLK_TAB:
+            out = Key::Tab;
+            return true;
+        case SDLK_SPACE:
+            out = Key::Space;
+            return true;
+        case SDLK_F11:
+            out = Key::F11;
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace
 
 void SdlPlatform::handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -160,7 +216,8 @@ void SdlPlatform::handle(const SDL_Event& e) {
             glm::vec2 p = toScreen(static_cast<float>(mx), static_cast<float>(my));
             Input::queueScroll(steps);
             // Over a widget the wheel scrolls it; over the world it zooms like a pinch.
-            if (!EventSystem::isPointerOverUi(p)) Input::queuePinch(p, std::clamp(1.0f + 0.1f * steps, 0.5f, 2.0f));
+            if (!EventSystem::isPointerOverUi(p))
+                Input::queuePinch(p, std::clamp(1.0f + 0.1f * steps, 0.5f, 2.0f));
             break;
         }
         case SDL_MULTIGESTURE: {
@@ -207,8 +264,11 @@ void SdlPlatform::handle(const SDL_Event& e) {
             Input::queueKey(k, e.type == SDL_KEYDOWN);
             break;
         }
-        case SDL_TEXTINPUT: Input::queueText(e.text.text); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            Input::queueText(e.text.text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -235,20 +295,18 @@ float SdlPlatform::frameDelta() {
 }
 
 void SdlPlatform::render() {
-    if (!sdlRenderer_) return;
+    if (!context_ || !context_->makeCurrent()) return;
     glm::ivec2 size = screenSize();
-    FrameRenderer::build(list_, size.x, size.y);
-    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-    SDL_RenderClear(sdlRenderer_);
-    renderer_->draw(list_);
+    FrameRenderer::build(frame_, size.x, size.y);
+    context_->renderer().draw(frame_);
 }
 
 void SdlPlatform::endFrame() {
-    if (!sdlRenderer_) return;
-    SDL_RenderPresent(sdlRenderer_);
+    if (!context_) return;
+    SDL_GL_SwapWindow(window_);
     if (targetFps <= 0) return;
-    // Sleep out the rest of the frame (never spin). With working vsync the present has
-    // already waited and nothing is left; some drivers claim vsync and do not wait.
+    // Sleep out the rest of the frame (never spin). With working vsync the swap has already
+    // waited and nothing is left; some drivers claim vsync and do not wait.
     double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / freq;
     double left = 1.0 / targetFps - spent;

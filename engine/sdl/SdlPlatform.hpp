@@ -1,8 +1,9 @@
 #pragma once
 // The desktop back end: an SDL window titled "Ferlow" (resizable, 540 × 960 by default,
-// high-DPI aware, F11 toggles full screen) that draws every camera and the canvas with the
-// window's SDL_Renderer, maps SDL events into engine::Input and keeps a steady 60 frames per
-// second with vsync or, failing that, by sleeping out the rest of each frame.
+// high-DPI aware, F11 toggles full screen) with an OpenGL ES 3 context in which the engine's
+// renderer draws every camera and the canvas at the drawable's real size; it maps SDL events
+// into engine::Input and keeps a steady 60 frames per second with vsync or, failing that, by
+// sleeping out the rest of each frame.
 //
 // Input mapping: the mouse is the pointer and touch 0; real touches are touches (the first
 // finger also drives the pointer); the wheel and trackpad pinches become a two-finger pinch
@@ -13,11 +14,10 @@
 #include <memory>
 
 #include "engine/core/Platform.hpp"
-#include "engine/render/DrawList.hpp"
+#include "engine/render/Frame.hpp"
+#include "engine/render/GpuContext.hpp"
 
 namespace engine {
-
-class SdlRenderer;
 
 class SdlPlatform : public Platform {
 public:
@@ -47,9 +47,18 @@ private:
 
     int width_, height_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
-    std::unique_ptr<SdlRenderer> renderer_;
-    DrawList list_;
+    class WindowContext : public GpuContext {
+    public:
+        WindowContext(SDL_Window* window, SDL_GLContext gl);
+        bool makeCurrent() override;
+
+    private:
+        SDL_Window* window_;
+        SDL_GLContext gl_;
+    };
+    SDL_GLContext gl_ = nullptr;
+    std::unique_ptr<WindowContext> context_;
+    Frame frame_;
     bool quit_ = false;
     bool vsync_ = false;
     bool textInput_ = false;

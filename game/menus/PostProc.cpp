@@ -12,9 +12,6 @@
 namespace ferlow {
 namespace {
 
-// Sorts after anything a camera can see.
-constexpr float kNearestBias = -1.0e9f;
-
 // White, transparent in the middle and opaque towards the corners; the colour comes from the
 // material. One picture per inner radius, made once.
 std::shared_ptr<engine::Sprite> vignetteSprite(float inner) {
@@ -53,17 +50,10 @@ engine::Bounds PostProc::bounds() const {
 void PostProc::draw(engine::CameraPass& pass) const {
     const engine::Camera* camera = cam.get();
     if (!camera || &pass.camera() != camera) return;
-    const float z = camera->nearClipPlane + std::max(1e-3f, camera->nearClipPlane * 0.01f);
-    const glm::vec2 half = camera->halfExtentsAt(z);
-    const engine::Transform& t = camera->transform();
-    const glm::vec3 c = t.position() + t.forward() * z, r = t.right() * half.x, u = t.up() * half.y;
-    const glm::vec3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
-    if (material.tint.a > 0.0f)
-        pass.addQuad(corners, nullptr, material.tint, engine::BlendMode::Alpha, kNearestBias);
+    if (material.tint.a > 0.0f) pass.addOverlay(nullptr, material.tint);
     if (material.vignette > 0.0f)
-        pass.addQuad(corners, vignetteSprite(material.vignetteInner),
-                     material.vignetteColor.withAlpha(std::min(1.0f, material.vignette)), engine::BlendMode::Alpha,
-                     kNearestBias * 1.01f);
+        pass.addOverlay(vignetteSprite(material.vignetteInner),
+                        material.vignetteColor.withAlpha(std::min(1.0f, material.vignette)));
 }
 
 }  // namespace ferlow

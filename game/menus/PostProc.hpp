@@ -1,7 +1,7 @@
 #pragma once
 // Passes the picture of the camera on the same object through a material, after everything
-// that camera draws: the pass is drawn as the nearest thing that camera sees, over its whole
-// view, and only into that camera's picture.
+// that camera draws: a full-screen pass (the wash, then the vignette) over that camera's whole
+// viewport, and only into that camera's picture.
 #include <limits>
 #include <memory>
 

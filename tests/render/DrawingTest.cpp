@@ -1,7 +1,5 @@
-// Whole frames through the SDL software renderer: painter's order, the canvas over the
-// cameras, letterboxing, and the text path.
-#include <SDL.h>
-#include <SDL_image.h>
+// Whole frames through the GPU renderer off screen: the depth buffer, blending after the opaque
+// pass, the canvas over the cameras, letterboxing, and the text path.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +9,9 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Png.hpp"
 #include "engine/render/Screenshot.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -22,25 +22,29 @@ using engine::Color;
 using engine::SceneObject;
 
 struct Shot {
-    SDL_Surface* s = nullptr;
+    engine::Pixels px;
+    bool ok = false;
     Shot(int w, int h) {
-        auto path = std::filesystem::temp_directory_path() / ("ferlow-draw-" + std::to_string(::getpid()) + ".png");
+        auto path =
+            std::filesystem::temp_directory_path() / ("ferlow-draw-" + std::to_string(::getpid()) + ".png");
         EXPECT_TRUE(engine::writeScreenshot(path.string(), w, h));
-        SDL_Surface* raw = IMG_Load(path.string().c_str());
-        if (raw) s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
+        std::string error;
+        ok = engine::readPng(path.string(), px, error);
         std::filesystem::remove(path);
     }
-    ~Shot() { SDL_FreeSurface(s); }
     // Pixel at (x, y) from the top-left.
     Color at(int x, int y) const {
-        const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        const std::uint8_t* p = &px.rgba[(static_cast<size_t>(y) * px.width + x) * 4];
         return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f);
     }
 };
 
-bool reddish(Color c) { return c.r > 0.5f && c.g < 0.3f && c.b < 0.3f; }
-bool bluish(Color c) { return c.b > 0.5f && c.r < 0.3f && c.g < 0.3f; }
+bool reddish(Color c) {
+    return c.r > 0.5f && c.g < 0.3f && c.b < 0.3f;
+}
+bool bluish(Color c) {
+    return c.b > 0.5f && c.r < 0.3f && c.g < 0.3f;
+}
 
 engine::Camera& topCamera() {
     SceneObject& o = SceneObject::create("Camera");
@@ -66,23 +70,36 @@ TEST(Drawing, NearerObjectsCoverFartherOnesWhateverTheOrderOfCreation) {
     box("Near", {0, 0, 0}, Color(1, 0, 0));
     box("Far", {0.2f, 0, 3}, Color(0, 0, 1));
     Shot shot(64, 64);
-    ASSERT_NE(shot.s, nullptr);
+    ASSERT_TRUE(shot.ok);
     EXPECT_TRUE(reddish(shot.at(32, 32)));
     // The far box shows where the near one does not cover it.
     EXPECT_TRUE(bluish(shot.at(42, 32)));
     EXPECT_EQ(shot.at(2, 2), Color(0, 0, 0));  // the camera's clear colour
 }
 
-TEST(Drawing, SortingOrderPutsGroundPiecesUnderEverything) {
+TEST(Drawing, IntersectingShapesOverlapPerPixelAndGlassShowsWhatIsBehind) {
     engine::HeadlessApp app({64, 64});
     topCamera();
-    box("Block", {0, 0, 2}, Color(1, 0, 0));
-    // A big slab nearer to the camera, but marked as ground.
-    SceneObject& ground = box("Ground", {0, 0, 0}, Color(0, 0, 1), -1);
-    ground.transform().setLocalScale({10, 10, 0.1f});
+    // A slab tilted through a box: the depth buffer splits them along the line they cross,
+    // which no order of whole shapes can do.
+    box("Block", {0, 0, 0}, Color(1, 0, 0));
+    SceneObject& slab = box("Slab", {0, 0, 0}, Color(0, 0, 1));
+    slab.transform().setLocalScale({3, 3, 0.05f});
+    slab.transform().setRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0)));
+    // Half-transparent glass in front of the left of the picture, added first.
+    SceneObject& glass = SceneObject::create("Glass");
+    glass.transform().setPosition({-1.5f, 0, -2});
+    auto& sr = glass.addComponent<engine::SpriteRenderer>();
+    sr.sprite = engine::Sprite::white();
+    sr.size = {1.0f, 4.0f};
+    sr.color = Color(0, 1, 0, 0.5f);
     Shot shot(64, 64);
-    EXPECT_TRUE(reddish(shot.at(32, 32)));
-    EXPECT_TRUE(bluish(shot.at(4, 32)));
+    ASSERT_TRUE(shot.ok);
+    // The slab leans through the box: one side of the crossing shows it, the other the box.
+    EXPECT_TRUE(reddish(shot.at(28, 32)) != reddish(shot.at(36, 32)));
+    const Color g = shot.at(8, 32);  // the glass over the clear colour and the slab
+    EXPECT_GT(g.g, 0.3f);
+    EXPECT_LT(g.g, 0.7f);
 }
 
 TEST(Drawing, CanvasDrawsOverCamerasAndIsLetterboxed) {

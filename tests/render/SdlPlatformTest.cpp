@@ -1,5 +1,6 @@
-// The window back end on SDL's "dummy" video driver: a real SDL window and event queue without
-// a display, so the event mapping and window handling run in CI.
+// The window back end on SDL's "offscreen" video driver: a real SDL window with an OpenGL ES
+// context (through EGL) and event queue without a display, so the event mapping, window
+// handling and drawing run in CI.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 class SdlPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine::Input::reset();
         std::string error;
         ASSERT_TRUE(platform.open(error)) << error;

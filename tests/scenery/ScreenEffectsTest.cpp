@@ -6,7 +6,6 @@
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/CameraPass.hpp"
-#include "engine/render/DrawList.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -93,25 +92,25 @@ TEST(PostProcTest, DrawsOverEverythingItsOwnCameraShowsAndNothingElse) {
 
     auto box = Mesh::box();
     const glm::mat4 inFront = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 5));
-    CameraPass pass(cam, 1080, 1920);
-    pass.addMesh(*box, inFront, Color::white(), Color::clear());
-    const size_t meshPrims = pass.primitiveCount();
+    CameraPass pass;
+    pass.begin(cam, 1080, 1920);
+    pass.addMesh(box, inFront, Color::white(), Color::clear());
     post.draw(pass);
-    EXPECT_EQ(pass.primitiveCount(), meshPrims + 2);  // the wash and the vignette
-    DrawList list;
-    list.clear(1080, 1920);
-    pass.flush(list);
-    ASSERT_GE(list.vertices.size(), 8u);
-    const DrawVertex& last = list.vertices.back();  // the vignette comes last of all
-    EXPECT_EQ(last.a, Color(0, 0, 0, 0.6f).a8());
-    EXPECT_EQ(last.b, Color(0, 0, 0.2f).b8());
+    ASSERT_EQ(pass.overlays().size(), 2u);  // the wash, then the vignette over it
+    EXPECT_EQ(pass.overlays()[0].color, Color(1.0f, 0.5f, 0.0f, 0.2f));
+    EXPECT_EQ(pass.overlays()[0].texture, nullptr);
+    EXPECT_EQ(pass.overlays()[1].color, Color(0.1f, 0.0f, 0.2f, 0.6f));
+    EXPECT_NE(pass.overlays()[1].texture, nullptr);
+    EXPECT_EQ(pass.opaqueMeshes().size(), 1u);
 
-    CameraPass elsewhere(otherCam, 1080, 1920);
+    CameraPass elsewhere;
+    elsewhere.begin(otherCam, 1080, 1920);
     post.draw(elsewhere);
     EXPECT_EQ(elsewhere.primitiveCount(), 0u);
 
     post.material = {};  // a clear material draws nothing
-    CameraPass plain(cam, 1080, 1920);
+    CameraPass plain;
+    plain.begin(cam, 1080, 1920);
     post.draw(plain);
     EXPECT_EQ(plain.primitiveCount(), 0u);
 }

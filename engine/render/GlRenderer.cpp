@@ -1,0 +1,693 @@
+#include "engine/render/GlRenderer.hpp"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/GlyphFonts.hpp"
+
+namespace engine {
+
+namespace {
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aTint;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+out vec3 vWorld;
+flat out vec3 vNormal;
+flat out vec4 vTint;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormal * aNormal;
+    vTint = aTint;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Flat shading: one normal per face, turned to the side the camera sees.
+const char* const kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+flat in vec3 vNormal;
+flat in vec4 vTint;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uAmbient;
+uniform vec3 uEye;
+uniform vec3 uViewDir;
+uniform bool uOrtho;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = uOrtho ? -uViewDir : uEye - vWorld;
+    if (dot(n, toEye) < 0.0) n = -n;
+    float k = uAmbient + (1.0 - uAmbient) * max(0.0, -dot(n, uLightDir));
+    vec4 base = uColor * vTint;
+    fragColor = vec4(base.rgb * k * uLightColor + uEmission, base.a);
+}
+)";
+
+const char* const kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kFlatFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform bool uAlphaOnly;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColor = uAlphaOnly ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
+}
+)";
+
+struct MeshVertex {
+    float x, y, z, nx, ny, nz;
+    std::uint8_t r, g, b, a;
+};
+
+unsigned compile(GLenum type, const char* source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader not compiled: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned link(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (!fs) {
+        if (vs) glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shaders not linked: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+unsigned makeTexture(int w, int h, GLenum format, const void* pixels, bool smooth) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+// The vertex layout of DrawVertex and of world quads: position, 8-bit colour, texture coordinate.
+template <class V>
+void flatLayout(int positionSize) {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, r)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, u)));
+}
+
+void upload(GLenum target, size_t bytes, const void* data) {
+    // Orphan the old storage so the driver never waits for the previous frame.
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+    GlyphFonts::install();
+    meshProgram_ = link(kMeshVertex, kMeshFragment, error_);
+    flatProgram_ = meshProgram_ ? link(kFlatVertex, kFlatFragment, error_) : 0;
+    if (!flatProgram_) {
+        Log::error("Drawing disabled: " + error_);
+        return;
+    }
+    auto u = [](unsigned p, const char* n) { return glGetUniformLocation(p, n); };
+    mu_ = {u(meshProgram_, "uViewProj"),   u(meshProgram_, "uModel"),    u(meshProgram_, "uNormal"),
+           u(meshProgram_, "uColor"),      u(meshProgram_, "uEmission"), u(meshProgram_, "uLightDir"),
+           u(meshProgram_, "uLightColor"), u(meshProgram_, "uAmbient"),  u(meshProgram_, "uEye"),
+           u(meshProgram_, "uViewDir"),    u(meshProgram_, "uOrtho")};
+    fu_ = {u(flatProgram_, "uViewProj"), u(flatProgram_, "uTex"), u(flatProgram_, "uAlphaOnly")};
+
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glGenBuffers(1, &quadIbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    flatLayout<QuadVertex>(3);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    flatLayout<DrawVertex>(2);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    white_ = makeTexture(1, 1, GL_RGBA, white, false);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::min(4, static_cast<int>(maxSamples));
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [m, b] : meshes_) {
+        glDeleteBuffers(1, &b.vbo);
+        glDeleteVertexArrays(1, &b.vao);
+    }
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    const GLuint buffers[] = {quadVbo_, quadIbo_, uiVbo_, uiIbo_};
+    glDeleteBuffers(4, buffers);
+    const GLuint arrays[] = {quadVao_, uiVao_};
+    glDeleteVertexArrays(2, arrays);
+    const GLuint textures[] = {white_, atlas_};
+    glDeleteTextures(2, textures);
+    const GLuint fbos[] = {msaaFbo_, resolveFbo_};
+    glDeleteFramebuffers(2, fbos);
+    const GLuint rbs[] = {msaaColor_, msaaDepth_, resolveColor_};
+    glDeleteRenderbuffers(3, rbs);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(flatProgram_);
+}
+
+void GlRenderer::ensureTarget(int width, int height) {
+    if (width == width_ && height == height_ && msaaFbo_) return;
+    width_ = width;
+    height_ = height;
+    if (!msaaFbo_) {
+        glGenFramebuffers(1, &msaaFbo_);
+        glGenFramebuffers(1, &resolveFbo_);
+        glGenRenderbuffers(1, &msaaColor_);
+        glGenRenderbuffers(1, &msaaDepth_);
+        glGenRenderbuffers(1, &resolveColor_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+}
+
+const GlRenderer::MeshBuffer* GlRenderer::meshBuffer(const std::shared_ptr<const Mesh>& mesh) {
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end()) {
+        const MeshBuffer& b = it->second;
+        const bool same = !b.source.owner_before(mesh) && !mesh.owner_before(b.source);
+        if (same && b.triangleCount == mesh->triangleCount()) return &b;
+    }
+    MeshBuffer& b = meshes_[mesh.get()];
+    b.source = mesh;
+    b.triangleCount = mesh->triangleCount();
+    if (!b.vbo) {
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+    } else {
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    }
+    // Each triangle gets vertices of its own: its face normal and tint go with them.
+    std::vector<MeshVertex> v;
+    v.reserve(mesh->triangles.size());
+    const size_t nv = mesh->vertices.size();
+    const bool tints = mesh->triangleTints.size() == mesh->triangleCount();
+    for (size_t t = 0; t < mesh->triangleCount(); ++t) {
+        const std::uint32_t i[3] = {mesh->triangles[t * 3], mesh->triangles[t * 3 + 1],
+                                    mesh->triangles[t * 3 + 2]};
+        if (i[0] >= nv || i[1] >= nv || i[2] >= nv) continue;
+        const glm::vec3 &a = mesh->vertices[i[0]], &bb = mesh->vertices[i[1]], &c = mesh->vertices[i[2]];
+        glm::vec3 n = glm::cross(bb - a, c - a);
+        const float len = glm::length(n);
+        if (len < 1e-12f) continue;
+        n /= len;
+        const Color tint = tints ? mesh->triangleTints[t] : Color::white();
+        for (std::uint32_t k : i) {
+            const glm::vec3& p = mesh->vertices[k];
+            v.push_back({p.x, p.y, p.z, n.x, n.y, n.z, tint.r8(), tint.g8(), tint.b8(), tint.a8()});
+        }
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(),
+                 GL_STATIC_DRAW);
+    b.vertexCount = static_cast<int>(v.size());
+    return &b;
+}
+
+unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
+    if (!t) return white_;
+    auto it = textures_.find(t->id());
+    if (it != textures_.end() && it->second.version == t->version()) return it->second.id;
+    if (failed_.count(t->id())) return 0;
+    Pixels decoded;
+    const std::uint8_t* px = t->data().data();
+    int w = t->width(), h = t->height();
+    if (t->isEncoded()) {
+        std::string why;
+        if (!decodePng(t->data(), decoded, why)) {
+            Log::error("Picture not decoded: " + why);
+            failed_[t->id()] = true;
+            return 0;
+        }
+        px = decoded.rgba.data();
+        w = decoded.width;
+        h = decoded.height;
+    }
+    if (it != textures_.end()) glDeleteTextures(1, &it->second.id);
+    TextureEntry e{makeTexture(w, h, GL_RGBA, px, t->smooth), t->version(), t};
+    textures_[t->id()] = e;
+    return e.id;
+}
+
+unsigned GlRenderer::glyphAtlas() {
+    GlyphFonts& fonts = GlyphFonts::instance();
+    if (!atlas_) {
+        atlas_ =
+            makeTexture(GlyphFonts::kAtlasSize, GlyphFonts::kAtlasSize, GL_RED, fonts.atlas().data(), true);
+        atlasVersion_ = fonts.version();
+    } else if (atlasVersion_ != fonts.version()) {
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphFonts::kAtlasSize, GlyphFonts::kAtlasSize, GL_RED,
+                        GL_UNSIGNED_BYTE, fonts.atlas().data());
+        atlasVersion_ = fonts.version();
+    }
+    return atlas_;
+}
+
+void GlRenderer::ensureQuadIndices(size_t quads) {
+    if (quads <= quadIndexCapacity_) return;
+    size_t cap = std::max<size_t>(1024, quadIndexCapacity_ * 2);
+    while (cap < quads) cap *= 2;
+    std::vector<std::uint32_t> idx(cap * 6);
+    for (size_t q = 0; q < cap; ++q) {
+        const auto b = static_cast<std::uint32_t>(q * 4);
+        const std::uint32_t six[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+        std::copy(six, six + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glBindVertexArray(quadVao_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                 GL_STATIC_DRAW);
+    quadIndexCapacity_ = cap;
+}
+
+void GlRenderer::setBlend(BlendMode mode) {
+    glEnable(GL_BLEND);
+    if (mode == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::drawMesh(const CameraPass::MeshPart& part) {
+    const MeshBuffer* b = meshBuffer(part.mesh);
+    if (!b || b->vertexCount == 0) return;
+    if (part.cullBackFaces)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(part.model)));
+    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &part.model[0][0]);
+    glUniformMatrix3fv(mu_.normal, 1, GL_FALSE, &normal[0][0]);
+    glUniform4f(mu_.color, part.color.r, part.color.g, part.color.b, part.color.a);
+    glUniform3f(mu_.emission, part.emission.r, part.emission.g, part.emission.b);
+    glBindVertexArray(b->vao);
+    glDrawArrays(GL_TRIANGLES, 0, b->vertexCount);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<size_t>(b->vertexCount / 3);
+}
+
+void GlRenderer::flushQuads(size_t first, size_t count, unsigned tex, BlendMode blend) {
+    if (!count) return;
+    setBlend(blend);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(first * 6 * sizeof(std::uint32_t)));
+    ++stats_.drawCalls;
+    stats_.triangles += count * 2;
+}
+
+void GlRenderer::drawPass(const CameraPass& pass) {
+    glViewport(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
+    glScissor(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (pass.clear == CameraClear::SolidColor) {
+        glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (pass.clear == CameraClear::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    const bool anyMesh = !pass.opaqueMeshes().empty() || !pass.blendedMeshes().empty();
+    if (anyMesh) {
+        glUseProgram(meshProgram_);
+        glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &pass.viewProjection[0][0]);
+        glUniform3f(mu_.lightDir, pass.lightDirection.x, pass.lightDirection.y, pass.lightDirection.z);
+        glUniform3f(mu_.lightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
+        glUniform1f(mu_.ambient, pass.ambient);
+        const glm::vec3 eye = pass.cameraPosition(), dir = pass.cameraForward();
+        glUniform3f(mu_.eye, eye.x, eye.y, eye.z);
+        glUniform3f(mu_.viewDir, dir.x, dir.y, dir.z);
+        glUniform1i(mu_.ortho, pass.orthographic() ? 1 : 0);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW);  // camera space is left-handed: faces turned to the camera wind clockwise
+    for (const auto& part : pass.opaqueMeshes()) drawMesh(part);
+    glDisable(GL_CULL_FACE);
+
+    // World quads and overlays share one upload.
+    quadVertices_.clear();
+    auto put = [&](const glm::vec3 c[4], const glm::vec4& uv, const Color& col) {
+        const std::uint8_t r = col.r8(), g = col.g8(), b = col.b8(), a = col.a8();
+        quadVertices_.push_back({c[0].x, c[0].y, c[0].z, r, g, b, a, uv.x, uv.w});
+        quadVertices_.push_back({c[1].x, c[1].y, c[1].z, r, g, b, a, uv.z, uv.w});
+        quadVertices_.push_back({c[2].x, c[2].y, c[2].z, r, g, b, a, uv.z, uv.y});
+        quadVertices_.push_back({c[3].x, c[3].y, c[3].z, r, g, b, a, uv.x, uv.y});
+    };
+    for (const auto& item : pass.blended())
+        if (item.quad) {
+            const auto& q = pass.quads()[item.index];
+            put(q.corners, q.uv, q.color);
+        }
+    const size_t overlayFirst = quadVertices_.size() / 4;
+    for (const auto& o : pass.overlays()) {
+        const glm::vec3 c[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        put(c, o.uv, o.color);
+    }
+    if (!quadVertices_.empty()) {
+        ensureQuadIndices(quadVertices_.size() / 4);
+        glBindVertexArray(quadVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        upload(GL_ARRAY_BUFFER, quadVertices_.size() * sizeof(QuadVertex), quadVertices_.data());
+    }
+
+    glDepthMask(GL_FALSE);
+    bool flat = false;
+    size_t quadIndex = 0, runStart = 0, runCount = 0;
+    unsigned runTex = 0;
+    BlendMode runBlend = BlendMode::Alpha;
+    auto useFlat = [&](const glm::mat4& viewProj) {
+        glUseProgram(flatProgram_);
+        glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform1i(fu_.tex, 0);
+        glUniform1i(fu_.alphaOnly, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(quadVao_);
+        flat = true;
+    };
+    auto endRun = [&] {
+        flushQuads(runStart, runCount, runTex, runBlend);
+        runCount = 0;
+    };
+    for (const auto& item : pass.blended()) {
+        if (item.quad) {
+            const auto& q = pass.quads()[item.index];
+            const unsigned tex = texture(q.texture);
+            if (!flat) useFlat(pass.viewProjection);
+            if (runCount && (tex != runTex || q.blend != runBlend)) endRun();
+            if (tex) {  // a picture that cannot be decoded draws nothing
+                if (!runCount) {
+                    runStart = quadIndex;
+                    runTex = tex;
+                    runBlend = q.blend;
+                }
+                ++runCount;
+            }
+            ++quadIndex;
+            continue;
+        }
+        endRun();
+        if (flat) {
+            glUseProgram(meshProgram_);
+            flat = false;
+        }
+        setBlend(BlendMode::Alpha);
+        drawMesh(pass.blendedMeshes()[item.index]);
+        glDisable(GL_CULL_FACE);
+    }
+    endRun();
+    if (!pass.overlays().empty()) {
+        glDisable(GL_DEPTH_TEST);
+        useFlat(glm::mat4(1.0f));
+        size_t index = overlayFirst;
+        for (const auto& o : pass.overlays()) flushQuads(index++, 1, texture(o.texture), BlendMode::Alpha);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawUi(const DrawList& list) {
+    // Text becomes glyph quads in the same vertex stream; every glyph of the frame must sit in
+    // the atlas at once, so a frame during which the atlas was emptied is laid out again.
+    GlyphFonts& fonts = GlyphFonts::instance();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::uint64_t resets = fonts.resets();
+        uiVertices_.assign(list.vertices.begin(), list.vertices.end());
+        uiIndices_.clear();
+        uiRanges_.clear();  // the indices of each command
+        auto quad = [&](float x0, float y0, float x1, float y1, const Color& c, float u0, float v0, float u1,
+                        float v1) {
+            const auto b = static_cast<std::uint32_t>(uiVertices_.size());
+            const std::uint8_t r = c.r8(), g = c.g8(), bl = c.b8(), a = c.a8();
+            uiVertices_.push_back({x0, y0, r, g, bl, a, u0, v0});
+            uiVertices_.push_back({x1, y0, r, g, bl, a, u1, v0});
+            uiVertices_.push_back({x1, y1, r, g, bl, a, u1, v1});
+            uiVertices_.push_back({x0, y1, r, g, bl, a, u0, v1});
+            uiIndices_.insert(uiIndices_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        };
+        for (const DrawCommand& c : list.commands) {
+            const auto first = static_cast<std::uint32_t>(uiIndices_.size());
+            if (c.kind == DrawCommand::Kind::Clear) {
+                quad(static_cast<float>(c.rect.x), static_cast<float>(c.rect.y),
+                     static_cast<float>(c.rect.x + c.rect.w), static_cast<float>(c.rect.y + c.rect.h),
+                     c.color, 0, 0, 1, 1);
+            } else if (c.kind == DrawCommand::Kind::Geometry) {
+                for (std::uint32_t i = 0; i < c.indexCount; ++i)
+                    uiIndices_.push_back(c.firstVertex +
+                                         static_cast<std::uint32_t>(list.indices[c.firstIndex + i]));
+            } else {
+                const TextRun& run = list.texts[c.textIndex];
+                const float s = run.scale, top = fonts.ascent(run.pixelSize, run.style);
+                constexpr float inv = 1.0f / GlyphFonts::kAtlasSize;
+                fonts.layout(run.text, run.pixelSize, run.style, [&](const Glyph& g, float pen) {
+                    if (g.width <= 0) return;
+                    float x0 = run.x + (pen + static_cast<float>(g.left)) * s;
+                    float y0 = run.y + (top - static_cast<float>(g.top)) * s;
+                    if (s == 1.0f) {  // unscaled text sits on whole pixels, as crisp as it was rasterised
+                        x0 = std::round(x0);
+                        y0 = std::round(y0);
+                    }
+                    quad(x0, y0, x0 + static_cast<float>(g.width) * s, y0 + static_cast<float>(g.height) * s,
+                         run.color, static_cast<float>(g.atlasX) * inv, static_cast<float>(g.atlasY) * inv,
+                         static_cast<float>(g.atlasX + g.width) * inv,
+                         static_cast<float>(g.atlasY + g.height) * inv);
+                });
+            }
+            uiRanges_.push_back({first, static_cast<std::uint32_t>(uiIndices_.size()) - first});
+        }
+        if (resets == fonts.resets()) break;
+    }
+    if (uiIndices_.empty()) return;
+
+    glViewport(0, 0, list.width, list.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(flatProgram_);
+    // Pixels, origin top left, y down.
+    glm::mat4 toClip(1.0f);
+    toClip[0][0] = 2.0f / static_cast<float>(std::max(1, list.width));
+    toClip[1][1] = -2.0f / static_cast<float>(std::max(1, list.height));
+    toClip[3][0] = -1.0f;
+    toClip[3][1] = 1.0f;
+    glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &toClip[0][0]);
+    glUniform1i(fu_.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    const unsigned atlas = glyphAtlas();
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    upload(GL_ARRAY_BUFFER, uiVertices_.size() * sizeof(DrawVertex), uiVertices_.data());
+    upload(GL_ELEMENT_ARRAY_BUFFER, uiIndices_.size() * sizeof(std::uint32_t), uiIndices_.data());
+
+    std::optional<PixelRect> clip;
+    glDisable(GL_SCISSOR_TEST);
+    for (size_t k = 0; k < list.commands.size(); ++k) {
+        const DrawCommand& c = list.commands[k];
+        const auto [first, count] = uiRanges_[k];
+        if (count == 0) continue;
+        if (c.clip != clip) {
+            clip = c.clip;
+            if (clip) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(clip->x, list.height - clip->y - clip->h, std::max(0, clip->w),
+                          std::max(0, clip->h));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+        }
+        unsigned tex = white_;
+        bool alphaOnly = false;
+        BlendMode blend = BlendMode::Alpha;
+        if (c.kind == DrawCommand::Kind::Geometry) {
+            tex = texture(c.texture);
+            blend = c.blend;
+        } else if (c.kind == DrawCommand::Kind::Text) {
+            tex = atlas;
+            alphaOnly = true;
+        }
+        if (!tex) continue;
+        setBlend(blend);
+        glUniform1i(fu_.alphaOnly, alphaOnly ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += count / 3;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::evict() {
+    // Now and then: let go of the GPU copies of meshes and pictures nobody holds any more.
+    if (++frame_ % 300 != 0) return;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteVertexArrays(1, &it->second.vao);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::draw(const Frame& frame, unsigned target) {
+    if (!ok() || frame.width <= 0 || frame.height <= 0) return;
+    stats_ = {};
+    ensureTarget(frame.width, frame.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, frame.width, frame.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (size_t i = 0; i < frame.passCount; ++i) drawPass(frame.passes[i]);
+    glDisable(GL_SCISSOR_TEST);
+    drawUi(frame.ui);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    evict();
+}
+
+void GlRenderer::drawOffscreen(const Frame& frame) {
+    if (!ok() || frame.width <= 0 || frame.height <= 0) return;
+    ensureTarget(frame.width, frame.height);
+    draw(frame, resolveFbo_);
+}
+
+void GlRenderer::finish() { glFinish(); }
+
+bool GlRenderer::drawToPixels(const Frame& frame, Pixels& out) {
+    if (!ok() || frame.width <= 0 || frame.height <= 0) return false;
+    drawOffscreen(frame);
+    out.width = frame.width;
+    out.height = frame.height;
+    out.rgba.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    // GL rows run from the bottom; pictures from the top.
+    const size_t row = static_cast<size_t>(frame.width) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < frame.height / 2; ++y) {
+        std::uint8_t* a = &out.rgba[static_cast<size_t>(y) * row];
+        std::uint8_t* b = &out.rgba[static_cast<size_t>(frame.height - 1 - y) * row];
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine

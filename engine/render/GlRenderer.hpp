@@ -1,0 +1,102 @@
+#pragma once
+// Draws frames with OpenGL ES 3.0 in the current context. Meshes go to the GPU once (flat
+// normals and per-triangle tints baked into their vertices) and are drawn lit in a shader, with
+// a depth buffer and 4× multisampling where the implementation offers it; blended parts follow
+// the opaque pass with depth testing but no depth writes; screen overlays cover each camera's
+// viewport; the canvas's draw list goes on top (its text through a glyph atlas). A frame is drawn
+// into the renderer's own multisampled target and then resolved into the window or into a
+// picture. Buffers are kept and reused, so a steady frame allocates nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/render/Frame.hpp"
+#include "engine/render/Png.hpp"
+
+namespace engine {
+
+struct GpuStats {
+    size_t drawCalls = 0, triangles = 0;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False, with the reason, when the shaders could not be built.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    // Draws the frame and resolves it into framebuffer `target` (0: the window's).
+    void draw(const Frame& frame, unsigned target = 0);
+    // Draws the frame into the renderer's own picture (what a screenshot reads back).
+    void drawOffscreen(const Frame& frame);
+    // Waits until the GPU has finished everything asked of it (benchmarks time whole frames).
+    void finish();
+    // Draws the frame and reads it back, rows from the top.
+    bool drawToPixels(const Frame& frame, Pixels& out);
+    const GpuStats& lastStats() const { return stats_; }
+    int samples() const { return samples_; }
+
+private:
+    struct MeshBuffer {
+        std::weak_ptr<const Mesh> source;
+        unsigned vao = 0, vbo = 0;
+        int vertexCount = 0;
+        size_t triangleCount = 0;
+    };
+    struct TextureEntry {
+        unsigned id = 0;
+        std::uint64_t version = 0;
+        std::weak_ptr<Texture> source;
+    };
+    struct QuadVertex {
+        float x, y, z;
+        std::uint8_t r, g, b, a;
+        float u, v;
+    };
+
+    void ensureTarget(int width, int height);
+    void drawPass(const CameraPass& pass);
+    void drawMesh(const CameraPass::MeshPart& part);
+    void flushQuads(size_t first, size_t count, unsigned texture, BlendMode blend);
+    void drawUi(const DrawList& list);
+    const MeshBuffer* meshBuffer(const std::shared_ptr<const Mesh>& mesh);
+    unsigned texture(const std::shared_ptr<Texture>& t);
+    unsigned glyphAtlas();
+    void ensureQuadIndices(size_t quads);
+    void setBlend(BlendMode mode);
+    void evict();
+
+    std::string error_;
+    unsigned meshProgram_ = 0, flatProgram_ = 0;
+    struct {
+        int viewProj, model, normal, color, emission, lightDir, lightColor, ambient, eye, viewDir, ortho;
+    } mu_{};
+    struct {
+        int viewProj, tex, alphaOnly;
+    } fu_{};
+    unsigned quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    size_t quadIndexCapacity_ = 0;
+    unsigned white_ = 0, atlas_ = 0;
+    std::uint64_t atlasVersion_ = 0;
+    int samples_ = 0, width_ = 0, height_ = 0;
+    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+    std::unordered_map<const Mesh*, MeshBuffer> meshes_;
+    std::unordered_map<std::uint64_t, TextureEntry> textures_;
+    std::unordered_map<std::uint64_t, bool> failed_;
+    std::vector<QuadVertex> quadVertices_;
+    std::vector<DrawVertex> uiVertices_;
+    std::vector<std::uint32_t> uiIndices_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> uiRanges_;  // first index, count
+    long frame_ = 0;
+    GpuStats stats_;
+};
+
+}  // namespace engine
