@@ -1,0 +1,68 @@
+#pragma once
+// The rankings panel of the main menu: brings the player record up to date with the service,
+// fetches the ranking and shows one of four views (loading, ranking, update error, connection
+// error). An unregistered player whom the service does not know is offered the nickname screen.
+//
+// Replies of an earlier opening still arrive and switch the views of this same panel; a reply
+// that finds the panel gone is dropped, and one that finds it closed changes no screen outside
+// it (no locked-ranking question, no tutorial over the menu).
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "game/rankings/Player.hpp"
+
+namespace engine {
+class Image;
+class RecyclingListView;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace ferlow {
+
+class BackendService;
+class GameState;
+class PersistenceManager;
+class RankingsHost;
+
+class PopUp_Rankings_Controller : public engine::Component {
+public:
+    // Set in the scene. The host is the main menu's controller (a RankingsHost).
+    engine::Ref<engine::Component> uiController;
+    engine::Ref<engine::SceneObject> rankingsContainer;
+    engine::Ref<engine::SceneObject> loadingContainer;
+    engine::Ref<engine::SceneObject> updateErrorContainer;
+    engine::Ref<engine::SceneObject> connectionErrorContainer;
+    engine::Ref<engine::Image> spinnerOuterImage;
+    engine::Ref<engine::Text> positionText;
+    engine::Ref<engine::Text> nicknameText;
+    engine::Ref<engine::Text> scoreText;
+    engine::Ref<engine::RecyclingListView> rankingScrollView;
+    float ownRowFontSize = 50.0f;
+
+    // Taken when the object is created.
+    engine::Ref<PersistenceManager> persistenceManager;
+    GameState* gameState = nullptr;
+    BackendService* backendService = nullptr;
+
+    void awake() override;
+    void update() override;
+
+    // Each time the panel opens, after it was made visible.
+    void Initialize();
+    void GetRankings(const Player& player);
+    void ShowConnectionError(const std::string& message);
+    void ShowUpdateError(const std::string& message);
+
+    // The back buttons of every view.
+    void OnBackButtonPressed();
+
+private:
+    enum class View { Loading, Ranking, UpdateError, ConnectionError };
+    void show(View view);
+    RankingsHost* host() const;
+    bool isOpen() const;
+};
+
+}  // namespace ferlow
