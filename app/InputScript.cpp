@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
@@ -19,6 +20,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/UiSnapshot.hpp"
+#include "game/dialogue/DialogueClock.hpp"
 #include "game/dialogue/InteractiveTextController.hpp"
 #include "game/levelscreen/GameController.hpp"
 #include "game/levelscreen/LevelAutoplay.hpp"
@@ -36,6 +38,7 @@ constexpr double kPinchSeconds = 0.3;
 constexpr float kPinchSpread = 300.0f;  // canvas units between the two fingers at the start
 constexpr int kFinger = 0;
 constexpr int kPinchA = 30, kPinchB = 31;
+constexpr uint32_t kRepeatableSeed = 12;
 
 // Every step, and the fields it takes besides its own.
 const std::map<std::string, std::set<std::string>>& stepFields() {
@@ -300,10 +303,17 @@ std::optional<std::string> InputStep::parse(const std::string& text, int line, I
 InputScript::InputScript(std::string source, bool headless)
     : source_(std::move(source)), headless_(headless), fromStdin_(source_ == "-") {
     folder_ = fromStdin_ ? std::filesystem::current_path() : std::filesystem::path(source_).parent_path();
+    if (headless_) {
+        // The same script on the same data replays the same frames: fixed seeds, and the
+        // dialogue threads paced by game time.
+        engine::Random::makeRepeatable(kRepeatableSeed);
+        DialogueClock::setLockstep(true);
+    }
 }
 
 InputScript::~InputScript() {
     if (auto* o = solver_.get()) engine::SceneObject::destroy(o);
+    if (headless_) DialogueClock::setLockstep(false);
 }
 
 std::filesystem::path InputScript::resolve(const std::string& path) const {
@@ -381,6 +391,7 @@ bool InputScript::sceneShown(const std::string& name) const {
 }
 
 void InputScript::beforeFrame(engine::Application& app) {
+    if (headless_) DialogueClock::settle(engine::Time::unscaledTime());
     if (failed_ || finished_) return;
     // A scene counts as shown once it has run a frame (its components have started).
     std::map<std::string, long> seen;

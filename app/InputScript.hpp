@@ -59,7 +59,8 @@ struct InputStep {
 class InputScript {
 public:
     // source: the script file, or "-" for standard input. Without headless, standard input is
-    // read without blocking the window.
+    // read without blocking the window. Make it before the first scene is built: a headless run
+    // is made repeatable (fixed seeds, dialogue threads in step with the frames).
     InputScript(std::string source, bool headless);
     ~InputScript();
     InputScript(const InputScript&) = delete;

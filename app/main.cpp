@@ -1,6 +1,7 @@
 // ferlow: parses the command line, reads the settings, picks the back end and runs the game.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Application app(std::move(platform));
+    std::optional<ferlow::InputScript> script;
+    if (!cl.input.empty()) script.emplace(cl.input, cl.headless);
     // Developer entries: one dialogue script on the stage, one level, or the engine gallery.
     if (!cl.dialogue.empty()) return ferlow::runDialogueEntry(app);
     if (cl.level) {
@@ -106,10 +109,9 @@ int main(int argc, char** argv) {
     // warning); headless runs keep the silent recording mixer.
     if (!cl.headless) engine::SdlMixer::install();
     int code = 0;
-    if (!cl.input.empty()) {
-        ferlow::InputScript script(cl.input, cl.headless);
-        if (!script.open(app)) return 1;
-        code = script.finish(app, app.run(cl.frames, [&] { script.beforeFrame(app); }));
+    if (script) {
+        if (!script->open(app)) return 1;
+        code = script->finish(app, app.run(cl.frames, [&] { script->beforeFrame(app); }));
     } else {
         code = app.run(cl.frames);
     }

@@ -1,8 +1,7 @@
 #include "game/core/LevelPlayer.hpp"
 
-#include <chrono>
-
 #include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/resources/Resources.hpp"
@@ -14,7 +13,7 @@
 namespace ferlow {
 
 LevelPlayer::LevelPlayer()
-    : random(static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+    : random(engine::Random::freshSeed()) {}
 
 // --- loading ------------------------------------------------------------------------------
 

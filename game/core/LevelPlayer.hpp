@@ -49,7 +49,7 @@ public:
 
     LevelPlayer();
 
-    std::mt19937 random;  // seeded from the clock; draws the turns of empty cells
+    std::mt19937 random;  // seeded by engine::Random::freshSeed(); draws the turns of empty cells
     engine::Ref<engine::Camera> cameraGame;
     engine::Ref<engine::Camera> cameraScenery;
     glm::vec3 savePosition{0.0f};

@@ -3,10 +3,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/script/JsEngine.hpp"
@@ -343,7 +343,7 @@ void DialogueStageCommands::install(DramaticDialogueSystem& host, engine::script
     bind("log", &Impl::log);
     // The scripts' generator has a seed of its own: building a stage never shifts the game's
     // (seedable) random sequence.
-    engine::script::ScriptMath::install(js, std::random_device{}());
+    engine::script::ScriptMath::install(js, engine::Random::freshSeed());
     engine::script::ScriptInputState::install(js, host.input_);
     bind("Start", &Impl::start);
     stage("BigTitle_timed", [impl](JsCall& c) { return impl->timedText(c, true, c.arg(1).toInt32()); });

@@ -14,6 +14,7 @@
 #include "engine/script/ScriptInputState.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/video/VideoPlayer.hpp"
+#include "game/dialogue/DialogueClock.hpp"
 #include "game/dialogue/DialogueStageCommands.hpp"
 #include "game/menus/Constants.hpp"
 
@@ -123,8 +124,15 @@ engine::Task DramaticDialogueSystem::InterpreterTask() {
     limits.budget = r->timing.scriptBudget;
     js_->setLimits(limits);
     try {
-        r->thread = std::thread([this, r, js = js_.get()] { scriptMain(*r, *js); });
+        const int ticket = DialogueClock::threadStarting();
+        r->clockTicket = ticket;
+        r->thread = std::thread([this, r, js = js_.get(), ticket] {
+            DialogueClock::enter(ticket);
+            scriptMain(*r, *js);
+            DialogueClock::ended(ticket);
+        });
     } catch (const std::system_error& e) {
+        DialogueClock::ended(r->clockTicket);
         // No thread, no script: close the scene rather than leave it up.
         Log::errorf("Dialogue script \"{}\" could not start: {}", r->name, e.what());
         run_.reset();
@@ -196,6 +204,7 @@ bool DramaticDialogueSystem::abandonRun() {
         run.abandoned = true;
     }
     Log::errorf("Dialogue script \"{}\" does not stop; it is left to itself", run.name);
+    DialogueClock::ended(run.clockTicket);
     // It may spin for as long as the game runs: at the lowest priority.
     if (int tid = run.threadId.load()) setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 19);
     run.thread.detach();
@@ -324,17 +333,7 @@ size_t DramaticDialogueSystem::completionSize() const {
     return qc.size();
 }
 
-bool DramaticDialogueSystem::pause(std::chrono::milliseconds duration) {
-    // Slices, so that a host being torn down never waits for a long pause to run out.
-    using clock = std::chrono::steady_clock;
-    const auto end = clock::now() + duration;
-    while (!cancelled()) {
-        auto left = end - clock::now();
-        if (left <= clock::duration::zero()) return true;
-        std::this_thread::sleep_for(std::min<clock::duration>(left, std::chrono::milliseconds(10)));
-    }
-    return false;
-}
+bool DramaticDialogueSystem::pause(std::chrono::milliseconds duration) { return DialogueClock::sleep(duration, cancel_); }
 
 bool DramaticDialogueSystem::scriptPause(int32_t milliseconds) {
     const auto& t = currentRun().timing;

@@ -139,6 +139,7 @@ private:
         bool abandoned = false;        // under exitLock: the host may be gone
         std::atomic<bool> runaway{false};
         std::atomic<int> threadId{0};
+        int clockTicket = 0;  // the thread's place on the DialogueClock
         bool stopRequested = false;  // main thread
         std::chrono::steady_clock::time_point stoppedAt;
         std::string code;

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Prefab.hpp"
+#include "engine/core/Random.hpp"
 #include "game/core/PuzzleTypes.hpp"
 
 namespace engine {
@@ -22,9 +23,9 @@ namespace ferlow {
 
 class Autogen : public engine::Component {
 public:
-    // Every random choice. Seeded from the system at construction, so each visit looks new;
-    // tests seed it.
-    std::mt19937 random{std::random_device{}()};
+    // Every random choice. Seeded by engine::Random::freshSeed() at construction, so each visit
+    // looks new; tests seed it.
+    std::mt19937 random{engine::Random::freshSeed()};
     std::vector<engine::Prefab> blocks;  // kept for the scenes; the generator does not use it
     std::vector<engine::Prefab> city;
     std::vector<engine::Prefab> city_green;

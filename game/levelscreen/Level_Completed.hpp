@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/ui/Image.hpp"
 
@@ -17,7 +18,7 @@ public:
     engine::Ref<engine::Image> mascotteM;
     engine::Ref<engine::Image> mascotteF;
     // Seeded from the system: the mascot differs from play to play.
-    std::mt19937 r{std::random_device{}()};
+    std::mt19937 r{engine::Random::freshSeed()};
 
     static constexpr float SHOW_TIME = 2.0f;
     static inline const glm::vec2 BANNER_TARGET{0.0f, -300.0f};
