@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -300,8 +299,14 @@ std::optional<std::string> InputStep::parse(const std::string& text, int line, I
     return std::nullopt;
 }
 
-InputScript::InputScript(std::string source, bool headless)
-    : source_(std::move(source)), headless_(headless), fromStdin_(source_ == "-") {
+InputScript::InputScript(std::string source, bool headless, std::istream& in, std::ostream& out,
+                         std::ostream& err)
+    : source_(std::move(source)),
+      headless_(headless),
+      in_(in),
+      out_(out),
+      err_(err),
+      fromStdin_(source_ == "-") {
     folder_ = fromStdin_ ? std::filesystem::current_path() : std::filesystem::path(source_).parent_path();
     if (headless_) {
         // The same script on the same data replays the same frames: fixed seeds, and the
@@ -329,7 +334,7 @@ bool InputScript::open(engine::Application& app) {
     if (fromStdin_) return true;
     std::ifstream in(source_);
     if (!in) {
-        std::fprintf(stderr, "%s: cannot read the script\n", source_.c_str());
+        err_ << source_ << ": cannot read the script" << std::endl;
         failed_ = true;
         return false;
     }
@@ -349,12 +354,12 @@ bool InputScript::open(engine::Application& app) {
 
 bool InputScript::readLine(std::string& text, int& line) {
     if (inputEnded_) return false;
-    if (!headless_) {
+    if (!headless_ && &in_ == &std::cin) {
         // A window keeps drawing while the test program thinks.
         pollfd p{STDIN_FILENO, POLLIN, 0};
         if (::poll(&p, 1, 0) <= 0) return false;
     }
-    if (!std::getline(std::cin, text)) {
+    if (!std::getline(in_, text)) {
         inputEnded_ = true;
         return false;
     }
@@ -444,9 +449,7 @@ void InputScript::succeed(Json extra) {
     line["frame"] = engine::Time::frameCount();
     line["t"] = roundTime(engine::Time::unscaledTime());
     for (auto it = extra.begin(); it != extra.end(); ++it) line[it.key()] = it.value();
-    const std::string out = line.dump() + "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    out_ << line.dump() << std::endl;
 }
 
 void InputScript::fail(engine::Application& app, int line, const std::string& step,
@@ -459,11 +462,8 @@ void InputScript::fail(engine::Application& app, int line, const std::string& st
     result["frame"] = engine::Time::frameCount();
     result["t"] = roundTime(engine::Time::unscaledTime());
     result["error"] = reason;
-    const std::string out = result.dump() + "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
-    const std::string name = fromStdin_ ? "stdin" : source_;
-    std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), line, reason.c_str());
+    out_ << result.dump() << std::endl;
+    err_ << (fromStdin_ ? "stdin" : source_) << ":" << line << ": " << reason << std::endl;
     const std::filesystem::path picture =
         fromStdin_ ? folder_ / "stdin.failed.png" : std::filesystem::path(source_ + ".failed.png");
     app.platform().screenshot(picture.string());

@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <glm/glm.hpp>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -60,8 +61,10 @@ class InputScript {
 public:
     // source: the script file, or "-" for standard input. Without headless, standard input is
     // read without blocking the window. Make it before the first scene is built: a headless run
-    // is made repeatable (fixed seeds, dialogue threads in step with the frames).
-    InputScript(std::string source, bool headless);
+    // is made repeatable (fixed seeds, dialogue threads in step with the frames). The steps'
+    // result lines go to out, failures to err.
+    InputScript(std::string source, bool headless, std::istream& in = std::cin, std::ostream& out = std::cout,
+                std::ostream& err = std::cerr);
     ~InputScript();
     InputScript(const InputScript&) = delete;
     InputScript& operator=(const InputScript&) = delete;
@@ -112,6 +115,9 @@ private:
 
     std::string source_;
     bool headless_;
+    std::istream& in_;
+    std::ostream& out_;
+    std::ostream& err_;
     bool fromStdin_;
     std::filesystem::path folder_;
     std::deque<InputStep> steps_;
