@@ -1,19 +1,12 @@
 #include "game/levelscreen/PopUp_Pause_Controller.hpp"
 
 #include "engine/analytics/Analytics.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/core/PersistenceManager.hpp"
-#include "game/menus/Constants.hpp"
+#include "game/menus/SoundSwitches.hpp"
 
 namespace ferlow {
-
-namespace {
-const char* trueFalse(bool v) {
-    return v ? "True" : "False";
-}
-}  // namespace
 
 void PopUp_Pause_Controller::Initialize(Callback quitCallback, Callback continueCallback) {
     pm = &PersistenceManager::instance();
@@ -28,25 +21,11 @@ void PopUp_Pause_Controller::Initialize(Callback quitCallback, Callback continue
 }
 
 void PopUp_Pause_Controller::onToggleSound() {
-    if (!pm || !sm || !sound) return;
-    GameState& state = pm->getGameState();
-    if (Constants::debugEnabled)
-        engine::Log::info(std::string("onToggleSound: from ") + trueFalse(state.soundActive));
-    state.soundActive = sound->isOn();
-    pm->writeGameState(state);
-    sm->setMuteSFX(!state.soundActive);
-    engine::Analytics::designEvent(std::string("settings:pause:sfx:mute:") + trueFalse(!state.soundActive));
+    if (sound) SoundSwitches::setSoundActive(sound->isOn(), "pause");
 }
 
 void PopUp_Pause_Controller::onToggleMusic() {
-    if (!pm || !sm || !music) return;
-    GameState& state = pm->getGameState();
-    if (Constants::debugEnabled)
-        engine::Log::info(std::string("onToggleMusic: from ") + trueFalse(state.musicActive));
-    state.musicActive = music->isOn();
-    pm->writeGameState(state);
-    sm->setMuteBGM(!state.musicActive);
-    engine::Analytics::designEvent(std::string("settings:pause:bgm:mute:") + trueFalse(!state.musicActive));
+    if (music) SoundSwitches::setMusicActive(music->isOn(), "pause");
 }
 
 void PopUp_Pause_Controller::onQuitButton() {

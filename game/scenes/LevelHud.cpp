@@ -121,15 +121,7 @@ void LevelHud::buildHud(GameController& gc) {
 }
 
 void LevelHud::buildLoader(GameController& gc) {
-    engine::SceneObject& loader = UiKit::canvas("Loader", LoaderOrder);
-    auto& bg = loader.addComponent<engine::Image>();
-    bg.color = Color::rgb(0x24365e);
-    bg.raycastTarget = true;
-    // The first child turns while the level loads.
-    UiKit::picture("Spinner", &loader, {0.5f, 0.5f}, {0, 60}, {220, 220}, "UI/Level/spinner");
-    auto& text = UiKit::rect("Loading", &loader, {0.5f, 0.5f}, {0, -130}, {800, 90});
-    UiKit::localizedLabel(&text.object(), "loading", 52, TextAnchor::MiddleCenter, Color::white(), true);
-    gc.loader = loader;
+    gc.loader = UiKit::loader("Loader", LoaderOrder);
 }
 
 void LevelHud::buildPopupContainer(GameController& gc) {

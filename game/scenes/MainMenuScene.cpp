@@ -2,103 +2,205 @@
 
 #include <string>
 
-#include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/PagedScrollView.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/audio/SoundManager.hpp"
-#include "game/core/PersistenceManager.hpp"
-#include "game/menus/Constants.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "game/dialogue/DramaticDialogueSystem.hpp"
+#include "game/levelscreen/HiddenFullUnlockAction.hpp"
+#include "game/levelscreen/HiddenSpawner.hpp"
+#include "game/localization/LocalizerText.hpp"
+#include "game/menus/FadeAlpha.hpp"
+#include "game/menus/UIController.hpp"
+#include "game/scenes/DialogueStage.hpp"
+#include "game/scenes/LevelMapPopup.hpp"
+#include "game/scenes/MenuArt.hpp"
+#include "game/scenes/Popups.hpp"
+#include "game/scenes/SettingsPopup.hpp"
 #include "game/scenes/UiKit.hpp"
 
 namespace ferlow {
+
+using engine::Color;
+using engine::TextAnchor;
+
 namespace {
 
-constexpr engine::Color kLocked = engine::Color(0.5f, 0.5f, 0.5f, 1.0f);
+constexpr int kPopupOrder = 60;
+constexpr int kLoaderOrder = 200;
+constexpr int kFadeOrder = 250;
 
-// A rating of 4 is the top grade, shown as three stars.
-std::string starLine(int rating) {
-    const int shown = rating >= 4 ? 3 : rating;
-    std::string line;
-    for (int i = 0; i < 3; ++i) line += i < shown ? "\u2605" : "\u2606";
-    return line;
+template <class F>
+void bind(engine::Button& button, engine::Ref<UIController> ui, F action) {
+    button.onClick.add([ui, action] {
+        if (ui) action(*ui);
+    });
 }
 
-// One level button; pressing an open one stores the level and loads the level scene.
-class LevelButton : public engine::Component {
-public:
-    LevelId level = LevelId::regular(0, 0);
-    engine::Ref<engine::Text> stars;
-
-    void start() override {
-        GameState& state = PersistenceManager::instance().getGameState();
-        const bool open = state.IsLevelOpen(level);
-        auto* button = object().component<engine::Button>();
-        if (auto* image = object().component<engine::Image>(); image && !open) image->color = kLocked;
-        if (button) {
-            button->setInteractable(open);
-            button->onClick.add([this] { play(); });
-        }
-        const int rating = state.getLevelStars(level.key());
-        if (stars) stars->text = open && rating > 0 ? starLine(rating) : "";
-    }
-
-private:
-    void play() {
-        auto& pm = PersistenceManager::instance();
-        pm.getGameState().currentPlayLevel = level.number();
-        pm.Synchronize();
-        SoundManager::instance().PlaySFX("level_start");
-        engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_LEVEL_PLAYER);
-    }
-};
-
-class MenuMusic : public engine::Component {
-public:
-    void start() override { SoundManager::instance().PlayBGM("menu", true); }
-};
-
-void levelButton(engine::SceneObject& parent, LevelId level, glm::vec2 position, engine::Color colour,
-                 const std::string& caption) {
-    auto& face = UiKit::panel("Level " + std::to_string(level.number()), &parent, {0.5f, 1.0f}, position, {150, 150}, colour, 36);
-    face.object().addComponent<engine::Button>();
-    UiKit::label(&face.object(), caption, 56, engine::TextAnchor::MiddleCenter, engine::Color::white(), true,
-                 {0, 24, 0, 0});
-    auto& starsRect = UiKit::rect("Stars", &face.object(), {0.5f, 0.0f}, {0, 28}, {140, 40});
-    auto& stars = UiKit::label(&starsRect.object(), "", 34, engine::TextAnchor::MiddleCenter, engine::Color::rgb(0xffd54a));
-    auto& b = face.object().addComponent<LevelButton>();
-    b.level = level;
-    b.stars = &stars;
+// One world page: the world's picture on a card and the button that opens its level map.
+engine::Image& worldPage(engine::SceneObject& content, UIController& ui, int section, Color colour,
+                         const std::string& picture) {
+    auto& page = engine::RectTransform::create("Page " + std::to_string(section), &content);
+    auto& frame = UiKit::panel("Frame", &page.object(), {0.5f, 0.5f}, {0, 90}, {900, 900}, colour, 60);
+    auto& image = UiKit::picture("World", &frame.object(), {0.5f, 0.5f}, {0, 0}, {860, 860}, picture);
+    auto& open = UiKit::textButton("Open", &page.object(), {0.5f, 0.5f}, {0, -480}, {560, 150}, UiKit::Orange,
+                                   "menu_open_world");
+    bind(open, &ui, [section](UIController& c) { c.onOpenLevels(section); });
+    return image;
 }
 
-void world(engine::SceneObject& canvas, int index, float top, engine::Color colour, const std::string& titleKey) {
-    auto& panel = UiKit::panel("World " + std::to_string(index), &canvas, {0.5f, 1.0f}, {0, top}, {1000, 800},
-                               UiKit::Cream, 48);
-    auto& title = UiKit::rect("Title", &panel.object(), {0.5f, 1.0f}, {0, -30}, {900, 90});
-    UiKit::localizedLabel(&title.object(), titleKey, 64, engine::TextAnchor::MiddleCenter, colour, true);
-    for (int position = 0; position < LevelId::LevelsPerWorld; ++position) {
-        const int row = position / 4, column = position % 4;
-        levelButton(panel.object(), LevelId::regular(index, position), {(column - 1.5f) * 210.0f, -140.0f - row * 165.0f},
-                    colour, std::to_string(position + 1));
+void lockedPage(engine::SceneObject& content, UIController& ui) {
+    auto& page = engine::RectTransform::create("Page 2", &content);
+    auto& frame =
+        UiKit::panel("Frame", &page.object(), {0.5f, 0.5f}, {0, 90}, {900, 900}, Color::rgb(0x6a5a8c), 60);
+    UiKit::picture("World", &frame.object(), {0.5f, 0.5f}, {0, 0}, {860, 860}, "UI/Menu/world_locked");
+    auto& open = UiKit::textButton("Open", &page.object(), {0.5f, 0.5f}, {0, -480}, {560, 150},
+                                   Color::rgb(0x8d7fb0), "menu_open_world");
+    bind(open, &ui, [](UIController& c) { c.onOpenLevels(2); });
+}
+
+void worldPages(engine::SceneObject& canvas, UIController& ui) {
+    auto& title = UiKit::rect("Section Title", &canvas, {0.5f, 1.0f}, {0, -250}, {1000, 120});
+    UiKit::panel("Ribbon", &title.object(), {0.5f, 0.5f}, {0, 0}, {860, 120}, UiKit::Cream, 60);
+    ui.sectionTitle =
+        &UiKit::localizedLabel(&title.object(), "biometano", 66, TextAnchor::MiddleCenter, UiKit::Ink, true);
+
+    auto& box = UiKit::rect("World Pages", &canvas, {0.5f, 0.5f}, {0, -40}, {1080, 1280});
+    box.object().addComponent<engine::Image>().color = Color(1, 1, 1, 0);  // catches the swipes
+    box.object().addComponent<engine::RectMask>();
+    auto& pages = box.object().addComponent<engine::PagedScrollView>();
+    auto& content = engine::RectTransform::create("Content", &box.object());
+    pages.content = &content;
+    ui.worldScrollSnap = &pages;
+    ui.worldBiometano = &worldPage(content.object(), ui, 0, UiKit::Green, "Worlds/WorldSelect_Biometano_1");
+    ui.worldEfficienzaEnergetica =
+        &worldPage(content.object(), ui, 1, UiKit::Blue, "Worlds/WorldSelect_Efficienza_1");
+    lockedPage(content.object(), ui);
+    engine::Ref<UIController> self(&ui);
+    pages.onPageChanged.add([self](int page) {
+        if (self) self->onChangePage(page);
+    });
+
+    // The page buttons, one for each world and one for the locked page.
+    const char* icons[3] = {"UI/Menu/icon_leaf", "UI/Menu/icon_house", "UI/Menu/icon_lock"};
+    const Color colours[3] = {UiKit::Green, UiKit::Blue, Color::rgb(0x8d7fb0)};
+    void (UIController::*actions[3])() = {&UIController::switchToBiometano,
+                                          &UIController::switchToEfficienzaEnergetica,
+                                          &UIController::switchToLocked};
+    for (int i = 0; i < 3; ++i) {
+        auto& b = UiKit::iconButton("Page Button " + std::to_string(i), &canvas, {0.5f, 0.0f},
+                                    {(i - 1) * 190.0f, 165}, {140, 140}, colours[i], icons[i]);
+        auto action = actions[i];
+        bind(b, self, [action](UIController& c) { (c.*action)(); });
     }
-    for (int k = 0; k < LevelId::BonusLevelsPerWorld; ++k)
-        levelButton(panel.object(), LevelId::bonus(index, k), {(k - 0.5f) * 210.0f, -140.0f - 3 * 165.0f},
-                    UiKit::Orange, "B" + std::to_string(k + 1));
+}
+
+void topBar(engine::SceneObject& canvas, UIController& ui) {
+    engine::Ref<UIController> self(&ui);
+    auto& rankings = UiKit::iconButton("Rankings", &canvas, {0.0f, 1.0f}, {50, -50}, {130, 130},
+                                       UiKit::Orange, "UI/Menu/icon_trophy");
+    bind(rankings, self, [](UIController& c) { c.OnRankingsButtonPressed(); });
+    auto& settings = UiKit::iconButton("Settings", &canvas, {1.0f, 1.0f}, {-50, -50}, {130, 130}, UiKit::Blue,
+                                       "UI/Menu/icon_gear");
+    bind(settings, self, [](UIController& c) { c.onOpenSettings(); });
+    auto& name = UiKit::rect("Game Name", &canvas, {0.5f, 1.0f}, {0, -60}, {600, 110});
+    UiKit::picture("Picture", &name.object(), {0.5f, 0.5f}, {0, 0}, {420, 110}, "UI/Menu/ferlow_logo");
+}
+
+void legalLinks(engine::SceneObject& canvas, UIController& ui) {
+    engine::Ref<UIController> self(&ui);
+    const char* keys[3] = {"menu_terms_button", "menu_legal_button", "menu_contact_button"};
+    void (UIController::*actions[3])() = {&UIController::onTermsAndconditions, &UIController::onLegalNotes,
+                                          &UIController::onContactUs};
+    for (int i = 0; i < 3; ++i) {
+        auto& rt = UiKit::rect(std::string("Link ") + keys[i], &canvas, {0.5f, 0.0f}, {(i - 1) * 345.0f, 30},
+                               {330, 96});
+        rt.object().addComponent<engine::Image>().color = Color(1, 1, 1, 0);
+        auto& b = rt.object().addComponent<engine::Button>();
+        UiKit::localizedLabel(&rt.object(), keys[i], 32, TextAnchor::MiddleCenter, Color::white(), true);
+        auto action = actions[i];
+        bind(b, self, [action](UIController& c) { (c.*action)(); });
+    }
+}
+
+// The hidden developer gestures live on the menu, drawn by nobody: two dormant actions and the
+// triggers that switch them on.
+void hiddenGestures(engine::SceneObject& stage) {
+    auto& holder = engine::SceneObject::create("Hidden Gestures");
+    auto& unlock = holder.addComponent<HiddenFullUnlockAction>();
+    unlock.dramaticDialogueController = stage;
+    unlock.cheatScript = "Dialogues/cheat_unlock";
+    unlock.setEnabled(false);
+    auto& reset = holder.addComponent<HiddenResetterAction>();
+    reset.dramaticDialogueController = stage;
+    reset.cheatScript = "Dialogues/cheat_reset";
+    reset.setEnabled(false);
+    using D = SwipeDirection;
+    // Unlock everything: up, up, down, down, left, right, left, right.
+    auto& unlockTrigger = holder.addComponent<HiddenSpawner>();
+    unlockTrigger.sequence = {D::Up, D::Up, D::Down, D::Down, D::Left, D::Right, D::Left, D::Right};
+    unlockTrigger.whatToSpawn = &unlock;
+    // Erase all progress: right, left, right, left, down, down, up, up.
+    auto& resetTrigger = holder.addComponent<HiddenSpawner>();
+    resetTrigger.sequence = {D::Right, D::Left, D::Right, D::Left, D::Down, D::Down, D::Up, D::Up};
+    resetTrigger.whatToSpawn = &reset;
 }
 
 }  // namespace
 
-void buildMainMenuScene(engine::Scene& scene) {
+void buildMainMenuScene(engine::Scene&) {
     engine::SceneObject& canvas = UiKit::canvas("Main Menu Canvas", 0);
-    canvas.addComponent<MenuMusic>();
-    UiKit::fill("Background", &canvas).object().addComponent<engine::Image>().color = UiKit::Blue;
-    auto& header = UiKit::rect("Header", &canvas, {0.5f, 1.0f}, {0, -40}, {1000, 130});
-    UiKit::label(&header.object(), "Ferlow", 96, engine::TextAnchor::MiddleCenter, engine::Color::white(), true);
-    world(canvas, 0, -190, UiKit::Green, Constants::SECTION_BIOMETANO);
-    world(canvas, 1, -1020, UiKit::Blue, Constants::SECTION_EFFICIENZA_ENERGETICA);
-    (void)scene;
+    auto& ui = canvas.addComponent<UIController>();
+    auto& background = UiKit::fill("Background", &canvas).object().addComponent<engine::Image>();
+    background.sprite = UiKit::sprite("UI/Menu/menu_background");
+    background.sliced = false;
+    topBar(canvas, ui);
+    worldPages(canvas, ui);
+    legalLinks(canvas, ui);
+
+    ui.tutorialFirstWelcome = "Dialogues/welcome";
+    ui.rankingsButtonTutorial = "Dialogues/rankings_button";
+    ui.rankingsPageTutorial = "Dialogues/rankings_page";
+    ui.tutorialWorldBiometano = "Dialogues/world_biometano";
+    ui.tutorialWorldEfficienzaEnergetica = "Dialogues/world_efficienza";
+    ui.epilogueBiometano = "Dialogues/epilogue_biometano";
+    ui.epilogueEfficienza = "Dialogues/epilogue_efficienza";
+
+    ui.PopupLevels = LevelMapPopup::build(ui);
+    ui.PopupSettings = SettingsPopup::build(ui);
+
+    engine::SceneObject& popups = UiKit::canvas("Popups", kPopupOrder);
+    ui.topLevelPopupContainer = popups;
+    ui.PopupYesNoPrototype = Popups::yesNo();
+    ui.PopupOkPrototype = Popups::ok();
+    ui.PopupLevelBlockedPrototype = Popups::ok();
+    ui.PopupBonusLevelBlockedPrototype = LevelMapPopup::bonusLevelBlocked();
+    ui.PopupBonusLevelUnlockedPrototype = Popups::ok();
+    ui.PopupRankingsBlockedPrototype = Popups::yesNo();
+
+    engine::SceneObject& loader = UiKit::loader("Loader", kLoaderOrder);
+    loader.setActive(false);
+    ui.loader = loader;
+
+    engine::SceneObject& curtain = UiKit::canvas("Fade From Black", kFadeOrder);
+    auto& black = curtain.addComponent<engine::Image>();
+    black.color = Color(0, 0, 0, 1);
+    black.raycastTarget = false;
+    auto& fade = curtain.addComponent<FadeAlpha>();
+    fade.fader = &black;
+    fade.alphaFrom = 1.0f;
+    fade.alphaTo = 0.0f;
+    fade.duration = 0.8f;
+    ui.fadeFromBlack = &fade;
+
+    DramaticDialogueSystem& stage = DialogueStage::create();
+    stage.object().setActive(false);
+    ui.dramaticDialogueController = stage.object();
+    hiddenGestures(stage.object());
 }
 
 }  // namespace ferlow

@@ -3,8 +3,8 @@
 
 namespace ferlow {
 
-// "1_MainMenu": both worlds on one screen, each with its twelve levels and two bonus levels,
-// open by the progress rules; a press on an open level plays it.
+// "1_MainMenu": the world pages, the level map, the settings, the rankings button, the legal
+// links, the popups, the loader and the dialogue stage, wired to the UIController.
 void buildMainMenuScene(engine::Scene& scene);
 
 }  // namespace ferlow

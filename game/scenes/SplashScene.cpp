@@ -1,52 +1,97 @@
 #include "game/scenes/SplashScene.hpp"
 
-#include "engine/analytics/Analytics.hpp"
-#include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/audio/SoundManager.hpp"
-#include "game/core/PersistenceManager.hpp"
-#include "game/menus/Constants.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/menus/FadeAlpha.hpp"
+#include "game/menus/Popup_intro.hpp"
+#include "game/menus/SocialStarter.hpp"
+#include "game/menus/SplashController.hpp"
+#include "game/scenes/MenuArt.hpp"
 #include "game/scenes/UiKit.hpp"
 
 namespace ferlow {
+
+using engine::Color;
+using engine::TextAnchor;
+
 namespace {
 
-// Wakes the long-lived services and starts the menu music; the play button goes on to the menu.
-class SplashStarter : public engine::Component {
-public:
-    void start() override {
-        engine::Analytics::initialize();
-        PersistenceManager::instance();
-        SoundManager::instance().PlayBGM("menu", true);
-    }
-};
+// The introduction popup: who Korvel is and what the game teaches, a link to the company's
+// site and a close button.
+Popup_intro& introPopup(engine::SceneObject& canvas) {
+    auto& root = UiKit::fill("Popup Intro", &canvas);
+    auto& intro = root.object().addComponent<Popup_intro>();
+    intro.popup = root.object();
+    UiKit::blocker(&root.object(), Color(0.06f, 0.08f, 0.16f, 0.6f));
+    auto& card = MenuArt::card(root.object(), "Card", {0, 40}, {940, 1380}, UiKit::Green);
+    UiKit::picture("Logo", &card.object(), {0.5f, 1.0f}, {0, -190}, {300, 300}, "UI/Menu/korvel_logo");
+    auto& title = UiKit::rect("Title", &card.object(), {0.5f, 1.0f}, {0, -400}, {840, 120});
+    UiKit::localizedLabel(&title.object(), "intro_title", 66, TextAnchor::MiddleCenter, UiKit::Ink, true);
+    auto& body = UiKit::rect("Text", &card.object(), {0.5f, 1.0f}, {0, -720}, {820, 480});
+    UiKit::localizedLabel(&body.object(), "intro_text", 44, TextAnchor::MiddleCenter, UiKit::Ink);
+    engine::Ref<Popup_intro> self(&intro);
+    UiKit::textButton("Visit Site", &card.object(), {0.5f, 0.0f}, {0, 300}, {680, 130}, UiKit::Blue,
+                      "intro_visit_site")
+        .onClick.add([self] {
+            if (self) self->openSite();
+        });
+    UiKit::textButton("Close", &card.object(), {0.5f, 0.0f}, {0, 130}, {520, 130}, UiKit::Green,
+                      "button_continue")
+        .onClick.add([self] {
+            if (self) self->autoDisable();
+        });
+    root.object().setActive(false);
+    return intro;
+}
 
 }  // namespace
 
-void buildSplashScene(engine::Scene& scene) {
+void buildSplashScene(engine::Scene&) {
+    engine::SceneObject& social = engine::SceneObject::create("Social SDK");
+    social.addComponent<SocialStarter>();
+
     engine::SceneObject& canvas = UiKit::canvas("Splash Canvas", 0);
-    canvas.addComponent<SplashStarter>();
-    auto& back = UiKit::fill("Background", &canvas);
-    back.object().addComponent<engine::Image>().color = UiKit::Blue;
+    auto& splash = canvas.addComponent<SplashController>();
+    auto& background = UiKit::fill("Background", &canvas).object().addComponent<engine::Image>();
+    background.sprite = UiKit::sprite("UI/Menu/splash_background");
+    background.sliced = false;
+    MenuArt::logo(canvas, {0, -330});
 
-    auto& card = UiKit::panel("Card", &canvas, {0.5f, 0.5f}, {0, 120}, {860, 900}, UiKit::Cream, 60);
-    UiKit::label(&UiKit::rect("Title", &card.object(), {0.5f, 1.0f}, {0, -120}, {800, 220}).object(), "Ferlow", 150,
-                 engine::TextAnchor::MiddleCenter, UiKit::Blue, true);
-    UiKit::label(&UiKit::rect("Tagline", &card.object(), {0.5f, 1.0f}, {0, -360}, {760, 120}).object(),
-                 "Korvel", 64, engine::TextAnchor::MiddleCenter, UiKit::Green, true);
-    // Three tiles that hint at the three kinds of level: roads, pipes and neon.
-    const engine::Color tiles[] = {engine::Color::rgb(0x4a4f57), engine::Color::rgb(0x9aa4ad),
-                                   engine::Color::rgb(0x6a3fb5)};
-    for (int i = 0; i < 3; ++i)
-        UiKit::panel("Tile" + std::to_string(i), &card.object(), {0.5f, 0.5f}, {(i - 1) * 220.0f, -170}, {180, 180},
-                     tiles[i], 36);
+    auto& tagline = UiKit::rect("Tagline", &canvas, {0.5f, 1.0f}, {0, -700}, {900, 90});
+    UiKit::localizedLabel(&tagline.object(), "splash_tagline", 50, TextAnchor::MiddleCenter, UiKit::Ink,
+                          true);
 
-    auto& play = UiKit::textButton("Play", &canvas, {0.5f, 0.0f}, {0, 420}, {620, 170}, UiKit::Orange, "button_play");
-    play.onClick.add([] { engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_MAIN_MENU); });
-    (void)scene;
+    // The busy indicator; its first child turns.
+    auto& loader = UiKit::rect("Loader", &canvas, {0.5f, 0.0f}, {0, 420}, {200, 200});
+    UiKit::picture("Spinner", &loader.object(), {0.5f, 0.5f}, {0, 0}, {170, 170}, "UI/Level/spinner");
+    splash.loader = loader.object();
+
+    engine::Ref<SplashController> self(&splash);
+    // The button and its shadow show and hide together.
+    auto& holder = UiKit::fill("Play Holder", &canvas);
+    UiKit::textButton("Play", &holder.object(), {0.5f, 0.0f}, {0, 420}, {620, 170}, UiKit::Orange,
+                      "button_play")
+        .onClick.add([self] {
+            if (self) self->onButtonPlayClick();
+        });
+    splash.playButton = holder.object();
+
+    auto& popups = UiKit::canvas("Splash Popups", 50);
+    splash.popupIntro = &introPopup(popups);
+
+    engine::SceneObject& curtain = UiKit::canvas("Fade To Black", 90);
+    auto& black = curtain.addComponent<engine::Image>();
+    black.color = Color(0, 0, 0, 0);
+    black.raycastTarget = false;
+    auto& fade = curtain.addComponent<FadeAlpha>();
+    fade.fader = &black;
+    fade.alphaFrom = 0.0f;
+    fade.alphaTo = 1.0f;
+    fade.duration = 0.6f;
+    splash.fadeToBlack = &fade;
 }
 
 }  // namespace ferlow

@@ -158,6 +158,17 @@ engine::Toggle& UiKit::switchToggle(const std::string& name, engine::SceneObject
     return toggle;
 }
 
+engine::SceneObject& UiKit::loader(const std::string& name, int sortingOrder) {
+    engine::SceneObject& root = canvas(name, sortingOrder);
+    auto& bg = root.addComponent<engine::Image>();
+    bg.color = Color::rgb(0x24365e);
+    bg.raycastTarget = true;
+    picture("Spinner", &root, {0.5f, 0.5f}, {0, 60}, {220, 220}, "UI/Level/spinner");
+    auto& text = rect("Loading", &root, {0.5f, 0.5f}, {0, -130}, {800, 90});
+    localizedLabel(&text.object(), "loading", 52, engine::TextAnchor::MiddleCenter, Color::white(), true);
+    return root;
+}
+
 void UiKit::setLayer(engine::SceneObject& object, int layer) {
     object.setLayer(layer);
     for (const auto& c : object.children()) setLayer(*c, layer);

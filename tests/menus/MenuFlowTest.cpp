@@ -1,40 +1,105 @@
-// From the splash through the menu into a level, as a player's first presses go.
+// The game's front door, as a player goes through it: the splash, the introduction, the menu's
+// first dialogues, the level map and its locks, a level and the way back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "engine/core/SceneManager.hpp"
-#include "engine/headless/HeadlessApp.hpp"
+#include "MenuHarness.hpp"
+#include "engine/audio/AudioProbe.hpp"
+#include "engine/core/SceneObject.hpp"
 #include "engine/render/Screenshot.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/ScrollRect.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/PersistenceManager.hpp"
-#include "game/scenes/GameScenes.hpp"
+#include "game/menus/PopUp_Levels_Controller.hpp"
+#include "game/menus/UIController.hpp"
 
 namespace {
 
-bool activeSceneIs(const char* name) {
-    auto* scene = engine::SceneManager::instance().activeScene();
-    return scene && scene->name() == name;
+using ferlow::GameState;
+using ferlow::testing::MenuHarness;
+
+// FERLOW_MENU_SHOTS=DIR writes the screens as the test passes them, for a look.
+void shot(const std::string& name) {
+    if (const char* dir = std::getenv("FERLOW_MENU_SHOTS"))
+        engine::writeScreenshot(std::string(dir) + "/" + name + ".png", 1080, 1920);
+}
+
+bool hasDesign(const MenuHarness& h, const std::string& id) {
+    for (const auto& e : h.analytics.events())
+        if (e.kind == engine::AnalyticsEvent::Kind::Design && e.id == id) return true;
+    return false;
+}
+
+ferlow::UIController& menu() {
+    return *engine::SceneObject::find("Main Menu Canvas")->component<ferlow::UIController>();
 }
 
 }  // namespace
 
-TEST(MenuFlow, PlayThenAnOpenLevelStartsIt) {
-    engine::HeadlessApp app;
-    ferlow::registerGameScenes();
-    ASSERT_TRUE(app.start());
-    ASSERT_TRUE(app.runUntil([] { return activeSceneIs("0_Splash"); }, 60));
-    app.step(5);
-    app.tap({540, 420});  // the play button
-    ASSERT_TRUE(app.runUntil([] { return activeSceneIs("1_MainMenu"); }, 120));
-    app.step(3);
-    if (const char* dir = std::getenv("FERLOW_MENU_SHOTS")) engine::writeScreenshot(std::string(dir) + "/menu.png", 1080, 1920);
+TEST(MenuFlow, ANewPlayerGoesFromTheIntroThroughTheWelcomeIntoTheFirstLevel) {
+    MenuHarness h([](GameState& s) { s.NicknameTutorialSeen = true; });
+    ASSERT_TRUE(h.runUntilScene("0_Splash", 120));
+    h.app().step(3);
+    shot("splash_loading");
+    ASSERT_TRUE(h.app().runUntil([&] { return h.shown("Splash Canvas/Play Holder/Play"); }, 600));
+    shot("splash");
+    ASSERT_TRUE(h.tap("Splash Canvas/Play Holder/Play"));
+    ASSERT_TRUE(h.shown("Splash Popups/Popup Intro"));
+    EXPECT_TRUE(h.state().korvelInfoSeen);
+    h.app().step(20);
+    shot("intro");
+    // A second press does nothing: the button acts once.
+    EXPECT_FALSE(engine::SceneObject::find("Play")->component<engine::Button>()->interactable);
+    ASSERT_TRUE(h.tap("Splash Popups/Popup Intro/Card/Close"));
+    ASSERT_TRUE(h.runUntilScene("1_MainMenu", 600));
+    h.app().step(2);
+    EXPECT_TRUE(hasDesign(h, "tutorial:start:welcome"));
+    ASSERT_TRUE(h.finishDialogues());
+    EXPECT_TRUE(hasDesign(h, "tutorial:finish:welcome"));
+    EXPECT_TRUE(h.state().forcedBootToLevelZero);
+    EXPECT_EQ(h.state().currentPlayLevel, 0);
+    EXPECT_TRUE(h.runUntilScene("2_LevelPlayer", 600));
+}
 
-    app.tap({225 + 210, 1515});  // level 2 is locked on a fresh record: nothing happens
-    app.step(10);
-    EXPECT_TRUE(activeSceneIs("1_MainMenu"));
-    EXPECT_EQ(ferlow::PersistenceManager::instance().getGameState().currentPlayLevel, -1);
+TEST(MenuFlow, TheLevelMapLocksShowsAndStarts) {
+    MenuHarness h([](GameState& s) {
+        s.NicknameTutorialSeen = s.korvelInfoSeen = s.tutorialWelcomeSeen = s.forcedBootToLevelZero = true;
+        s.RankingsButtonTutorialSeen = true;
+    });
+    ASSERT_TRUE(h.reachMenu());
+    h.app().runFor(1.5);
+    shot("menu_biometano");
+    EXPECT_EQ(menu().sectionTitle->text, "Biomethane");
 
-    app.tap({225, 1515});  // level 1 is always open
-    EXPECT_EQ(ferlow::PersistenceManager::instance().getGameState().currentPlayLevel, 0);
-    EXPECT_TRUE(app.runUntil([] { return activeSceneIs("2_LevelPlayer"); }, 240));
+    ASSERT_TRUE(h.tap("Main Menu Canvas/World Pages/Content/Page 0/Open"));
+    h.app().runFor(1.0);
+    EXPECT_TRUE(h.shown("Level Map"));
+    EXPECT_EQ(h.state().menuOpenDirectSection, 0);
+    shot("levelmap_biometano_fresh");
+    // Back down to the first levels, as a player would drag.
+    auto* scroll = engine::SceneObject::find("Level Map")
+                       ->component<ferlow::PopUp_Levels_Controller>()
+                       ->levelScrollRect.get();
+    scroll->stopMovement();
+    scroll->setVerticalNormalizedPosition(0.0f);
+    h.app().step(2);
+    shot("levelmap_biometano_bottom");
+    ASSERT_TRUE(h.tap("Level Map/Card/Path/Content/Biometano/Level 2"));
+    h.app().step(5);
+    ASSERT_TRUE(h.shown("Popups/PopUp OK"));
+    EXPECT_EQ(engine::SceneObject::find("Popups")
+                  ->findChild("PopUp OK/Card/Label")
+                  ->component<engine::Text>()
+                  ->text,
+              "This level is still locked: finish the one before it first!");
+    shot("levelmap_locked_message");
+    ASSERT_TRUE(h.tap("Popups/PopUp OK/Card/OK"));
+    h.app().step(3);
+    EXPECT_FALSE(h.shown("Popups/PopUp OK"));
+
+    ASSERT_TRUE(h.tap("Level Map/Card/Path/Content/Biometano/Level 1"));
+    EXPECT_EQ(h.state().currentPlayLevel, 0);
+    EXPECT_TRUE(h.runUntilScene("2_LevelPlayer", 600));
 }

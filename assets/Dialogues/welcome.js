@@ -1,0 +1,11 @@
+// Main menu dialogue: the first visit: who we are, what a level asks, then straight into level 1.
+Start();
+BringInScene("Giulia", "offLeft", "left");
+BringInScene("Marco", "offRight", "right");
+Say("Giulia", "dlg_welcome_1");
+Say("Marco", "dlg_welcome_2");
+Say("Giulia", "dlg_welcome_3");
+Say("Marco", "dlg_welcome_4");
+SendOutScene("Giulia", "offLeft");
+SendOutScene("Marco", "offRight");
+Finish();

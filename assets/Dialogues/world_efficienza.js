@@ -1,0 +1,11 @@
+// Main menu dialogue: the second world, the first time it is opened.
+Start();
+BringInScene("Marco", "offRight", "right");
+BringInScene("Giulia", "offLeft", "left");
+Say("Marco", "dlg_world_efficienza_1");
+Say("Giulia", "dlg_world_efficienza_2");
+Say("Marco", "dlg_world_efficienza_3");
+Say("Giulia", "dlg_world_efficienza_4");
+SendOutScene("Marco", "offRight");
+SendOutScene("Giulia", "offLeft");
+Finish();

@@ -1,0 +1,178 @@
+#include "game/menus/Level_Progress_Controller.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/ScrollRect.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "game/core/GameState.hpp"
+#include "game/core/PersistenceManager.hpp"
+#include "game/levelscreen/PopUp_OK_Controller.hpp"
+#include "game/localization/Service.hpp"
+#include "game/menus/Constants.hpp"
+#include "game/menus/UIController.hpp"
+
+namespace ferlow {
+
+namespace {
+
+constexpr engine::Color kLockedTint(0.5f, 0.5f, 0.5f, 1.0f);
+constexpr engine::Color kOpenTint(1.0f, 1.0f, 1.0f, 1.0f);
+
+int starsOf(const GameState& state, int level) {
+    return state.getLevelStars(GameState::levelKey(level));
+}
+
+std::string localized(const std::string& key) {
+    Service* s = Service::Instance();
+    return s ? s->GetText(key) : std::string();
+}
+
+// "{0}" in a catalogue text replaced by the value.
+std::string withValue(std::string text, int value) {
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(value));
+    return text;
+}
+
+// The level before a bonus level: the world's last regular level for the first, the first bonus
+// level for the second.
+int levelBeforeBonus(int bonus) {
+    return bonus % 100 == 0 ? (bonus / 100 - 1) * 12 + 11 : bonus - 1;
+}
+
+// Whether a level can be played: the first level of each world always; any other regular level
+// once the one before it has stars; a bonus level once its world has enough stars and the level
+// before it has stars.
+bool isLevelOpen(const GameState& state, int number) {
+    if (number >= 100)
+        return state.GetWorldStarCount(number / 100 - 1) >= state.GetBonusLevelThreshold(number) &&
+               starsOf(state, levelBeforeBonus(number)) >= 1;
+    return number % 12 == 0 || starsOf(state, number - 1) >= 1;
+}
+
+}  // namespace
+
+GameState& Level_Progress_Controller::state() const {
+    return PersistenceManager::instance().getGameState();
+}
+
+void Level_Progress_Controller::setStars(engine::SceneObject& button, int stars, bool shown) {
+    for (size_t i = 0; i < 3 && i < button.childCount(); ++i) {
+        engine::SceneObject& star = button.child(i);
+        if (auto* toggle = star.component<engine::Toggle>())
+            toggle->setIsOnWithoutNotify(i == 0 ? stars >= 1 : i == 1 ? stars >= 2 : stars >= 3);
+        star.setActive(shown);
+    }
+}
+
+void Level_Progress_Controller::markUnranked(engine::SceneObject& button) {
+    if (unrankedIcon) unrankedIcon.instantiate(&button);
+}
+
+void Level_Progress_Controller::setUnlockAnimation(int entry, bool on) {
+    if (entry < 0 || entry >= static_cast<int>(Levels.size()) || !Levels[entry]) return;
+    auto* animator = Levels[entry]->component<engine::Animator>();
+    if (animator) animator->setEnabled(on);
+    if (!on || !Constants::debugEnabled) return;
+    if (animator)
+        engine::Log::info(fmt::format("Animator for level unlock {} activated", entry));
+    else
+        engine::Log::info(fmt::format("No level unlock animator for {} ?", entry));
+}
+
+void Level_Progress_Controller::setUpButtons() {
+    if (setUp_) return;
+    setUp_ = true;
+    GameState& gs = state();
+    auto tint = [](engine::SceneObject& button, engine::Color colour) {
+        if (auto* image = button.component<engine::Image>()) image->color = colour;
+    };
+
+    for (int k = 0; k < Constants::BonusLevelCountPerWorld; ++k) {
+        const int entry = 12 + k;
+        if (entry >= static_cast<int>(Levels.size()) || !Levels[entry]) continue;
+        engine::SceneObject& button = *Levels[entry];
+        const int bonus = (world() + 1) * 100 + k;
+        if (auto* animator = button.component<engine::Animator>()) animator->setEnabled(false);
+        if (!isLevelOpen(gs, bonus)) {
+            tint(button, kLockedTint);
+            setStars(button, 0, false);
+            continue;
+        }
+        tint(button, kOpenTint);
+        const int stars = starsOf(gs, bonus);
+        if (stars > 0) {
+            if (!gs.HasLevelScore(GameState::levelKey(bonus))) markUnranked(button);
+            setStars(button, stars, true);
+        } else {
+            setStars(button, 0, false);
+        }
+    }
+
+    for (int position = 0; position < 12 && position < static_cast<int>(Levels.size()); ++position) {
+        if (!Levels[position]) continue;
+        engine::SceneObject& button = *Levels[position];
+        const int number = levelStartIndex + position;
+        const int stars = starsOf(gs, number);
+        if (auto* animator = button.component<engine::Animator>()) animator->setEnabled(false);
+        setStars(button, stars, true);
+        if (stars > 0 && !gs.HasLevelScore(GameState::levelKey(number))) markUnranked(button);
+        tint(button, isLevelOpen(gs, number) ? kOpenTint : kLockedTint);
+        if (stars <= 0 && Constants::DEACTIVATE_STARS_UNPLAYED_LEVELS) setStars(button, stars, false);
+    }
+
+    if constexpr (Constants::DEACTIVATE_CONNECTORS_BETWEEN_LEVELS) {
+        for (size_t i = 0; i < Connectors.size(); ++i)
+            if (Connectors[i])
+                Connectors[i]->setActive(starsOf(gs, levelStartIndex + static_cast<int>(i)) > 0 &&
+                                         starsOf(gs, levelStartIndex + static_cast<int>(i) + 1) > 0);
+    }
+}
+
+void Level_Progress_Controller::animateUnlockedLevel() {
+    GameState& gs = state();
+    for (int k = 0; k < Constants::BonusLevelCountPerWorld; ++k) {
+        const int bonus = (world() + 1) * 100 + k;
+        if (!gs.getLevelLockStatus(GameState::levelKey(bonus)) || !isLevelOpen(gs, bonus)) continue;
+        setUnlockAnimation(12 + k, true);
+        if (ui) {
+            ui->OpenBonusLevelUnlockedPopup(localized("congratulation"), [bonus](PopUp_OK_Controller&) {
+                // Announced once: a 0-star entry says the player has been told.
+                PersistenceManager& pm = PersistenceManager::instance();
+                pm.getGameState().setLevelStars(GameState::levelKey(bonus), 0);
+                pm.Synchronize();
+            });
+        }
+        if (levelScrollRect) levelScrollRect->setVerticalNormalizedPosition(0.0f);
+    }
+    for (int position = 0; position < 12; ++position) {
+        const int number = levelStartIndex + position;
+        if (starsOf(gs, number) <= 0 && starsOf(gs, number - 1) >= 1) setUnlockAnimation(position, true);
+    }
+}
+
+void Level_Progress_Controller::onLevelClicked(int lid) {
+    GameState& gs = state();
+    if (!ui) return;
+    if (lid >= 100) {
+        if (!isLevelOpen(gs, lid)) {
+            ui->OpenBonusLevelBlockedPopup(
+                withValue(localized("locked_level"), gs.GetBonusLevelThreshold(lid)),
+                gs.GetWorldStarCount(lid / 100 - 1), {});
+            return;
+        }
+        ui->startPlayLevel(lid);
+        return;
+    }
+    const int number = levelStartIndex + lid;
+    if (!isLevelOpen(gs, number)) {
+        ui->openLevelBlockedPopup(localized("level_locked"), {});
+        return;
+    }
+    ui->startPlayLevel(number);
+}
+
+}  // namespace ferlow
