@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/resources/Resources.hpp"
 #include "game/core/GameState.hpp"
+#include "game/core/LevelId.hpp"
 #include "game/core/PersistenceManager.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/menus/Constants.hpp"
@@ -27,12 +28,13 @@ void confirmThenRestart(engine::SceneObject* stage, const std::string& script) {
         *text, [] { HiddenFullUnlockAction::autoTerminate(); }, script);
 }
 
-void storeStars(GameState& state, const std::vector<int>& first, const std::vector<int>& second,
-                int firstBase, int secondBase) {
-    for (size_t i = 0; i < first.size(); ++i) {
-        if (first[i] > 0) state.setLevelStars(GameState::levelKey(firstBase + static_cast<int>(i)), first[i]);
-        if (i < second.size() && second[i] > 0)
-            state.setLevelStars(GameState::levelKey(secondBase + static_cast<int>(i)), second[i]);
+// Entry i of a list goes to the level make(world, i); entries past the world's levels are ignored.
+void storeStars(GameState& state, const std::vector<int>& first, const std::vector<int>& second, int count,
+                LevelId (*make)(int, int)) {
+    for (size_t i = 0; i < first.size() && static_cast<int>(i) < count; ++i) {
+        const int at = static_cast<int>(i);
+        if (first[i] > 0) state.setLevelStars(make(0, at).key(), first[i]);
+        if (i < second.size() && second[i] > 0) state.setLevelStars(make(1, at).key(), second[i]);
     }
 }
 
@@ -52,8 +54,9 @@ void HiddenFullUnlockAction::start() {
     state.tutorialGamePipesSeen = true;
     state.tutorialGameNeonSeen = true;
     state.levelStars.clear();
-    storeStars(state, biometanoStars, efficienzaStars, 0, 12);
-    storeStars(state, bonusBiometanoStars, bonusEfficienzaStars, 100, 200);
+    storeStars(state, biometanoStars, efficienzaStars, LevelId::LevelsPerWorld, &LevelId::regular);
+    storeStars(state, bonusBiometanoStars, bonusEfficienzaStars, LevelId::BonusLevelsPerWorld,
+               &LevelId::bonus);
     pm.Synchronize();
     confirmThenRestart(dramaticDialogueController.get(), cheatScript);
 }

@@ -21,9 +21,15 @@ engine::Color Constants::parseColor(const std::string& hex, engine::Color fallba
     return engine::Color::fromHex(hex).value_or(fallback);
 }
 
-std::string Constants::TERM_AND_COND_URL() { return address(SETTING_TERMS_URL); }
-std::string Constants::LEGAL_NOTES_URL() { return address(SETTING_LEGAL_NOTES_URL); }
-std::string Constants::HOME_PAGE_URL() { return address(SETTING_HOME_PAGE_URL); }
+std::string Constants::TERM_AND_COND_URL() {
+    return address(SETTING_TERMS_URL);
+}
+std::string Constants::LEGAL_NOTES_URL() {
+    return address(SETTING_LEGAL_NOTES_URL);
+}
+std::string Constants::HOME_PAGE_URL() {
+    return address(SETTING_HOME_PAGE_URL);
+}
 
 std::string Constants::CONTACT_US_URL() {
     // The mailbox is the setting; the subject is fixed so that every report reads the same.

@@ -5,7 +5,9 @@
 
 namespace ferlow {
 
-void FadeAlpha::start() { onFadeOutUpdate(alphaFrom); }
+void FadeAlpha::start() {
+    onFadeOutUpdate(alphaFrom);
+}
 
 void FadeAlpha::Go(std::function<void()> onComplete) {
     engine::Ref<FadeAlpha> me = ref<FadeAlpha>();

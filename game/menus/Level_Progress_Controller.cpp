@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "game/core/GameState.hpp"
+#include "game/core/LevelId.hpp"
 #include "game/core/PersistenceManager.hpp"
 #include "game/levelscreen/PopUp_OK_Controller.hpp"
 #include "game/localization/Service.hpp"
@@ -22,8 +23,16 @@ namespace {
 constexpr engine::Color kLockedTint(0.5f, 0.5f, 0.5f, 1.0f);
 constexpr engine::Color kOpenTint(1.0f, 1.0f, 1.0f, 1.0f);
 
-int starsOf(const GameState& state, int level) {
-    return state.getLevelStars(GameState::levelKey(level));
+// The star and score key of a level number; empty for a number that names no level (the -1
+// before a world's first level), which has no stars.
+std::string keyOf(int number) {
+    const auto level = LevelId::fromNumber(number);
+    return level ? level->key() : std::string();
+}
+
+int starsOf(const GameState& state, int number) {
+    const std::string key = keyOf(number);
+    return key.empty() ? 0 : state.getLevelStars(key);
 }
 
 std::string localized(const std::string& key) {
@@ -37,20 +46,10 @@ std::string withValue(std::string text, int value) {
     return text;
 }
 
-// The level before a bonus level: the world's last regular level for the first, the first bonus
-// level for the second.
-int levelBeforeBonus(int bonus) {
-    return bonus % 100 == 0 ? (bonus / 100 - 1) * 12 + 11 : bonus - 1;
-}
-
-// Whether a level can be played: the first level of each world always; any other regular level
-// once the one before it has stars; a bonus level once its world has enough stars and the level
-// before it has stars.
+// The shared opening rule, by level number (every number used here names a level).
 bool isLevelOpen(const GameState& state, int number) {
-    if (number >= 100)
-        return state.GetWorldStarCount(number / 100 - 1) >= state.GetBonusLevelThreshold(number) &&
-               starsOf(state, levelBeforeBonus(number)) >= 1;
-    return number % 12 == 0 || starsOf(state, number - 1) >= 1;
+    const auto level = LevelId::fromNumber(number);
+    return level && state.IsLevelOpen(*level);
 }
 
 }  // namespace
@@ -105,7 +104,7 @@ void Level_Progress_Controller::setUpButtons() {
         tint(button, kOpenTint);
         const int stars = starsOf(gs, bonus);
         if (stars > 0) {
-            if (!gs.HasLevelScore(GameState::levelKey(bonus))) markUnranked(button);
+            if (!gs.HasLevelScore(keyOf(bonus))) markUnranked(button);
             setStars(button, stars, true);
         } else {
             setStars(button, 0, false);
@@ -119,7 +118,7 @@ void Level_Progress_Controller::setUpButtons() {
         const int stars = starsOf(gs, number);
         if (auto* animator = button.component<engine::Animator>()) animator->setEnabled(false);
         setStars(button, stars, true);
-        if (stars > 0 && !gs.HasLevelScore(GameState::levelKey(number))) markUnranked(button);
+        if (stars > 0 && !gs.HasLevelScore(keyOf(number))) markUnranked(button);
         tint(button, isLevelOpen(gs, number) ? kOpenTint : kLockedTint);
         if (stars <= 0 && Constants::DEACTIVATE_STARS_UNPLAYED_LEVELS) setStars(button, stars, false);
     }
@@ -136,13 +135,13 @@ void Level_Progress_Controller::animateUnlockedLevel() {
     GameState& gs = state();
     for (int k = 0; k < Constants::BonusLevelCountPerWorld; ++k) {
         const int bonus = (world() + 1) * 100 + k;
-        if (!gs.getLevelLockStatus(GameState::levelKey(bonus)) || !isLevelOpen(gs, bonus)) continue;
+        if (!gs.getLevelLockStatus(keyOf(bonus)) || !isLevelOpen(gs, bonus)) continue;
         setUnlockAnimation(12 + k, true);
         if (ui) {
             ui->OpenBonusLevelUnlockedPopup(localized("congratulation"), [bonus](PopUp_OK_Controller&) {
                 // Announced once: a 0-star entry says the player has been told.
                 PersistenceManager& pm = PersistenceManager::instance();
-                pm.getGameState().setLevelStars(GameState::levelKey(bonus), 0);
+                pm.getGameState().setLevelStars(keyOf(bonus), 0);
                 pm.Synchronize();
             });
         }

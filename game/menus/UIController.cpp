@@ -13,6 +13,7 @@
 #include "engine/ui/Toggle.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/core/GameState.hpp"
+#include "game/core/LevelId.hpp"
 #include "game/core/PersistenceManager.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/levelscreen/PopUp_OK_Controller.hpp"
@@ -24,6 +25,7 @@
 #include "game/menus/PopUp_BonusLevelBlocked_Controller.hpp"
 #include "game/menus/PopUp_Levels_Controller.hpp"
 #include "game/menus/PopUp_Settings_Controller.hpp"
+#include "game/scenes/Popups.hpp"
 
 namespace ferlow {
 
@@ -37,20 +39,8 @@ std::string localized(const std::string& key) {
     return s ? s->GetText(key) : std::string();
 }
 
-bool hasStars(const GameState& state, int level) {
-    return state.getLevelStars(GameState::levelKey(level)) > 0;
-}
-
-// Copies a popup template under the container at its origin, at scale one.
-template <class Popup>
-Popup* openPopup(const engine::Prefab& prototype, engine::SceneObject* container) {
-    if (!prototype) return nullptr;
-    engine::SceneObject& root = prototype.instantiate(container);
-    root.transform().setLocalPosition(glm::vec3(0.0f));
-    root.transform().setLocalScale(glm::vec3(1.0f));
-    auto* popup = root.component<Popup>();
-    if (!popup) engine::Log::error("Popup template '" + prototype.name() + "' has no controller");
-    return popup;
+bool hasStars(const GameState& state, LevelId level) {
+    return state.getLevelStars(level.key()) > 0;
 }
 
 }  // namespace
@@ -61,7 +51,7 @@ GameState& UIController::state() {
 
 int UIController::worldPictureNumber(const GameState& state, int world) {
     int played = 0;
-    while (played < 12 && hasStars(state, world * 12 + played)) ++played;
+    while (played < LevelId::LevelsPerWorld && hasStars(state, LevelId::regular(world, played))) ++played;
     return std::min(played + 1, 12);
 }
 
@@ -123,9 +113,9 @@ void UIController::start() {
     } else if (!gs.RankingsButtonTutorialSeen) {
         runFirstTimeDialogue(rankingsButtonTutorial, gs.RankingsButtonTutorialSeen, "rankingsButton");
     }
-    if (hasStars(gs, 11) && !gs.epilogueBiometanoSeen)
+    if (hasStars(gs, LevelId::regular(0, 11)) && !gs.epilogueBiometanoSeen)
         runFirstTimeDialogue(epilogueBiometano, gs.epilogueBiometanoSeen, "epilogue:biometano");
-    if (hasStars(gs, 23) && !gs.epilogueEfficienzaSeen)
+    if (hasStars(gs, LevelId::regular(1, 11)) && !gs.epilogueEfficienzaSeen)
         runFirstTimeDialogue(epilogueEfficienza, gs.epilogueEfficienzaSeen, "epilogue:efficienza");
 }
 
@@ -193,7 +183,7 @@ void UIController::onOpenLevels(int section) {
         openOkPopup(localized("coming_soon"), {});
         return;
     }
-    if (section == 0 && hasStars(gs, 0) && !gs.tutorialWorld0Seen)
+    if (section == 0 && hasStars(gs, LevelId::regular(0, 0)) && !gs.tutorialWorld0Seen)
         runFirstTimeDialogue(tutorialWorldBiometano, gs.tutorialWorld0Seen, "world:biometano");
     if (section == 1 && !gs.tutorialWorld1Seen)
         runFirstTimeDialogue(tutorialWorldEfficienzaEnergetica, gs.tutorialWorld1Seen, "world:efficienza");
@@ -259,7 +249,7 @@ void UIController::OnRankingsBackButtonPressed() {
 void UIController::OpenRankingsBlockedPopup(const std::string& text, std::function<void()> yes,
                                             std::function<void()> no) {
     auto* popup =
-        openPopup<PopUp_YesNo_Controller>(PopupRankingsBlockedPrototype, topLevelPopupContainer.get());
+        Popups::open<PopUp_YesNo_Controller>(PopupRankingsBlockedPrototype, topLevelPopupContainer.get());
     if (!popup) return;
     popup->Initialize(
         text,
@@ -308,30 +298,30 @@ engine::Task UIController::levelLoad() {
 
 void UIController::openLevelBlockedPopup(const std::string& text, OkCallback ok) {
     if (auto* popup =
-            openPopup<PopUp_OK_Controller>(PopupLevelBlockedPrototype, topLevelPopupContainer.get()))
+            Popups::open<PopUp_OK_Controller>(PopupLevelBlockedPrototype, topLevelPopupContainer.get()))
         popup->Initialize(text, std::move(ok));
 }
 
 void UIController::OpenBonusLevelBlockedPopup(const std::string& text, int starCount,
                                               BonusBlockedCallback ok) {
-    if (auto* popup = openPopup<PopUp_BonusLevelBlocked_Controller>(PopupBonusLevelBlockedPrototype,
-                                                                    topLevelPopupContainer.get()))
+    if (auto* popup = Popups::open<PopUp_BonusLevelBlocked_Controller>(PopupBonusLevelBlockedPrototype,
+                                                                       topLevelPopupContainer.get()))
         popup->Initialize(text, starCount, std::move(ok));
 }
 
 void UIController::OpenBonusLevelUnlockedPopup(const std::string& text, OkCallback ok) {
     if (auto* popup =
-            openPopup<PopUp_OK_Controller>(PopupBonusLevelUnlockedPrototype, topLevelPopupContainer.get()))
+            Popups::open<PopUp_OK_Controller>(PopupBonusLevelUnlockedPrototype, topLevelPopupContainer.get()))
         popup->Initialize(text, std::move(ok));
 }
 
 void UIController::openOkPopup(const std::string& text, OkCallback ok) {
-    if (auto* popup = openPopup<PopUp_OK_Controller>(PopupOkPrototype, topLevelPopupContainer.get()))
+    if (auto* popup = Popups::open<PopUp_OK_Controller>(PopupOkPrototype, topLevelPopupContainer.get()))
         popup->Initialize(text, std::move(ok));
 }
 
 void UIController::openYesNoPopup(const std::string& text, YesNoCallback yes, YesNoCallback no) {
-    if (auto* popup = openPopup<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get()))
+    if (auto* popup = Popups::open<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get()))
         popup->Initialize(text, std::move(yes), std::move(no));
 }
 

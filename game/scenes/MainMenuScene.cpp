@@ -164,7 +164,7 @@ void buildMainMenuScene(engine::Scene&) {
 
     ui.tutorialFirstWelcome = "Dialogues/welcome";
     ui.rankingsButtonTutorial = "Dialogues/rankings_button";
-    ui.rankingsPageTutorial = "Dialogues/rankings_page";
+    ui.rankingsPageTutorial = "Tutorials/tutorial_rankings_page";
     ui.tutorialWorldBiometano = "Dialogues/world_biometano";
     ui.tutorialWorldEfficienzaEnergetica = "Dialogues/world_efficienza";
     ui.epilogueBiometano = "Dialogues/epilogue_biometano";
