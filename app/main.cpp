@@ -1,10 +1,13 @@
 // ferlow: parses the command line, reads the settings, picks the back end and runs the game.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AssetFolder.hpp"
 #include "app/CommandLine.hpp"
 #include "app/Gallery.hpp"
 #include "app/InputScript.hpp"
@@ -43,6 +46,26 @@ void applySettings(const ferlow::CommandLine& cl) {
     if (cl.autoplay) Settings::set("autoplay", "true");
 }
 
+// An autoplayed level must never change the player's save: without --data-dir it plays in a
+// folder of its own, removed when the run ends.
+class ThrowawayDataDir {
+public:
+    ThrowawayDataDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ferlow-autoplay-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dir_ = pattern;
+    }
+    ~ThrowawayDataDir() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    ThrowawayDataDir(const ThrowawayDataDir&) = delete;
+    ThrowawayDataDir& operator=(const ThrowawayDataDir&) = delete;
+    const std::filesystem::path& path() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +92,25 @@ int main(int argc, char** argv) {
         engine::Log::forceLevel(level);
     }
     if (!cl.assetDir.empty()) engine::Resources::setRoot(cl.assetDir);
+    if (auto problem = ferlow::assetFolderProblem(engine::Resources::root())) {
+        std::fprintf(stderr, "ferlow: %s\n", problem->c_str());
+        return 1;
+    }
+    if (!cl.lang.empty()) {
+        if (auto problem = ferlow::languageProblem(cl.lang, ferlow::catalogueLanguages())) {
+            std::fprintf(stderr, "ferlow: warning: %s\n", problem->c_str());
+            cl.lang.clear();
+        }
+    }
+    std::unique_ptr<ThrowawayDataDir> throwaway;
+    if (cl.autoplay && cl.dataDir.empty()) {
+        throwaway = std::make_unique<ThrowawayDataDir>();
+        if (throwaway->path().empty()) {
+            std::fprintf(stderr, "ferlow: no temporary data folder for --autoplay; name one with --data-dir DIR\n");
+            return 1;
+        }
+        cl.dataDir = throwaway->path().string();
+    }
     if (!cl.dataDir.empty()) engine::Application::setDataDir(cl.dataDir);
     applySettings(cl);
     if (!cl.caFile.empty()) {
@@ -84,7 +126,9 @@ int main(int argc, char** argv) {
         engine::Device::setDryRun(true);
         platform = std::make_unique<engine::HeadlessPlatform>();
     } else {
-        platform = std::make_unique<engine::SdlPlatform>(540, 960);
+        auto window = std::make_unique<engine::SdlPlatform>(540, 960);
+        window->rememberPlacement = true;
+        platform = std::move(window);
     }
 
     engine::Application app(std::move(platform));

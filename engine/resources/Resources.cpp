@@ -11,7 +11,9 @@ namespace {
 std::filesystem::path& rootPath() {
     static std::filesystem::path root = [] {
         if (const char* env = std::getenv("FERLOW_ASSET_DIR"); env && *env) return std::filesystem::path(env);
-        return std::filesystem::path(FERLOW_DEFAULT_ASSET_DIR);
+        std::error_code ec;
+        std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::filesystem::path() : Resources::rootBeside(self);
     }();
     return root;
 }
@@ -31,6 +33,16 @@ std::optional<std::string> readAsset(const std::filesystem::path& file) {
     return std::nullopt;
 }
 }  // namespace
+
+std::filesystem::path Resources::rootBeside(const std::filesystem::path& executable) {
+    std::error_code ec;
+    for (std::filesystem::path dir = executable.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        std::filesystem::path candidate = dir / "share" / "ferlow";
+        if (std::filesystem::is_directory(candidate, ec)) return candidate;
+        if (dir == dir.parent_path()) break;
+    }
+    return {};
+}
 
 void Resources::setRoot(std::filesystem::path root) { rootPath() = std::move(root); }
 const std::filesystem::path& Resources::root() { return rootPath(); }

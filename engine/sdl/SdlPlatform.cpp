@@ -10,6 +10,7 @@
 #include "engine/render/FrameRenderer.hpp"
 #include "engine/render/GlRenderer.hpp"
 #include "engine/render/Screenshot.hpp"
+#include "engine/sdl/SdlWindowPlacement.hpp"
 #include "engine/ui/EventSystem.hpp"
 
 namespace engine {
@@ -55,8 +56,8 @@ bool SdlPlatform::open(std::string& error) {
     // Frames are drawn into the renderer's multisampled target, so the window needs neither.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    window_ = SDL_CreateWindow("Ferlow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SdlWindowPlacement::create("Ferlow", SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI,
+                                         rememberPlacement);
     if (!window_) {
         error = std::string("Window not created: ") + SDL_GetError();
         return false;
@@ -84,6 +85,7 @@ bool SdlPlatform::open(std::string& error) {
 }
 
 void SdlPlatform::close() {
+    if (rememberPlacement) SdlWindowPlacement::remember(window_);
     if (context_) {
         GpuContext::setWindowContext(nullptr);
         if (context_->makeCurrent()) context_->releaseRenderer();

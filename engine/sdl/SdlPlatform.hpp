@@ -1,5 +1,5 @@
 #pragma once
-// The desktop back end: an SDL window titled "Ferlow" (resizable, 540 × 960 by default,
+// The desktop back end: an SDL window titled "Ferlow" (resizable, placed by SdlWindowPlacement,
 // high-DPI aware, F11 toggles full screen) with an OpenGL ES 3 context in which the engine's
 // renderer draws every camera and the canvas at the drawable's real size; it maps SDL events
 // into engine::Input and keeps a steady 60 frames per second with vsync or, failing that, by
@@ -37,6 +37,8 @@ public:
     SDL_Window* window() const { return window_; }
     bool fullscreen() const;
     void setFullscreen(bool on);
+    // The game's own window reopens where the player left it; other windows (tests) do not.
+    bool rememberPlacement = false;
     // Frames per second to pace to when vsync is not available (0: no pacing).
     int targetFps = 60;
 

@@ -11,7 +11,7 @@ namespace dialogue_test {
 
 inline std::string sourceDir() {
     if (const char* src = std::getenv("FERLOW_SOURCE_DIR"); src && *src) return src;
-    return std::string(FERLOW_DEFAULT_ASSET_DIR) + "/..";
+    return FERLOW_TEST_SOURCE_DIR;
 }
 
 inline std::string fixturePath(const std::string& name) {

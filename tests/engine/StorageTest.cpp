@@ -202,5 +202,5 @@ TEST(Resources, PathsResolveWithOrWithoutExtension) {
     ASSERT_TRUE(json);
     EXPECT_TRUE((*json)["sfx"].is_array());
     EXPECT_FALSE(Resources::loadJson("Levels/a"));  // not JSON: empty, with an error line
-    Resources::setRoot(FERLOW_DEFAULT_ASSET_DIR);
+    Resources::setRoot(FERLOW_TEST_SOURCE_DIR "/assets");
 }

@@ -18,6 +18,9 @@ protected:
         engine::Input::reset();
         std::string error;
         ASSERT_TRUE(platform.open(error)) << error;
+        // The window opens at the fit of the display (tests/desktop); the coordinates below are
+        // those of a 540 × 960 window.
+        SDL_SetWindowSize(platform.window(), 540, 960);
     }
     void TearDown() override {
         platform.close();

@@ -1,0 +1,20 @@
+# ferlow with no asset folder, with half an asset folder and with an unknown language.
+function(run expect_code expect_text)
+  execute_process(COMMAND ${PROGRAM} --headless --frames 2 --data-dir ${WORK}/data ${ARGN}
+    RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_QUIET)
+  if(NOT code EQUAL expect_code)
+    message(FATAL_ERROR "${ARGN}: expected exit code ${expect_code}, got ${code}: ${err}")
+  endif()
+  string(FIND "${err}" "${expect_text}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${ARGN}: expected '${expect_text}' in: ${err}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/half)
+file(WRITE ${WORK}/half/Catalog.json "{}")
+run(1 "'${WORK}/none' does not exist" --asset-dir ${WORK}/none)
+run(1 "'${WORK}/half' is incomplete" --asset-dir ${WORK}/half)
+run(0 "no language 'xx'; its languages are it, en, fr" --lang xx)
+file(REMOVE_RECURSE ${WORK})
