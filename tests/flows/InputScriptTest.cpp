@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/InputScript.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -325,6 +327,60 @@ TEST(InputScript, DialogueStepsPressNextAndAnswers) {
     r = v.run("{\"dialogues\": \"auto\"}\n{\"wait\": 0.2}\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(v.dialogue->isNextButtonClicked());
+}
+
+// Where each finger went down and came up, and how many frames it moved, in screen pixels.
+struct FingerProbe : engine::Component {
+    struct Track {
+        glm::vec2 began{0.0f}, ended{0.0f};
+        int moves = 0;
+    };
+    std::map<int, Track> fingers;
+    void update() override {
+        for (const engine::Touch& t : engine::Input::rawTouches()) {
+            Track& track = fingers[t.fingerId];
+            if (t.phase == engine::TouchPhase::Began) track.began = t.position;
+            if (t.phase == engine::TouchPhase::Moved) ++track.moves;
+            if (t.phase == engine::TouchPhase::Ended) track.ended = t.position;
+        }
+    }
+};
+
+TEST(InputScript, StrokesMoveTheFingersFromPointToPoint) {
+    struct Case {
+        const char* step;
+        std::vector<std::pair<glm::vec2, glm::vec2>> fingers;  // canvas, origin top left
+        int moves;                                             // frames of movement, at 60 a second
+    };
+    for (const Case& c : {
+             Case{"{\"drag\": {\"from\": [100, 100], \"to\": [500, 900]}, \"seconds\": 0.4}",
+                  {{{100, 100}, {500, 900}}},
+                  24},
+             Case{"{\"drag\": {\"from\": {\"text\": \"Gioca\"}, \"to\": [540, 400]}}",
+                  {{{540, 1400}, {540, 400}}},
+                  24},
+             Case{"{\"swipe\": \"left\"}", {{{540, 960}, {140, 960}}}, 9},
+             Case{"{\"swipe\": \"upright\", \"from\": [100, 1800]}",
+                  {{{100, 1800}, {100 + 282.84f, 1800 - 282.84f}}},
+                  9},
+             Case{"{\"pinch\": 0.5, \"at\": [540, 1100]}",
+                  {{{390, 1100}, {465, 1100}}, {{690, 1100}, {615, 1100}}},
+                  18},
+         }) {
+        Screen s;
+        auto& probe = SceneObject::create("Probe").addComponent<FingerProbe>();
+        auto r = s.run(std::string(c.step) + "\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(probe.fingers.size(), c.fingers.size()) << c.step;
+        size_t i = 0;
+        for (const auto& [id, track] : probe.fingers) {
+            const auto& [from, to] = c.fingers[i++];
+            const glm::vec2 screenFrom(from.x, 1920 - from.y), screenTo(to.x, 1920 - to.y);
+            EXPECT_NEAR(glm::distance(track.began, screenFrom), 0.0f, 0.5f) << c.step;
+            EXPECT_NEAR(glm::distance(track.ended, screenTo), 0.0f, 0.5f) << c.step;
+            EXPECT_NEAR(track.moves, c.moves, 1) << c.step;
+        }
+    }
 }
 
 }  // namespace
