@@ -45,7 +45,7 @@ const std::map<std::string, std::set<std::string>>& stepFields() {
         {"wait", {}},          {"until", {"timeout"}},
         {"tap", {"timeout"}},  {"drag", {"seconds"}},
         {"swipe", {"from"}},   {"pinch", {"at"}},
-        {"type", {}},          {"key", {}},
+        {"type", {"timeout"}}, {"key", {}},
         {"next", {"timeout"}}, {"answer", {"timeout"}},
         {"dialogues", {}},     {"solve", {"timeout"}},
         {"shot", {}},          {"dump", {}},
@@ -408,7 +408,9 @@ void InputScript::beforeFrame(engine::Application& app) {
         seen[scene.name()] = it != scenesSeen_.end() ? it->second : engine::Time::frameCount();
     }
     scenesSeen_ = std::move(seen);
-    if (!gesture_ && autoDialogues_ && !solver_) pressDialogues();
+    // Automatic presses leave alone what a step presses itself.
+    const bool pressesDialogue = current_ && (current_->name == "next" || current_->name == "answer");
+    if (!gesture_ && autoDialogues_ && !solver_ && !pressesDialogue) pressDialogues();
     // The fingers of a stroke under way move once a frame.
     if (gesture_ && advanceGesture()) return;
     while (true) {
@@ -657,7 +659,7 @@ InputScript::Status InputScript::poll(engine::Application& app) {
     if (n == "swipe" || n == "pinch") {
         if (phase_ == 0) {
             center = glm::vec2(engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight) * 0.5f;
-            found_ = Json::array({center.x, center.y});
+            found_ = Json::array({std::lround(center.x), std::lround(center.y)});
             if (s.at) {
                 Status st = seek(*s.at, n == "swipe", found_, center);
                 if (st != Status::Done) return st;
@@ -680,8 +682,11 @@ InputScript::Status InputScript::poll(engine::Application& app) {
     }
     if (n == "type") {
         auto* field = dynamic_cast<engine::InputField*>(engine::EventSystem::selected());
-        if (phase_ == 0 && (!field || !field->isActiveAndEnabled()))
-            return failNow("type: no input field has the focus (tap one first)");
+        if (phase_ == 0 && (!field || !field->isActiveAndEnabled())) {
+            if (elapsed() < s.timeout) return Status::Pending;
+            return failNow("type: no input field has the focus after " + seconds(s.timeout) +
+                           " (tap one first)");
+        }
         // One character a frame, as a keyboard sends them.
         size_t at = static_cast<size_t>(phase_);
         if (at < s.text.size()) {

@@ -31,6 +31,7 @@ thread_local int tTicket = 0;
 void DialogueClock::setLockstep(bool on) {
     std::lock_guard guard(st().mutex);
     st().lockstep = on;
+    st().changed.notify_all();  // a pause in game time ends once nobody keeps the game time
 }
 
 bool DialogueClock::lockstep() {
@@ -77,7 +78,7 @@ bool DialogueClock::sleep(std::chrono::milliseconds duration, const std::atomic<
     };
     mark(wake);
     s.changed.notify_all();
-    while (s.now < wake && !cancel.load()) s.changed.wait_for(lock, slice);
+    while (s.lockstep && s.now < wake && !cancel.load()) s.changed.wait_for(lock, slice);
     mark(std::nullopt);
     return !cancel.load();
 }

@@ -207,9 +207,9 @@ TEST(InputScript, AMalformedLineFailsBeforeAnythingRuns) {
 
 TEST(InputScript, TypeAndKeyStepsReachTheFocusedField) {
     Screen s;
-    auto r = s.run("{\"type\": \"early\"}\n");
+    auto r = s.run("{\"type\": \"early\", \"timeout\": 0.2}\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find(":1: type: no input field has the focus"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(":1: type: no input field has the focus after 0.2 s"), std::string::npos) << r.err;
 
     Screen t;
     r = t.run(
