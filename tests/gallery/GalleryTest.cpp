@@ -5,12 +5,14 @@
 
 #include "GoldenImage.hpp"
 #include "app/Gallery.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 
 namespace {
 
 TEST(Gallery, MatchesGoldenPicture) {
+    engine::LogCapture log;
     engine::HeadlessApp app({540, 960});
     engine::SceneManager::instance().addToBuildList("Gallery", engine::buildGalleryScene);
     ASSERT_TRUE(app.start());
@@ -18,6 +20,7 @@ TEST(Gallery, MatchesGoldenPicture) {
     if (!ferlow::testing::expectFrameMatchesGolden(FERLOW_GALLERY_GOLDEN, "gallery", "gallery", {540, 960},
                                                    {0.002, 1.5}))
         GTEST_SKIP() << "golden picture rewritten: " << FERLOW_GALLERY_GOLDEN;
+    ferlow::testing::expectNoErrorLines(log);
 }
 
 }  // namespace

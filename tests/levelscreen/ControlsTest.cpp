@@ -272,6 +272,7 @@ TEST(ResultPage, ButtonsReplayOrLeave) {
 TEST(LoadFailure, AMessageThenBackToTheMenu) {
     // A level number outside the catalogue has no file, type or scenery.
     LevelScreenHarness h(50);
+    h.allowError("Level 50 has no playable entry");
     ASSERT_TRUE(h.app().runUntil([] { return findPath("Popups/PopUp OK") != nullptr; }, 300));
     EXPECT_TRUE(h.controller().loadFailed());
     EXPECT_EQ(findPath("Popups/PopUp OK/Card/Label")->component<engine::Text>()->text,

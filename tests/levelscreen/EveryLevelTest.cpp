@@ -7,10 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "LevelScreenHarness.hpp"
 #include "app/LevelEntry.hpp"
 #include "engine/analytics/Analytics.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/Settings.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "game/core/GameState.hpp"
@@ -18,6 +20,7 @@
 #include "game/localization/Service.hpp"
 
 using namespace ferlow;
+using ferlow::testing::expectNoErrorLines;
 
 namespace {
 
@@ -45,6 +48,7 @@ TEST_P(EveryLevel, AutoplayReachesTheTopRatingAndSavesIt) {
         engine::HeadlessApp headless;
         engine::Analytics::reset();
         engine::LogCapture log;
+        engine::Settings::set("backend", "offline");
         ASSERT_EQ(prepareLevelEntry(headless.app(), level, true), 0) << level;
         ASSERT_TRUE(headless.start()) << level;
         // Four times the game's pace: the same steps in a quarter of the frames (this runs 28
@@ -66,9 +70,8 @@ TEST_P(EveryLevel, AutoplayReachesTheTopRatingAndSavesIt) {
         EXPECT_NE(events.find(R"("status":"Start")"), std::string::npos) << level;
         EXPECT_NE(events.find(R"("status":"Complete")"), std::string::npos) << level;
         EXPECT_NE(events.find(R"("stars4"])"), std::string::npos) << level;
-        // Every explanation and tutorial ran to its end without a script error.
-        for (const auto& line : log.texts(engine::LogLevel::Error))
-            EXPECT_EQ(line.find("AzureService"), 0u) << "level " << level << ": " << line;
+        // Every explanation and tutorial ran to its end, every picture and text was found.
+        expectNoErrorLines(log);
     }
     engine::SceneManager::instance().clearBuildList();
 }

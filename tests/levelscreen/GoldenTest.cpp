@@ -1,5 +1,6 @@
 // The level screen as players see it, rendered off screen and compared with committed golden
-// pictures: each level type in play, a closing scene, and both result pages. The runs leave the
+// pictures: each level type in play, a closing scene, both result pages, and the HUD and the
+// pause popup at full resolution. The runs leave the
 // dialogues out and seed every random choice, so each picture is the same on every run. On a
 // mismatch the actual picture and a difference picture are written to test-output/levelscreen;
 // FERLOW_UPDATE_GOLDEN=1 rewrites the golden pictures.
@@ -23,6 +24,10 @@ using namespace ferlow::testing;
 namespace {
 
 constexpr glm::ivec2 kSize{540, 960};
+constexpr glm::ivec2 kFullSize{1080, 1920};
+// The HUD and the popups are flat pictures drawn the same way every time: a few stray pixels at
+// the most, and no colour drift.
+constexpr GoldenTolerance kTight{0.0005, 0.5, 0.25, 32};
 
 std::filesystem::path goldenDir() {
     const char* s = std::getenv("FERLOW_SOURCE_DIR");
@@ -34,9 +39,9 @@ void expectMatchesGolden(const std::string& name) {
 }
 
 // A level on the small screen, without its dialogues, with the scenery drawn from a fixed seed.
-std::unique_ptr<LevelScreenHarness> openLevel(int level) {
+std::unique_ptr<LevelScreenHarness> openLevel(int level, glm::ivec2 screen = kSize) {
     LevelOptions options;
-    options.screen = kSize;
+    options.screen = screen;
     auto h = std::make_unique<LevelScreenHarness>(level, options);
     h->controller().dramaticDialogueController.reset();
     h->app().runUntil([&] { return h->controller().uiEnabled; });
@@ -84,4 +89,31 @@ TEST(Golden, ClosingSceneAndResultPages) {
     h->tapUi("Result/Card/Step 1/Continue");
     h->app().runFor(1.0);
     expectMatchesGolden("result_page2");
+}
+
+TEST(Golden, HudAndPausePopupAtFullResolution) {
+    auto h = openLevel(9, kFullSize);
+    h->app().runFor(5.0);
+    expectRegionMatchesGolden(goldenDir() / "hud_top_bar.png", "levelscreen", "hud_top_bar", kFullSize,
+                              {30, 30, 1020, 240}, kTight);
+    h->controller().onPause();
+    h->app().runFor(1.0);
+    expectRegionMatchesGolden(goldenDir() / "popup_pause.png", "levelscreen", "popup_pause", kFullSize,
+                              {90, 460, 900, 1000}, kTight);
+}
+
+TEST(GoldenComparison, AUniformShiftOfOneColourFailsWhereNoPixelIsFarOff) {
+    // A tenth of the picture 24 levels lighter in every channel: no pixel is beyond the noise,
+    // but the mean of each channel moves by 2.4.
+    golden_detail::Surface want(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32));
+    golden_detail::Surface got(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(want.get(), nullptr, SDL_MapRGBA(want->format, 74, 80, 96, 255));
+    SDL_FillRect(got.get(), nullptr, SDL_MapRGBA(got->format, 74, 80, 96, 255));
+    SDL_Rect road{0, 0, 100, 10};
+    SDL_FillRect(got.get(), &road, SDL_MapRGBA(got->format, 98, 104, 120, 255));
+    const GoldenDifference d = golden_detail::compare(*got, *want, 48, nullptr);
+    EXPECT_EQ(d.badShare, 0.0);
+    EXPECT_NEAR(d.meanDiff, 2.4, 1e-9);
+    EXPECT_NEAR(d.channelShift, 2.4, 1e-9);
+    EXPECT_GT(d.channelShift, (GoldenTolerance{0.003, 2.0}.channelShift));
 }

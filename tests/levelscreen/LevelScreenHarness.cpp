@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Settings.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tween.hpp"
@@ -24,6 +25,8 @@ using namespace std::chrono_literals;
 LevelScreenHarness::LevelScreenHarness(int level, LevelOptions options) {
     app_ = std::make_unique<engine::HeadlessApp>(options.screen);
     engine::Log::setEnabled(false);
+    // No rankings service runs beside the tests: the game's own offline one answers.
+    engine::Settings::set("backend", "offline");
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
     scenes.addToBuildList(LevelPlayerScene::NAME, buildLevelPlayerScene);
@@ -51,6 +54,7 @@ LevelScreenHarness::LevelScreenHarness(int level, LevelOptions options) {
 
 LevelScreenHarness::~LevelScreenHarness() {
     app_.reset();
+    expectNoErrorLines(log, allowedErrors_);
     engine::SceneManager::instance().clearBuildList();
 }
 

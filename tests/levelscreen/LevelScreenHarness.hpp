@@ -4,7 +4,10 @@
 // the progress record. Dialogues run at a test pace (short polls, no script pauses).
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "GoldenImage.hpp"
 #include "engine/analytics/AnalyticsCapture.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/headless/HeadlessApp.hpp"
@@ -48,11 +51,17 @@ public:
     // Presses through every dialogue line that shows until the stage closes.
     bool finishDialogues(int maxFrames = 20000);
 
+    // A test that means to cause an error line says which (a part of its text); any other error
+    // line fails the test when the harness goes: a missing picture or text key shows up here
+    // even where the frame looks about right.
+    void allowError(std::string part) { allowedErrors_.push_back(std::move(part)); }
+
     engine::AnalyticsCapture analytics;
     engine::LogCapture log;
 
 private:
     std::unique_ptr<engine::HeadlessApp> app_;
+    std::vector<std::string> allowedErrors_;
 };
 
 // Finds an object by its path of names from a root object ("Popups/PopUp YesNo/Card/Yes").
