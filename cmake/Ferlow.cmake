@@ -30,5 +30,7 @@ function(ferlow_test name)
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS ${name}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    # Named by their name generators, not by the bytes of their parameters.
+    NO_PRETTY_VALUES)
 endfunction()

@@ -19,5 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Settings::clear();
     engine::Settings::load(file, {});
     (void)engine::Settings::get("backendUrl");
+    std::error_code ignored;  // a run leaves nothing in the temporary folder
+    std::filesystem::remove(file, ignored);
     return 0;
 }
