@@ -114,6 +114,15 @@ TweenDescr& TweenDescr::onUpdateVec3(std::function<void(glm::vec3)> callback) {
     onUpdate3_ = std::move(callback);
     return *this;
 }
+namespace {
+Task runFor(double seconds, bool unscaled) {
+    co_await WaitSeconds{seconds, unscaled};
+    co_await endOfFrame();  // the tweens step after the tasks: this frame's is the last one
+}
+}  // namespace
+
+Task TweenDescr::operator co_await() const { return runFor(delay_ + duration_, ignoreTimeScale_); }
+
 TweenDescr& TweenDescr::onComplete(std::function<void()> callback) {
     onComplete_ = std::move(callback);
     return *this;

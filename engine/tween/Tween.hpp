@@ -2,6 +2,7 @@
 // One-shot animations of a scene object's position, scale or of a plain value.
 //
 //   Tween::moveTo(obj, target, 0.5f).setEase("linear").onComplete([] { ... });
+//   co_await Tween::moveBy(obj, {0, 1, 0}, 2.0f);  // in a frame task: on once it has run
 //
 // A tween starts in the frame it is created (its first step delivers the start value), runs in
 // scaled game time unless told otherwise, and ends silently if its object is destroyed. The
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Ref.hpp"
+#include "engine/task/Task.hpp"
 #include "engine/tween/Easing.hpp"
 
 namespace engine {
@@ -33,6 +35,10 @@ public:
     TweenDescr& onUpdateVec3(std::function<void(glm::vec3)> callback);
     TweenDescr& onComplete(std::function<void()> callback);
     int id() const { return id_; }
+
+    // Awaited in a frame task (right where it is made and set up), a tween holds the task for its
+    // delay and its time, in the time it runs in, and to the end of the frame of its last step.
+    Task operator co_await() const;
 
 private:
     friend class Tween;

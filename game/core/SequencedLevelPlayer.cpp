@@ -139,13 +139,14 @@ engine::Task SequencedLevelPlayer::resetCameraZoom() {
             .onUpdate([self](float v) {
                 if (self) self->UpdateOrthographicCameraSize(v);
             });
-        engine::Tween::value(object(), cameraGame->transform().position(), savePosition, 1.0f)
+        co_await engine::Tween::value(object(), cameraGame->transform().position(), savePosition, 1.0f)
             .setEase("easeInExpo")
             .onUpdateVec3([self](glm::vec3 v) {
                 if (self) self->UpdateOrthographicCameraPosition(v);
             });
+    } else {
+        co_await engine::wait(1.0);
     }
-    co_await engine::wait(1.0);
 }
 
 engine::Task SequencedLevelPlayer::landOnZero(float howMuch) {
@@ -154,9 +155,8 @@ engine::Task SequencedLevelPlayer::landOnZero(float howMuch) {
             engine::Tween::moveBy(block->object(), {0.0f, 0.0f, howMuch}, 1.0f);
     if (howMuch > 0.0f) co_await engine::wait(1.0);
     if (auto* ground = engine::SceneObject::find(LEVEL_OVERLAY_2)) {
-        engine::Tween::moveBy(*ground, {0.0f, -10.0f, 0.0f}, 2.0f);
         SoundManager::instance().PlaySFX("ground_move");
-        co_await engine::wait(2.0);
+        co_await engine::Tween::moveBy(*ground, {0.0f, -10.0f, 0.0f}, 2.0f);
     }
 }
 

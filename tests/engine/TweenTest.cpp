@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/headless/HeadlessApp.hpp"
+#include "engine/task/Task.hpp"
 #include "engine/tween/Tween.hpp"
 
 using namespace engine;
@@ -147,4 +149,22 @@ TEST(Tween, DestroyedTargetsEndTheirTweensQuietly) {
     app.runFor(1.5);
     EXPECT_FALSE(called);
     EXPECT_EQ(Tween::totalCount(), 0);
+}
+
+TEST(Tween, AFrameTaskAwaitsATweenForItsDelayAndTime) {
+    HeadlessApp app;
+    auto& o = SceneObject::create("A");
+    double resumedAt = -1;
+    glm::vec3 whenResumed{0.0f};
+    auto task = [&]() -> Task {
+        co_await Tween::moveBy(o, {0, 3, 0}, 1.0f).setDelay(0.5f);
+        resumedAt = Time::time();
+        whenResumed = o.transform().position();
+    };
+    startTask(task());
+    app.runFor(1.4);
+    EXPECT_LT(resumedAt, 0.0) << "still moving";
+    app.runFor(0.2);
+    EXPECT_NEAR(resumedAt, 1.5, 0.05);
+    EXPECT_NEAR(whenResumed.y, 3.0f, 1e-3);
 }
