@@ -48,4 +48,13 @@ private:
     std::weak_ptr<char> token_;
 };
 
+// A callback that calls a method of an object for as long as the object lives, and does nothing
+// after: `button.onClick.add(engine::callWhileAlive(controller, &GameController::onPause));`.
+template <class T, class... Args>
+auto callWhileAlive(Ref<T> target, void (T::*method)(Args...)) {
+    return [target, method](Args... args) {
+        if (T* t = target.get()) (t->*method)(args...);
+    };
+}
+
 }  // namespace engine

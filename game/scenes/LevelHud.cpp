@@ -81,14 +81,10 @@ void LevelHud::buildHud(GameController& gc) {
         UiKit::panel("Top Bar", &hud, {0.5f, 1.0f}, {0, -36}, {1020, 230}, UiKit::Cream.withAlpha(0.96f), 64);
     UiKit::iconButton("Pause", &bar.object(), {0.0f, 0.5f}, {26, 0}, {150, 150}, UiKit::Orange,
                       "UI/Level/icon_pause")
-        .onClick.add([c] {
-            if (c) c->onPause();
-        });
+        .onClick.add(engine::callWhileAlive(c, &GameController::onPause));
     UiKit::iconButton("Restart", &bar.object(), {1.0f, 0.5f}, {-26, 0}, {150, 150}, UiKit::Orange,
                       "UI/Level/icon_restart")
-        .onClick.add([c] {
-            if (c) c->onRestartLevel();
-        });
+        .onClick.add(engine::callWhileAlive(c, &GameController::onRestartLevel));
 
     auto& caption = UiKit::rect("Moves Caption", &bar.object(), {0.5f, 1.0f}, {0, -22}, {600, 56});
     UiKit::localizedLabel(&caption.object(), "moves", 40, TextAnchor::MiddleCenter, UiKit::Ink, true);
@@ -112,9 +108,7 @@ void LevelHud::buildHud(GameController& gc) {
 
     auto& undo = UiKit::iconButton("Undo", &hud, {0.5f, 0.0f}, {0, 200}, {170, 170}, UiKit::Blue,
                                    "UI/Level/icon_undo");
-    undo.onClick.add([c] {
-        if (c) c->onUndoMove();
-    });
+    undo.onClick.add(engine::callWhileAlive(c, &GameController::onUndoMove));
     auto& undoCaption = UiKit::rect("Undo Caption", &hud, {0.5f, 0.0f}, {0, 82}, {400, 60});
     UiKit::localizedLabel(&undoCaption.object(), "undo", 40, TextAnchor::MiddleCenter, Color::white(), true);
     gc.undoButton = &undo;
@@ -196,9 +190,7 @@ void LevelHud::buildResult(GameController& gc) {
     finish.pillolaText->lineSpacing = 1.15f;
     UiKit::textButton("Continue", &step1.object(), {0.5f, 0.0f}, {0, 150}, {560, 150}, UiKit::Green,
                       "button_continue")
-        .onClick.add([f] {
-            if (f) f->onStep2();
-        });
+        .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onStep2));
     finish.step1 = step1.object();
 
     // Second page: the stars and the score.
@@ -218,19 +210,13 @@ void LevelHud::buildResult(GameController& gc) {
 
     UiKit::textButton("Replay", &step2.object(), {0.5f, 0.0f}, {0, 500}, {620, 140}, UiKit::Orange,
                       "button_replay")
-        .onClick.add([f] {
-            if (f) f->onGameReplay();
-        });
+        .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onGameReplay));
     UiKit::textButton("Next", &step2.object(), {0.5f, 0.0f}, {0, 320}, {620, 140}, UiKit::Green,
                       "button_next")
-        .onClick.add([f] {
-            if (f) f->onGameNext();
-        });
+        .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onGameNext));
     UiKit::textButton("Close", &step2.object(), {0.5f, 0.0f}, {0, 140}, {620, 140}, UiKit::Blue,
                       "button_menu")
-        .onClick.add([f] {
-            if (f) f->onGameClose();
-        });
+        .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onGameClose));
     step2.object().setActive(false);
     finish.step2 = step2.object();
 

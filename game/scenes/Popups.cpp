@@ -42,13 +42,9 @@ engine::Prefab Popups::yesNo() {
         popup.text = &message(c, {70, 230, 70, 60});
         engine::Ref<PopUp_YesNo_Controller> self(&popup);
         UiKit::textButton("No", &c, {0.5f, 0.0f}, {-195, 130}, {330, 130}, UiKit::Red, "button_no")
-            .onClick.add([self] {
-                if (self) self->onNoButton();
-            });
+            .onClick.add(engine::callWhileAlive(self, &PopUp_YesNo_Controller::onNoButton));
         UiKit::textButton("Yes", &c, {0.5f, 0.0f}, {195, 130}, {330, 130}, UiKit::Green, "button_yes")
-            .onClick.add([self] {
-                if (self) self->onYesButton();
-            });
+            .onClick.add(engine::callWhileAlive(self, &PopUp_YesNo_Controller::onYesButton));
     });
 }
 
@@ -59,9 +55,7 @@ engine::Prefab Popups::ok() {
         popup.text = &message(c, {70, 230, 70, 60});
         engine::Ref<PopUp_OK_Controller> self(&popup);
         UiKit::textButton("OK", &c, {0.5f, 0.0f}, {0, 130}, {380, 130}, UiKit::Green, "button_ok")
-            .onClick.add([self] {
-                if (self) self->onOkButton();
-            });
+            .onClick.add(engine::callWhileAlive(self, &PopUp_OK_Controller::onOkButton));
     });
 }
 
@@ -86,13 +80,9 @@ engine::Prefab Popups::pause() {
             if (self) self->onToggleSound();
         });
         UiKit::textButton("Continue", &c, {0.5f, 0.0f}, {0, 330}, {620, 140}, UiKit::Green, "button_continue")
-            .onClick.add([self] {
-                if (self) self->onContinueButton();
-            });
+            .onClick.add(engine::callWhileAlive(self, &PopUp_Pause_Controller::onContinueButton));
         UiKit::textButton("Quit", &c, {0.5f, 0.0f}, {0, 150}, {620, 140}, UiKit::Red, "button_quit")
-            .onClick.add([self] {
-                if (self) self->onQuitButton();
-            });
+            .onClick.add(engine::callWhileAlive(self, &PopUp_Pause_Controller::onQuitButton));
     });
 }
 
