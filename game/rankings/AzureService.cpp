@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Settings.hpp"
-#include "game/rankings/BackendRecords.hpp"
+#include "wire/BackendRecords.hpp"
 
 namespace ferlow {
 namespace {
@@ -26,6 +26,8 @@ std::string fillIn(const std::string& pattern, const std::string& value) {
     if (at != std::string::npos) path.replace(at, 3, HttpClient::percentEncode(value));
     return path;
 }
+
+ferlow::Player toPlayer(const PlayerViewModel& p) { return {p.DeviceId, p.Nickname, p.Score}; }
 
 engine::net::HttpOptions optionsFromSettings() {
     engine::net::HttpOptions options;
@@ -122,7 +124,7 @@ void AzureService::GetPlayer(const std::string& deviceId, PlayerFound succeded, 
     startTask(request<GetPlayerResponse>(client_, get(baseUrl, path), path, std::move(failed),
                                          [succeded = std::move(succeded)](const GetPlayerResponse& r) {
                                              if (succeded)
-                                                 succeded(r.Player ? std::optional<ferlow::Player>(r.Player->toPlayer())
+                                                 succeded(r.Player ? std::optional<ferlow::Player>(toPlayer(*r.Player))
                                                                    : std::nullopt);
                                              return std::string();
                                          }));
@@ -136,7 +138,7 @@ void AzureService::GetRankings(RankingsReceived succeded, Failed failed) {
                                                if (!r.Players) return std::string("The GetRankings reply has no \"Players\"");
                                                std::vector<ferlow::Player> players;
                                                players.reserve(r.Players->size());
-                                               for (const auto& p : *r.Players) players.push_back(p.toPlayer());
+                                               for (const auto& p : *r.Players) players.push_back(toPlayer(p));
                                                if (succeded) succeded(std::move(players));
                                                return std::string();
                                            }));
@@ -149,12 +151,12 @@ void AzureService::UpdatePlayer(const Player& player, PlayerStored succeded, Fai
     req.method = "POST";
     req.url = baseUrl + "/" + path;
     req.headers.emplace_back("Content-Type", "application/json");
-    req.body = BackendRecords::toJson(UpdatePlayerRequest{PlayerViewModel::fromPlayer(player)});
+    req.body = BackendRecords::toJson(UpdatePlayerRequest{{player.DeviceId, player.Nickname, player.Score}});
     std::string address = req.url;
     startTask(request<UpdatePlayerResponse>(client_, std::move(req), address, std::move(failed),
                                             [succeded = std::move(succeded)](const UpdatePlayerResponse& r) {
                                                 if (!r.Player) return std::string("The UpdatePlayer reply has no \"Player\"");
-                                                if (succeded) succeded(r.Player->toPlayer());
+                                                if (succeded) succeded(toPlayer(*r.Player));
                                                 return std::string();
                                             }));
 }

@@ -1,16 +1,16 @@
 #pragma once
-// The JSON records exchanged with the rankings service, and their reader and writer.
+// The JSON records exchanged between the game and the rankings service, and their readers and
+// writers. The game's client and the service `ferlow-rankings` both link this module, so the two
+// sides cannot drift apart.
 //
-// Replies are read leniently where services differ (member names in any case, members we do not
-// know) and strictly where a wrong value would mislead the game: a reply that is not a JSON
-// object, or whose members have the wrong JSON type, is refused with a short message.
+// Records are read leniently where peers differ (member names in any case, members we do not
+// know) and strictly where a wrong value would mislead: a body that is not a JSON object, or
+// whose members have the wrong JSON type, is refused with a short message.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "game/rankings/Player.hpp"
 
 namespace ferlow {
 
@@ -18,11 +18,6 @@ struct PlayerViewModel {
     std::string DeviceId;
     std::string Nickname;
     int32_t Score = 0;
-
-    static PlayerViewModel fromPlayer(const ferlow::Player& player) {
-        return {player.DeviceId, player.Nickname, player.Score};
-    }
-    ferlow::Player toPlayer() const { return {DeviceId, Nickname, Score}; }
 };
 
 struct UpdatePlayerRequest {
@@ -53,8 +48,18 @@ struct ValidateNicknameResponse : BaseResponse {
 
 class BackendRecords {
 public:
-    // Compact JSON, members in declaration order, UTF-8 without a byte-order mark.
+    // Compact JSON, members in declaration order, UTF-8 without a byte-order mark; a string that
+    // is not valid UTF-8 has its bad bytes replaced.
     static std::string toJson(const UpdatePlayerRequest& request);
+    static std::string toJson(const BaseResponse& response);
+    static std::string toJson(const GetPlayerResponse& response);
+    static std::string toJson(const GetRankingsResponse& response);
+    static std::string toJson(const UpdatePlayerResponse& response);
+    static std::string toJson(const ValidateNicknameResponse& response);
+
+    // The service's reader: "Player" and its three members must all be there, with their JSON
+    // types (no nulls). Returns an empty string, or why the body is not the request.
+    static std::string read(std::string_view body, UpdatePlayerRequest& out);
 
     // Each reader fills `out` and returns an empty string, or returns why the body is not the
     // record (then `out` is left as it was made).
