@@ -157,6 +157,9 @@ PGconn* PostgresStore::connect() {
         while (!message.empty() && message.back() == '\n') message.pop_back();
         throw StoreError("PostgreSQL: cannot connect: " + message);
     }
+    // Notices ("already exists, skipping") are the server chatting, not news for the log.
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     return conn;
 }
 

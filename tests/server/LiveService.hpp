@@ -1,0 +1,75 @@
+#pragma once
+// The rankings service as the tests run it: the real store, service and HTTPS server in this
+// process on a free port of 127.0.0.1, with the test CA's certificate; and the game's own client
+// (AzureService) or a plain HTTPS client talking to it.
+#include <httplib.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/headless/HeadlessApp.hpp"
+#include "game/rankings/AzureService.hpp"
+#include "server/RankingsServer.hpp"
+
+namespace ferlow::testing {
+
+enum class Database { Sqlite, Postgres };
+
+// A database for one test: an SQLite file in a temporary folder (removed with it) or a new
+// database in the test program's PostgreSQL cluster.
+class TestDatabase {
+public:
+    explicit TestDatabase(Database kind);
+    ~TestDatabase();
+    const std::string& url() const { return url_; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::filesystem::path dir_;
+    std::string url_, error_;
+};
+
+class LiveService {
+public:
+    LiveService(const std::string& dbUrl, rankings::ServiceSettings settings = {},
+                rankings::ServerSettings server = {});
+    ~LiveService();
+    bool ok() const { return server_ != nullptr; }
+    const std::string& error() const { return error_; }
+    int port() const { return port_; }
+    std::string baseAddress() const { return "https://127.0.0.1:" + std::to_string(port_); }
+    rankings::RankingsService& service() { return *service_; }
+
+    // A plain HTTPS client that trusts the test CA.
+    std::unique_ptr<httplib::SSLClient> rawClient() const;
+
+private:
+    std::unique_ptr<rankings::RankingsService> service_;
+    std::unique_ptr<rankings::RankingsServer> server_;
+    std::string error_;
+    int port_ = -1;
+};
+
+// What one backend call answered: "ok <text>" or "failed <message>".
+class GameClient {
+public:
+    explicit GameClient(const std::string& baseAddress);
+    std::string getPlayer(const std::string& deviceId);
+    std::string validateNickname(const std::string& nickname);
+    std::string getRankings();
+    std::string updatePlayer(const Player& player);
+
+private:
+    template <class Start>
+    std::string wait(Start start);
+
+    engine::HeadlessApp app_;
+    engine::Component* host_ = nullptr;
+    std::unique_ptr<AzureService> service_;
+};
+
+std::string render(const Player& p);
+
+}  // namespace ferlow::testing
