@@ -4,13 +4,19 @@ ARGS ?=
 # Extra configure flags; CI passes -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps test-deps tool-deps build test-asan test-tsan bench fuzz fuzz-campaign format clean
+.PHONY: run serve test deps test-deps tool-deps build test-asan test-tsan bench fuzz fuzz-campaign format clean
 
 # What running the game needs; `make test` and the tools install the rest (scripts/deps/).
+# The game plays against our own rankings service on localhost, stopped when the game ends.
 run: deps
 	cmake --preset default $(CMAKE_FLAGS) >/dev/null
-	cmake --build --preset default -j $(JOBS) --target ferlow
-	./build/default/app/ferlow $(ARGS)
+	cmake --build --preset default -j $(JOBS) --target ferlow ferlow-rankings
+	bash scripts/rankings-service run ./build/default/app/ferlow $(ARGS)
+
+serve: deps
+	cmake --preset default $(CMAKE_FLAGS) >/dev/null
+	cmake --build --preset default -j $(JOBS) --target ferlow-rankings
+	bash scripts/rankings-service serve
 
 test: build
 	ctest --preset default

@@ -73,7 +73,9 @@ std::unique_ptr<httplib::SSLClient> LiveService::rawClient() const {
     return client;
 }
 
-std::string render(const Player& p) { return p.DeviceId + "/" + p.Nickname + "/" + std::to_string(p.Score); }
+std::string render(const Player& p) {
+    return p.DeviceId + "/" + p.Nickname + "/" + std::to_string(p.Score);
+}
 
 GameClient::GameClient(const std::string& baseAddress) {
     host_ = &engine::SceneObject::create("[HOST]").addComponent<engine::Component>();
@@ -99,7 +101,8 @@ std::string GameClient::wait(Start start) {
 std::string GameClient::getPlayer(const std::string& deviceId) {
     return wait([&](auto done) {
         service_->GetPlayer(
-            deviceId, [done](std::optional<Player> p) { done("ok " + (p ? render(*p) : std::string("none"))); },
+            deviceId,
+            [done](std::optional<Player> p) { done("ok " + (p ? render(*p) : std::string("none"))); },
             [done](const std::string& m) { done("failed " + m); });
     });
 }
@@ -127,7 +130,8 @@ std::string GameClient::getRankings() {
 std::string GameClient::updatePlayer(const Player& player) {
     return wait([&](auto done) {
         service_->UpdatePlayer(
-            player, [done](Player p) { done("ok " + render(p)); }, [done](const std::string& m) { done("failed " + m); });
+            player, [done](Player p) { done("ok " + render(p)); },
+            [done](const std::string& m) { done("failed " + m); });
     });
 }
 

@@ -22,7 +22,8 @@ std::string serverBin() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql", ec)) {
         auto bin = entry.path() / "bin";
-        if (std::filesystem::exists(bin / "initdb") && (best.empty() || bin.string() > best)) best = bin.string();
+        if (std::filesystem::exists(bin / "initdb") && (best.empty() || bin.string() > best))
+            best = bin.string();
     }
     return best;
 }
@@ -37,7 +38,8 @@ PgCluster& PgCluster::get() {
 PgCluster::PgCluster() {
     bin_ = serverBin();
     if (bin_.empty()) {
-        error_ = "no PostgreSQL server programs under /usr/lib/postgresql (scripts/install-deps installs them)";
+        error_ =
+            "no PostgreSQL server programs under /usr/lib/postgresql (scripts/install-deps installs them)";
         return;
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "ferlow-pg-XXXXXX").string();
@@ -69,9 +71,9 @@ PgCluster::PgCluster() {
     if (!run("initdb", "-D '" + dir_ + "/data' -U postgres -A trust -E UTF8 --no-locale --no-sync")) return;
     // The server is our child and dies with us (PR_SET_PDEATHSIG), so a test that is killed
     // leaves no server behind.
-    std::string command = "exec '" + bin_ + "/postgres' -D '" + dir_ + "/data' -c listen_addresses='' -k '" + dir_ +
-                          "/sock' -p " + std::to_string(kPort) + " -c fsync=off -c max_connections=300 >'" + dir_ +
-                          "/server.log' 2>&1";
+    std::string command = "exec '" + bin_ + "/postgres' -D '" + dir_ + "/data' -c listen_addresses='' -k '" +
+                          dir_ + "/sock' -p " + std::to_string(kPort) +
+                          " -c fsync=off -c max_connections=300 >'" + dir_ + "/server.log' 2>&1";
     server_ = ::fork();
     if (server_ == 0) {
         if (uid_ && (::setgid(gid_) != 0 || ::setuid(uid_) != 0)) ::_exit(126);
@@ -79,7 +81,8 @@ PgCluster::PgCluster() {
         ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    std::string ping = "host=" + dir_ + "/sock port=" + std::to_string(kPort) + " user=postgres dbname=postgres";
+    std::string ping =
+        "host=" + dir_ + "/sock port=" + std::to_string(kPort) + " user=postgres dbname=postgres";
     for (int i = 0; i < 1200 && server_ > 0; ++i) {
         if (PQping(ping.c_str()) == PQPING_OK) {
             ok_ = true;
@@ -118,7 +121,8 @@ bool PgCluster::run(const std::string& program, const std::string& args) {
 
 std::string PgCluster::newDatabase() {
     std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(++databases_);
-    std::string base = "postgresql:///{}?host=" + dir_ + "/sock&port=" + std::to_string(kPort) + "&user=postgres";
+    std::string base =
+        "postgresql:///{}?host=" + dir_ + "/sock&port=" + std::to_string(kPort) + "&user=postgres";
     auto url = [&](const std::string& db) {
         std::string u = base;
         u.replace(u.find("{}"), 2, db);

@@ -102,7 +102,8 @@ TEST_P(ServiceTest, BadRequestsAreRefusedAndChangeNothing) {
     auto live = start();
     ASSERT_TRUE(live->ok());
     auto client = live->rawClient();
-    ASSERT_EQ(client->Post("/api/UpdatePlayer", updateBody("dev-a", "Ann", 500), "application/json")->status, 200);
+    ASSERT_EQ(client->Post("/api/UpdatePlayer", updateBody("dev-a", "Ann", 500), "application/json")->status,
+              200);
     const std::string before = client->Get("/api/GetRankings")->body;
 
     struct Case {
@@ -115,25 +116,30 @@ TEST_P(ServiceTest, BadRequestsAreRefusedAndChangeNothing) {
                             std::string(4096, 'x') + "\"}";
     const Case cases[] = {
         {"no parameter", "GET", "/api/GetPlayer", "", 400, "The parameter \"deviceId\" is missing"},
-        {"empty parameter", "GET", "/api/GetPlayer?deviceId=", "", 400, "The parameter \"deviceId\" is missing"},
+        {"empty parameter", "GET", "/api/GetPlayer?deviceId=", "", 400,
+         "The parameter \"deviceId\" is missing"},
         {"parameter twice", "GET", "/api/GetPlayer?deviceId=a&deviceId=b", "", 400,
          "The parameter \"deviceId\" is given more than once"},
         {"long device", "GET", "/api/GetPlayer?deviceId=" + std::string(129, 'd'), "", 400,
          "The device identifier is too long"},
-        {"no nickname", "GET", "/api/ValidateNickname?nick=Ann", "", 400, "The parameter \"nickname\" is missing"},
+        {"no nickname", "GET", "/api/ValidateNickname?nick=Ann", "", 400,
+         "The parameter \"nickname\" is missing"},
         {"not JSON", "POST", "/api/UpdatePlayer", "Player=dev-a", 400, "The request is not valid JSON"},
         {"not an object", "POST", "/api/UpdatePlayer", "[1]", 400, "The request is not a JSON object"},
         {"no Player", "POST", "/api/UpdatePlayer", R"({"player2":{}})", 400, "The request has no \"Player\""},
         {"no Score", "POST", "/api/UpdatePlayer", R"({"Player":{"DeviceId":"dev-a","Nickname":"Ann"}})", 400,
          "The request's \"Player\" has no \"Score\""},
-        {"null nickname", "POST", "/api/UpdatePlayer", R"({"Player":{"DeviceId":"dev-a","Nickname":null,"Score":9}})",
-         400, "The request's \"Nickname\" is not a string"},
-        {"text score", "POST", "/api/UpdatePlayer", R"({"Player":{"DeviceId":"dev-a","Nickname":"Ann","Score":"9"}})",
-         400, "The request's \"Score\" is not a 32-bit integer"},
+        {"null nickname", "POST", "/api/UpdatePlayer",
+         R"({"Player":{"DeviceId":"dev-a","Nickname":null,"Score":9}})", 400,
+         "The request's \"Nickname\" is not a string"},
+        {"text score", "POST", "/api/UpdatePlayer",
+         R"({"Player":{"DeviceId":"dev-a","Nickname":"Ann","Score":"9"}})", 400,
+         "The request's \"Score\" is not a 32-bit integer"},
         {"empty device", "POST", "/api/UpdatePlayer", updateBody("", "Ann", 900), 400,
          "The device identifier is missing"},
         {"over 4 KiB", "POST", "/api/UpdatePlayer", big, 413, "The request body is larger than 4 KiB"},
-        {"unknown path", "GET", "/api/DeletePlayer?deviceId=dev-a", "", 404, "There is nothing at this address"},
+        {"unknown path", "GET", "/api/DeletePlayer?deviceId=dev-a", "", 404,
+         "There is nothing at this address"},
         {"GET of the update", "GET", "/api/UpdatePlayer", "", 405, "This address answers only POST"},
         {"POST of a lookup", "POST", "/api/GetRankings", "{}", 405, "This address answers only GET"},
         {"DELETE", "DELETE", "/api/GetPlayer?deviceId=dev-a", "", 405, "This address answers only GET"},
@@ -166,11 +172,14 @@ TEST_P(ServiceTest, ConcurrentWritersLoseNothingAndDoubleNothing) {
             for (int round = 0; round < kRounds; ++round) {
                 // Everyone raises the one shared device and its own, in an order of its own.
                 int shared = (c * kRounds + round) * 7 % (kClients * kRounds) + 1;
-                auto a = client->Post("/api/UpdatePlayer", updateBody("shared", "Shared", shared), "application/json");
-                auto b = client->Post("/api/UpdatePlayer",
-                                      updateBody("own" + std::to_string(c), "Own" + std::to_string(c), round * 10),
+                auto a = client->Post("/api/UpdatePlayer", updateBody("shared", "Shared", shared),
                                       "application/json");
-                if (!a || a->status != 200 || !b || b->status != 200 || a->body.find("\"Status\":200") == std::string::npos)
+                auto b =
+                    client->Post("/api/UpdatePlayer",
+                                 updateBody("own" + std::to_string(c), "Own" + std::to_string(c), round * 10),
+                                 "application/json");
+                if (!a || a->status != 200 || !b || b->status != 200 ||
+                    a->body.find("\"Status\":200") == std::string::npos)
                     ++failures;
             }
             // All of them want the same new nickname: exactly one gets it.
@@ -183,8 +192,9 @@ TEST_P(ServiceTest, ConcurrentWritersLoseNothingAndDoubleNothing) {
     EXPECT_EQ(nicknameWins, 1);
 
     auto client = live->rawClient();
-    EXPECT_EQ(client->Get("/api/GetPlayer?deviceId=shared")->body,
-              R"({"Status":200,"Message":"OK","Player":{"DeviceId":"shared","Nickname":"Shared","Score":256}})");
+    EXPECT_EQ(
+        client->Get("/api/GetPlayer?deviceId=shared")->body,
+        R"({"Status":200,"Message":"OK","Player":{"DeviceId":"shared","Nickname":"Shared","Score":256}})");
     GetRankingsResponse ranking;
     ASSERT_EQ(BackendRecords::read(client->Get("/api/GetRankings")->body, ranking), "");
     ASSERT_TRUE(ranking.Players);
@@ -215,7 +225,9 @@ TEST_P(ServiceTest, ARestartKeepsTheRanking) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ServiceTest, ::testing::Values(Database::Sqlite, Database::Postgres),
-                         [](const auto& info) { return info.param == Database::Sqlite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto& info) {
+                             return info.param == Database::Sqlite ? "SQLite" : "PostgreSQL";
+                         });
 
 }  // namespace
 }  // namespace ferlow::testing
