@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -28,8 +29,11 @@ class Result {
 public:
     explicit Result(PGresult* r) : r_(r) {}
     ~Result() { PQclear(r_); }
-    Result(const Result&) = delete;
-    Result& operator=(const Result&) = delete;
+    Result(Result&& other) noexcept : r_(std::exchange(other.r_, nullptr)) {}
+    Result& operator=(Result&& other) noexcept {
+        std::swap(r_, other.r_);
+        return *this;
+    }
 
     bool ok() const {
         auto s = PQresultStatus(r_);
@@ -242,9 +246,16 @@ std::vector<UpdateOutcome> PostgresStore::apply(const std::vector<PlayerUpdate>&
     auto lease = connection();
     std::vector<UpdateOutcome> outcomes;
     for (const PlayerUpdate& u : updates) {
-        Result r = run(lease.conn, "upsert",
+        auto upsert = [&] {
+            return run(lease.conn, "upsert",
                        {u.player.DeviceId, u.player.Nickname, u.nicknameKey, std::to_string(u.player.Score),
                         std::to_string(u.receivedAt)});
+        };
+        Result r = upsert();
+        // ON CONFLICT settles only the device's own key. When two first updates of one device
+        // race, the loser trips over the winner's nickname before it sees the device; once the
+        // winner has committed, a second try finds the device and updates it.
+        if (!r.ok() && r.sqlState() == "23505") r = upsert();
         UpdateOutcome outcome;
         if (r.ok()) {
             outcome.stored = r.player(0);

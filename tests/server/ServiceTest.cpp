@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -164,7 +165,9 @@ TEST_P(ServiceTest, ConcurrentWritersLoseNothingAndDoubleNothing) {
     auto live = start({.ratePerSecond = 0});
     ASSERT_TRUE(live->ok());
     constexpr int kClients = 32, kRounds = 8;
-    std::atomic<int> failures{0}, nicknameWins{0};
+    std::atomic<int> nicknameWins{0};
+    std::mutex failureMutex;
+    std::vector<std::string> failures;
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c] {
@@ -178,9 +181,12 @@ TEST_P(ServiceTest, ConcurrentWritersLoseNothingAndDoubleNothing) {
                     client->Post("/api/UpdatePlayer",
                                  updateBody("own" + std::to_string(c), "Own" + std::to_string(c), round * 10),
                                  "application/json");
-                if (!a || a->status != 200 || !b || b->status != 200 ||
-                    a->body.find("\"Status\":200") == std::string::npos)
-                    ++failures;
+                for (const auto* r : {&a, &b})
+                    if (!*r || (*r)->status != 200 ||
+                        (*r)->body.find("\"Status\":200") == std::string::npos) {
+                        std::lock_guard lock(failureMutex);
+                        failures.push_back(*r ? (*r)->body : httplib::to_string(r->error()));
+                    }
             }
             // All of them want the same new nickname: exactly one gets it.
             auto claim = client->Post("/api/UpdatePlayer", updateBody("own" + std::to_string(c), "Winner", 1),
@@ -188,7 +194,7 @@ TEST_P(ServiceTest, ConcurrentWritersLoseNothingAndDoubleNothing) {
             if (claim && claim->body.find("\"Status\":200") != std::string::npos) ++nicknameWins;
         });
     for (auto& t : clients) t.join();
-    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failed, the first: " << failures.front();
     EXPECT_EQ(nicknameWins, 1);
 
     auto client = live->rawClient();
