@@ -15,6 +15,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/levelscreen/PopUp_OK_Controller.hpp"
 #include "game/levelscreen/PopUp_YesNo_Controller.hpp"
+#include "game/localization/Message.hpp"
 #include "game/localization/Service.hpp"
 #include "game/menus/Constants.hpp"
 #include "game/rankings/NicknameController.hpp"
@@ -37,7 +38,7 @@ protected:
     void open(std::function<void(GameState&)> prepare = [](GameState& s) { s.NicknameTutorialSeen = true; }) {
         world.reset();
         world = std::make_unique<testing::RankingsWorld>(
-            testing::WorldOptions{{{NicknameScene::NAME, buildNicknameScene}}, std::move(prepare)});
+            testing::WorldOptions{{{NicknameScene::NAME, buildNicknameScene}}, std::move(prepare), nullptr});
         ASSERT_TRUE(app().runUntil([&] { return world->activeSceneIs(NicknameScene::NAME); }, 60));
         app().runFor(1.5);
     }
@@ -163,8 +164,8 @@ TEST_F(NicknameTest, AKnownDeviceIsRegisteredUnderTheServicesNickname) {
     EXPECT_TRUE(world->storedState().IsRegistered);
     EXPECT_EQ(world->storedState().Player.Nickname, "Bob");
     EXPECT_NE(before.Nickname, "Bob");
-    EXPECT_EQ(popupText("PopUp OK"),
-              "Good to see you again! This device is already registered with the nickname Bob.");
+    EXPECT_EQ(popupText("PopUp OK"), Message::Format(text("player_found"), {"Bob"}));
+    EXPECT_NE(popupText("PopUp OK").find("Bob"), std::string::npos);
     EXPECT_TRUE(busy()) << "the busy indicator stays until the screen goes";
     world->picture("nickname_player_found");
 

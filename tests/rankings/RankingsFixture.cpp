@@ -30,13 +30,18 @@ RankingsWorld::RankingsWorld(WorldOptions options) {
     for (auto& [name, builder] : options.scenes) scenes.addToBuildList(name, builder);
     scenes.addToBuildList("1_MainMenu",
                           [](engine::Scene& scene) { scene.createObject("Main Menu Stand-in"); });
+    const char* lang = std::getenv("FERLOW_TEST_LANG");
+    const std::string language = lang && *lang ? lang : "en";
     if (!Service::IsInstantiated())
-        Service::CreateInstance("en");
+        Service::CreateInstance(language);
     else
-        Service::Instance()->ChangeLanguage("en");
+        Service::Instance()->ChangeLanguage(language);
     PersistenceManager& pm = PersistenceManager::instance();
-    backend_ = std::make_shared<ScriptedBackend>();
-    pm.setBackendService(backend_);
+    scripted_ = std::make_shared<ScriptedBackend>();
+    if (options.backend)
+        pm.setBackendService(options.backend);
+    else
+        pm.setBackendService(scripted_);
     if (options.prepare) {
         options.prepare(pm.getGameState());
         pm.Synchronize();

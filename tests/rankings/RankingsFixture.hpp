@@ -72,10 +72,13 @@ struct WorldOptions {
     std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>> scenes;
     // Applied to the fresh progress record before the first scene starts.
     std::function<void(GameState&)> prepare;
+    // In place of the scripted backend (a real client, say).
+    std::shared_ptr<BackendService> backend;
 };
 
-// A fresh headless world: English texts, this device's identifier fixed to kDevice, the network
-// reachable, the scripted backend in the persistence manager, a stand-in "1_MainMenu" after the
+// A fresh headless world: English texts (FERLOW_TEST_LANG picks another language, for the
+// pictures), this device's identifier fixed to kDevice, the network reachable, the scripted (or
+// the given) backend in the persistence manager, a stand-in "1_MainMenu" after the
 // given scenes, dialogues at a test pace.
 class RankingsWorld {
 public:
@@ -84,7 +87,7 @@ public:
 
     engine::HeadlessApp& app() { return *app_; }
     GameState& state();
-    ScriptedBackend& backend() { return *backend_; }
+    ScriptedBackend& backend() { return *scripted_; }
     engine::SilentMixer& mixer() { return *engine::SilentMixer::active(); }
     bool activeSceneIs(const std::string& name) const;
     // Presses the centre of the element at a path of names (down, then up a frame later).
@@ -104,7 +107,7 @@ public:
 
 private:
     std::unique_ptr<engine::HeadlessApp> app_;
-    std::shared_ptr<ScriptedBackend> backend_;
+    std::shared_ptr<ScriptedBackend> scripted_;
 };
 
 // The object at a path of names from a root object ("Nickname Canvas/Card/Confirm"), or null.

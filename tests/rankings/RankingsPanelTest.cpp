@@ -76,7 +76,8 @@ protected:
         world = std::make_unique<testing::RankingsWorld>(testing::WorldOptions{
             {{"Menu Stand-in", buildStandInMenu},
              {Constants::SCENE_NICKNAME, [](engine::Scene& s) { s.createObject("Nickname Stand-in"); }}},
-            std::move(prepare)});
+            std::move(prepare),
+            nullptr});
         app().step(2);
         menu().open();
         app().step();
