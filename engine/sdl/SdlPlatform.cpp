@@ -258,6 +258,15 @@ void SdlPlatform::handle(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // Ctrl+V (Cmd+V on a Mac) pastes into the field being edited, as typing would.
+            if (e.type == SDL_KEYDOWN && textInput_ && e.key.keysym.sym == SDLK_v &&
+                (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
+                if (char* pasted = SDL_GetClipboardText()) {
+                    Input::queueText(pasted);
+                    SDL_free(pasted);
+                }
+                break;
+            }
             Key k;
             if (!mapKey(e.key.keysym.sym, k)) break;
             if (e.type == SDL_KEYDOWN && k == Key::F11 && !e.key.repeat) setFullscreen(!fullscreen());
