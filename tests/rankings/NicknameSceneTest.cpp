@@ -125,7 +125,7 @@ TEST_F(NicknameTest, ConfirmChecksTheTextInOrderBeforeAnyCall) {
         EXPECT_EQ(played("menu_window_open"), clicks + 1);
         EXPECT_FALSE(busy());
         app().runFor(0.6);
-        world->picture(std::string("nickname_") + c.key + (c.typed[0] ? "" : "_empty"));
+        world->picture(std::string(c.key) + (c.typed[0] ? "" : "_empty"));
     }
     EXPECT_TRUE(backend().calls.empty());
     // Letters of both cases and digits pass the local check.
