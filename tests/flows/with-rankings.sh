@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a command beside a rankings service of its own:
+#   with-rankings.sh SERVICE WORK COMMAND [ARGS...]
+# The service (ferlow-rankings) gets a throw-away certificate, database and log in WORK/service
+# and answers on a free port of 127.0.0.1; COMMAND runs with --backend-url and --ca-file for it
+# added, and the service is stopped when COMMAND ends. The exit code is COMMAND's.
+set -euo pipefail
+service=$1
+work=$2
+shift 2
+dir="$work/service"
+rm -rf "$dir"
+mkdir -p "$dir"
+"$service" --make-dev-cert "$dir/cert" >/dev/null
+"$service" --listen 127.0.0.1:0 --state-dir "$dir" --cert "$dir/cert/cert.pem" --key "$dir/cert/key.pem" \
+  --db "sqlite:$dir/rankings.sqlite3" 2>"$dir/service.log" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
+url=""
+for _ in $(seq 200); do
+  url=$(grep -o 'https://127\.0\.0\.1:[0-9]*' "$dir/service.log" | head -n 1 || true)
+  [ -n "$url" ] && break
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "the rankings service did not start:" >&2
+    cat "$dir/service.log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+[ -n "$url" ] || { echo "the rankings service did not say where it answers" >&2; exit 1; }
+# A proxy set in the environment must not see the loopback service.
+export NO_PROXY=127.0.0.1,localhost no_proxy=127.0.0.1,localhost
+"$@" --backend-url "$url" --ca-file "$dir/cert/ca.pem"
