@@ -25,6 +25,7 @@
 #include "game/menus/PopUp_BonusLevelBlocked_Controller.hpp"
 #include "game/menus/PopUp_Levels_Controller.hpp"
 #include "game/menus/PopUp_Settings_Controller.hpp"
+#include "game/rankings/PopUp_Rankings_Controller.hpp"
 #include "game/scenes/Popups.hpp"
 
 namespace ferlow {
@@ -238,7 +239,9 @@ void UIController::onContactUs() {
 
 void UIController::OnRankingsButtonPressed() {
     SoundManager::instance().PlaySFX("menu_window_open");
-    if (PopupRankings) PopupRankings->setActive(true);
+    if (!PopupRankings) return;
+    PopupRankings->setActive(true);
+    if (auto* panel = PopupRankings->component<PopUp_Rankings_Controller>()) panel->Initialize();
 }
 
 void UIController::OnRankingsBackButtonPressed() {

@@ -16,10 +16,12 @@
 #include "game/localization/LocalizerText.hpp"
 #include "game/menus/FadeAlpha.hpp"
 #include "game/menus/UIController.hpp"
+#include "game/rankings/PopUp_Rankings_Controller.hpp"
 #include "game/scenes/DialogueStage.hpp"
 #include "game/scenes/LevelMapPopup.hpp"
 #include "game/scenes/MenuArt.hpp"
 #include "game/scenes/Popups.hpp"
+#include "game/scenes/RankingsPanel.hpp"
 #include "game/scenes/SettingsPopup.hpp"
 #include "game/scenes/UiKit.hpp"
 
@@ -161,6 +163,8 @@ void buildMainMenuScene(engine::Scene&) {
     topBar(canvas, ui);
     worldPages(canvas, ui);
     legalLinks(canvas, ui);
+    // Over everything of the menu's own canvas; the popups and the dialogue stage stay above it.
+    ui.PopupRankings = buildRankingsPanel(canvas, ui).object();
 
     ui.tutorialFirstWelcome = "Dialogues/welcome";
     ui.rankingsButtonTutorial = "Dialogues/rankings_button";
