@@ -93,6 +93,14 @@ void worldPages(engine::SceneObject& canvas, UIController& ui) {
     void (UIController::*actions[3])() = {&UIController::switchToBiometano,
                                           &UIController::switchToEfficienzaEnergetica,
                                           &UIController::switchToLocked};
+    // A light ring behind the button of the page on show.
+    auto& marker = UiKit::panel("Page Marker", &canvas, {0.5f, 0.0f}, {-190, 145}, {180, 180},
+                                Color(1, 1, 1, 0.85f), 90);
+    marker.object().component<engine::Image>()->raycastTarget = false;
+    engine::Ref<engine::RectTransform> markerRef(&marker);
+    pages.onPageChanged.add([markerRef](int page) {
+        if (markerRef) markerRef->anchoredPosition.x = (page - 1) * 190.0f;
+    });
     for (int i = 0; i < 3; ++i) {
         auto& b = UiKit::iconButton("Page Button " + std::to_string(i), &canvas, {0.5f, 0.0f},
                                     {(i - 1) * 190.0f, 165}, {140, 140}, colours[i], icons[i]);

@@ -54,7 +54,7 @@ LanguageToggle& languageOption(engine::SceneObject& parent, engine::ToggleGroup&
 }  // namespace
 
 engine::SceneObject& SettingsPopup::build(UIController& ui) {
-    engine::SceneObject& root = UiKit::canvas("Settings", kOrder);
+    engine::SceneObject& root = UiKit::canvas("Settings Popup", kOrder);
     auto& settings = root.addComponent<PopUp_Settings_Controller>();
     UiKit::blocker(&root, Color(0.06f, 0.08f, 0.16f, 0.55f));
     auto& card = MenuArt::card(root, "Card", {0, 0}, {960, 1500}, UiKit::Blue);

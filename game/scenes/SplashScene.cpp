@@ -27,13 +27,13 @@ Popup_intro& introPopup(engine::SceneObject& canvas) {
     intro.popup = root.object();
     UiKit::blocker(&root.object(), Color(0.06f, 0.08f, 0.16f, 0.6f));
     auto& card = MenuArt::card(root.object(), "Card", {0, 40}, {940, 1380}, UiKit::Green);
-    UiKit::picture("Logo", &card.object(), {0.5f, 1.0f}, {0, -190}, {300, 300}, "UI/Menu/korvel_logo");
-    auto& title = UiKit::rect("Title", &card.object(), {0.5f, 1.0f}, {0, -400}, {840, 120});
+    UiKit::picture("Logo", &card.object(), {0.5f, 1.0f}, {0, -70}, {260, 260}, "UI/Menu/korvel_logo");
+    auto& title = UiKit::rect("Title", &card.object(), {0.5f, 1.0f}, {0, -360}, {840, 110});
     UiKit::localizedLabel(&title.object(), "intro_title", 66, TextAnchor::MiddleCenter, UiKit::Ink, true);
-    auto& body = UiKit::rect("Text", &card.object(), {0.5f, 1.0f}, {0, -720}, {820, 480});
+    auto& body = UiKit::rect("Text", &card.object(), {0.5f, 1.0f}, {0, -490}, {820, 510});
     UiKit::localizedLabel(&body.object(), "intro_text", 44, TextAnchor::MiddleCenter, UiKit::Ink);
     engine::Ref<Popup_intro> self(&intro);
-    UiKit::textButton("Visit Site", &card.object(), {0.5f, 0.0f}, {0, 300}, {680, 130}, UiKit::Blue,
+    UiKit::textButton("Visit Site", &card.object(), {0.5f, 0.0f}, {0, 230}, {680, 130}, UiKit::Blue,
                       "intro_visit_site")
         .onClick.add([self] {
             if (self) self->openSite();

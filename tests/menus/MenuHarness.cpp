@@ -14,6 +14,7 @@
 #include "game/dialogue/DialogueAutoPlayer.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/levelscreen/LevelAutoplay.hpp"
+#include "game/localization/Service.hpp"
 #include "game/scenes/DialogueStage.hpp"
 #include "game/scenes/GameScenes.hpp"
 
@@ -48,6 +49,8 @@ MenuHarness::MenuHarness(std::function<void(GameState&)> prepare, const std::str
     app_ = std::make_unique<engine::HeadlessApp>();
     engine::Log::setEnabled(false);
     if (!language.empty()) engine::Preferences::setString("lang", language);
+    // The start-up makes the service once per process; later runs start in their language.
+    if (Service::IsInstantiated()) Service::Instance()->ChangeLanguage(language.empty() ? "it" : language);
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
     registerGameScenes();
@@ -121,7 +124,10 @@ bool MenuHarness::reachMenu() {
         ADD_FAILURE() << "the introduction cannot be closed";
         return false;
     }
-    if (runUntilScene("1_MainMenu", 600)) return true;
+    if (runUntilScene("1_MainMenu", 600)) {
+        app_->runFor(1.0);  // the menu has started and its curtain has lifted
+        return true;
+    }
     auto* scene = engine::SceneManager::instance().activeScene();
     ADD_FAILURE() << "no main menu: " << (scene ? scene->name() : "none") << " popup "
                   << shown("Splash Popups/Popup Intro") << " fade "
