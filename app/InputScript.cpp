@@ -69,6 +69,13 @@ const std::map<std::string, engine::Key>& keyNames() {
         {"Home", engine::Key::Home},
         {"End", engine::Key::End},
         {"Space", engine::Key::Space},
+        {"U", engine::Key::U},
+        {"Z", engine::Key::Z},
+        {"Q", engine::Key::Q},
+        // With a modifier held over the press (the name's prefix says which).
+        {"Ctrl+Z", engine::Key::Z},
+        {"Ctrl+Q", engine::Key::Q},
+        {"Shift+Tab", engine::Key::Tab},
     };
     return keys;
 }
@@ -704,6 +711,8 @@ InputScript::Status InputScript::poll(engine::Application& app) {
     if (n == "key") {
         const engine::Key key = keyNames().at(s.text);
         if (phase_ < 2) {
+            if (s.text.starts_with("Ctrl+")) engine::Input::queueKey(engine::Key::Ctrl, phase_ == 0);
+            if (s.text.starts_with("Shift+")) engine::Input::queueKey(engine::Key::Shift, phase_ == 0);
             engine::Input::queueKey(key, phase_ == 0);
             ++phase_;
             return Status::Pending;

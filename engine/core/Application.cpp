@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 Application* gCurrent = nullptr;
 std::filesystem::path gDataDir;
+std::function<bool()> gQuitQuestion;
 
 void resetWorld() {
     SceneManager::instance().reset();
@@ -24,6 +25,7 @@ void resetWorld() {
     Tween::reset();
     Input::reset();
     Time::reset();
+    gQuitQuestion = nullptr;
 }
 
 std::filesystem::path defaultDataDir() {
@@ -59,6 +61,8 @@ const std::filesystem::path& Application::dataDir() {
     return gDataDir;
 }
 
+void Application::setQuitQuestion(std::function<bool()> ask) { gQuitQuestion = std::move(ask); }
+
 void Application::setDataDir(std::filesystem::path dir) {
     gDataDir = std::move(dir);
     Preferences::reload();
@@ -79,6 +83,10 @@ void Application::step() {
     platform_->pollEvents();
     Input::beginFrame();  // ages last frame's state, then applies what was queued
     EventSystem::processFrame();  // widgets take their presses before any component sees them
+    if (Input::keyDown(Key::Q) && Input::keyHeld(Key::Ctrl)) {
+        Input::claimKey(Key::Q);
+        if (!(gQuitQuestion && gQuitQuestion())) quit(0);
+    }
     auto& scenes = SceneManager::instance();
     scenes.updatePhase();
     TaskScheduler::instance().runFramePhase();

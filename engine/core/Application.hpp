@@ -4,6 +4,7 @@
 //   deferred destroys, scene loads.
 #include <filesystem>
 #include <functional>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Platform.hpp"
@@ -18,6 +19,10 @@ public:
     Application& operator=(const Application&) = delete;
 
     static Application* current();
+
+    // Ctrl+Q quits at once, unless a screen asks first: while set, `ask` is called instead and
+    // returns true when it took the request (it asks the player and quits on yes).
+    static void setQuitQuestion(std::function<bool()> ask);
 
     // Opens the platform and loads build-list position 0; false (with an error) if it fails.
     bool start(std::string& error);

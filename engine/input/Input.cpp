@@ -100,6 +100,8 @@ void Input::queuePointer(glm::vec2 position, bool down) {
     st().queue.emplace_back(PointerEvent{position, down ? 1 : 2});
 }
 void Input::queuePointerMove(glm::vec2 position) { st().queue.emplace_back(PointerEvent{position, 0}); }
+void Input::claimKey(Key key) { st().keyDown[static_cast<size_t>(key)] = false; }
+
 void Input::queueKey(Key key, bool down) { st().queue.emplace_back(KeyEvent{key, down}); }
 void Input::queueText(const std::string& utf8) { st().queue.emplace_back(TextEvent{utf8}); }
 void Input::queueScroll(float steps) { st().queue.emplace_back(ScrollEvent{steps}); }

@@ -19,7 +19,9 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Escape, Enter, Backspace, Delete, Left, Right, Up, Down, Home, End, Tab, Space, F11, Count };
+// Letters are the keys' own meaning in the player's layout (Ctrl+Z is undo on AZERTY too); Ctrl
+// and Shift stand for either side's key.
+enum class Key { Escape, Enter, Backspace, Delete, Left, Right, Up, Down, Home, End, Tab, Space, F11, U, Z, Q, Ctrl, Shift, Count };
 
 class Input {
 public:
@@ -37,6 +39,9 @@ public:
     static bool keyHeld(Key key);
     static bool keyUp(Key key);
     static const std::string& textInput();  // UTF-8 typed this frame
+    // A key that the UI acted on this frame (the focus ring pressed a button with Enter): keyDown
+    // reads false for it for the rest of the frame, so the game behind does not act on it too.
+    static void claimKey(Key key);
 
     // The UI took this frame's press. Until the end of the frame in which the pointer is
     // released, pointerDown/pointerHeld/pointerUp read false, and the touches that began this

@@ -182,6 +182,23 @@ bool mapKey(SDL_Keycode k, Key& out) {
         case SDLK_F11:
             out = Key::F11;
             return true;
+        case SDLK_u:
+            out = Key::U;
+            return true;
+        case SDLK_z:
+            out = Key::Z;
+            return true;
+        case SDLK_q:
+            out = Key::Q;
+            return true;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            out = Key::Ctrl;
+            return true;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            out = Key::Shift;
+            return true;
         default:
             return false;
     }

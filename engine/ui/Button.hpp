@@ -8,6 +8,8 @@ namespace engine {
 class Button : public Selectable {
 public:
     Signal<> onClick;
+    // Escape presses this button while the focus ring can reach it: a popup's No, OK or Continue.
+    bool cancel = false;
 
     void onPointerClick(const PointerEventData&) override {
         if (interactable && isActiveAndEnabled()) onClick.invoke();

@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/ui/FocusRing.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectMask.hpp"
 
@@ -125,6 +126,7 @@ void Canvas::paint(DrawList& out, int width, int height) const {
 
 void Canvas::paintAll(DrawList& out, int width, int height) {
     for (Canvas* c : all()) c->paint(out, width, height);
+    FocusRing::paint(out, width, height);
 }
 
 }  // namespace engine

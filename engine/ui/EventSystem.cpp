@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/FocusRing.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerHandler.hpp"
 
@@ -88,7 +89,10 @@ bool EventSystem::wantsTextInput() {
 
 float EventSystem::dragThreshold() { return std::max(8.0f, Screen::height() * 0.008f); }
 
-void EventSystem::reset() { st() = State{}; }
+void EventSystem::reset() {
+    st() = State{};
+    FocusRing::reset();
+}
 
 void EventSystem::processFrame() {
     State& s = st();
@@ -160,6 +164,7 @@ void EventSystem::processFrame() {
             }
         }
     }
+    FocusRing::processFrame();
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "game/core/PersistenceManager.hpp"
 #include "game/core/SequencedLevelPlayer.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
+#include "game/levelscreen/BoardCursor.hpp"
 #include "game/levelscreen/Level_Completed.hpp"
 #include "game/levelscreen/PinchZoomPan.hpp"
 #include "game/levelscreen/PopUp_Finish_Controller.hpp"
@@ -112,6 +113,13 @@ void GameController::start() {
 
     if (dramaticDialogueController) dramaticDialogueController->setActive(false);
     if (undoButton) undoButton->setInteractable(false);
+    // Ctrl+Q in a level asks first: the moves of the level in play would be lost.
+    engine::Ref<GameController> asker(this);
+    engine::Application::setQuitQuestion([asker] {
+        if (!asker) return false;
+        asker->askToQuit();
+        return true;
+    });
 
     startTask(minimumLoadingTime());
 
@@ -183,10 +191,13 @@ void GameController::showLoadError() {
 void GameController::update() {
     if ((loading || !loaderFinished) && loader && loader->childCount() > 0)
         loader->child(0).transform().rotate({0.0f, 0.0f, 1.0f}, -1.0f);
-    // On a desktop, Escape pauses, as the pause button does (not over another popup).
+    // On a desktop, Escape pauses, as the pause button does (not over another popup), unless it
+    // puts back a block that the keyboard picked up.
     if (engine::Input::keyDown(engine::Key::Escape) && topLevelPopupContainer &&
-        topLevelPopupContainer->childCount() == 0)
-        onPause();
+        topLevelPopupContainer->childCount() == 0) {
+        auto* cursor = object().component<BoardCursor>();
+        if (!(cursor && cursor->cancelPick())) onPause();
+    }
 }
 
 // --- loading ------------------------------------------------------------------------------
@@ -335,6 +346,19 @@ void GameController::onRestartLevel() {
         [self](PopUp_YesNo_Controller&) {
             if (self) self->sm->PlaySFX("menu_window_close");
         });
+}
+
+void GameController::askToQuit() {
+    if (quitQuestion_) return;  // already on screen
+    auto* popup = Popups::open<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get());
+    if (!popup) return;
+    popup->Initialize(
+        localized("quit_game_popup"),
+        [](PopUp_YesNo_Controller&) {
+            if (auto* app = engine::Application::current()) app->quit(0);
+        },
+        [](PopUp_YesNo_Controller&) {});
+    quitQuestion_ = &popup->object();
 }
 
 void GameController::onPause() {

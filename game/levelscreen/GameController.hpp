@@ -84,6 +84,8 @@ public:
     void onUndoMove();
     void onRestartLevel();
     void onPause();
+    // Ctrl+Q: the yes/no question before the game quits.
+    void askToQuit();
     void onGameWonInitiated();
     void runLevelCompleted();
     void onGameWon(int totalMoves, float time);
@@ -125,6 +127,7 @@ private:
     bool loadFailed_ = false;
     bool leaving_ = false;
     bool resultShown_ = false;
+    engine::Ref<engine::SceneObject> quitQuestion_;
 };
 
 }  // namespace ferlow

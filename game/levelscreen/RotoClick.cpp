@@ -12,10 +12,12 @@ namespace ferlow {
 void RotoClick::update() {
     engine::SceneObject* hit = BlockSwapper::getPointedBlock();
     if (!hit || !engine::Input::pointerUp() || PinchZoomPan::lastFramePanned) return;
-    auto* block = hit->component<PipeBlock>();
-    if (!block) return;
-    block->rotateRight();
-    if (player) player->onMove(*block);
+    if (auto* block = hit->component<PipeBlock>()) turn(*block);
+}
+
+void RotoClick::turn(PipeBlock& block) {
+    block.rotateRight();
+    if (player) player->onMove(block);
 }
 
 }  // namespace ferlow

@@ -9,12 +9,15 @@
 namespace ferlow {
 
 class LevelPlayer;
+class PipeBlock;
 
 class RotoClick : public engine::Component {
 public:
     engine::Ref<LevelPlayer> player;
 
     void update() override;
+    // One tap's worth: a quarter turn right and a move counted (the keyboard cursor's too).
+    void turn(PipeBlock& block);
 };
 
 }  // namespace ferlow

@@ -11,6 +11,7 @@
 #include "game/core/SequencedLevelPlayer.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/levelscreen/BlockSwapper.hpp"
+#include "game/levelscreen/BoardCursor.hpp"
 #include "game/levelscreen/GameController.hpp"
 #include "game/levelscreen/ParticlePrewarm.hpp"
 #include "game/levelscreen/PinchZoomPan.hpp"
@@ -190,6 +191,7 @@ void LevelPlayerScene::build(engine::Scene&) {
     auto& controllerObject = engine::SceneObject::create(GameController::OBJECT_NAME);
     auto& gc = controllerObject.addComponent<GameController>();
     auto& gestures = controllerObject.addComponent<PinchZoomPan>();
+    controllerObject.addComponent<BoardCursor>();
     gestures.cameraGame = &game;
     gestures.cameraScenery = &scenery;
     gestures.boundingMesh = panVolume();

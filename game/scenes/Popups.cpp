@@ -41,8 +41,9 @@ engine::Prefab Popups::yesNo() {
         engine::SceneObject& c = card(root, {900, 620});
         popup.text = &message(c, {70, 230, 70, 60});
         engine::Ref<PopUp_YesNo_Controller> self(&popup);
-        UiKit::textButton("No", &c, {0.5f, 0.0f}, {-195, 130}, {330, 130}, UiKit::Red, "button_no")
-            .onClick.add(engine::callWhileAlive(self, &PopUp_YesNo_Controller::onNoButton));
+        auto& no = UiKit::textButton("No", &c, {0.5f, 0.0f}, {-195, 130}, {330, 130}, UiKit::Red, "button_no");
+        no.cancel = true;  // Escape answers no
+        no.onClick.add(engine::callWhileAlive(self, &PopUp_YesNo_Controller::onNoButton));
         UiKit::textButton("Yes", &c, {0.5f, 0.0f}, {195, 130}, {330, 130}, UiKit::Green, "button_yes")
             .onClick.add(engine::callWhileAlive(self, &PopUp_YesNo_Controller::onYesButton));
     });
@@ -54,8 +55,9 @@ engine::Prefab Popups::ok() {
         engine::SceneObject& c = card(root, {900, 620});
         popup.text = &message(c, {70, 230, 70, 60});
         engine::Ref<PopUp_OK_Controller> self(&popup);
-        UiKit::textButton("OK", &c, {0.5f, 0.0f}, {0, 130}, {380, 130}, UiKit::Green, "button_ok")
-            .onClick.add(engine::callWhileAlive(self, &PopUp_OK_Controller::onOkButton));
+        auto& ok = UiKit::textButton("OK", &c, {0.5f, 0.0f}, {0, 130}, {380, 130}, UiKit::Green, "button_ok");
+        ok.cancel = true;
+        ok.onClick.add(engine::callWhileAlive(self, &PopUp_OK_Controller::onOkButton));
     });
 }
 
@@ -79,8 +81,10 @@ engine::Prefab Popups::pause() {
         sound.onValueChanged.add([self](bool) {
             if (self) self->onToggleSound();
         });
-        UiKit::textButton("Continue", &c, {0.5f, 0.0f}, {0, 330}, {620, 140}, UiKit::Green, "button_continue")
-            .onClick.add(engine::callWhileAlive(self, &PopUp_Pause_Controller::onContinueButton));
+        auto& resume =
+            UiKit::textButton("Continue", &c, {0.5f, 0.0f}, {0, 330}, {620, 140}, UiKit::Green, "button_continue");
+        resume.cancel = true;  // Escape goes back to the level
+        resume.onClick.add(engine::callWhileAlive(self, &PopUp_Pause_Controller::onContinueButton));
         UiKit::textButton("Quit", &c, {0.5f, 0.0f}, {0, 150}, {620, 140}, UiKit::Red, "button_quit")
             .onClick.add(engine::callWhileAlive(self, &PopUp_Pause_Controller::onQuitButton));
     });
