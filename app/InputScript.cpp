@@ -480,20 +480,25 @@ void InputScript::fail(engine::Application& app, int line, const std::string& st
 }
 
 std::string InputScript::describeScreen(const engine::UiSnapshot& snap) const {
-    std::string scenes, texts;
-    for (const auto& s : snap.scenes()) scenes += (scenes.empty() ? "" : ", ") + s;
-    std::set<std::string> seen;
-    int shown = 0;
-    for (const auto& e : snap.elements()) {
-        if (e.text.empty() || !seen.insert(e.text).second) continue;
-        if (++shown > 24) {
-            texts += ", ...";
-            break;
+    // A list of at most two dozen distinct entries, quoted.
+    auto listOf = [&](auto pick) {
+        std::string out;
+        std::set<std::string> seen;
+        for (const auto& e : snap.elements()) {
+            const std::string entry = pick(e);
+            if (entry.empty() || !seen.insert(entry).second) continue;
+            if (seen.size() > 24) return out + ", ...";
+            out += (out.empty() ? "\"" : ", \"") + entry + "\"";
         }
-        texts += (texts.empty() ? "\"" : ", \"") + e.text + "\"";
-    }
+        return out.empty() ? std::string("none") : out;
+    };
+    std::string scenes;
+    for (const auto& s : snap.scenes()) scenes += (scenes.empty() ? "" : ", ") + s;
     return "scenes: " + (scenes.empty() ? std::string("none") : scenes) +
-           "; texts on screen: " + (texts.empty() ? std::string("none") : texts);
+           "; texts on screen: " + listOf([](const engine::UiElement& e) { return e.text; }) +
+           "; buttons: " + listOf([](const engine::UiElement& e) {
+               return e.takesPresses() ? e.object->name() : std::string();
+           });
 }
 
 InputScript::Status InputScript::locate(const InputTarget& t, const std::string& verb, bool needTappable,
