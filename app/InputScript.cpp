@@ -1,14 +1,12 @@
 #include "app/InputScript.hpp"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Random.hpp"
@@ -315,6 +313,19 @@ InputScript::InputScript(std::string source, bool headless, std::istream& in, st
       err_(err),
       fromStdin_(source_ == "-") {
     folder_ = fromStdin_ ? std::filesystem::current_path() : std::filesystem::path(source_).parent_path();
+    if (fromStdin_ && !headless_) {
+        // A window keeps drawing while the test program thinks: the lines are read on a thread
+        // of their own, which is left to itself when the run ends (it may wait for input forever).
+        reader_ = std::make_shared<Reader>();
+        std::thread([reader = reader_, stream = &in] {
+            for (std::string text; std::getline(*stream, text);) {
+                std::lock_guard guard(reader->mutex);
+                reader->lines.push_back(std::move(text));
+            }
+            std::lock_guard guard(reader->mutex);
+            reader->ended = true;
+        }).detach();
+    }
     if (headless_) {
         // The same script on the same data replays the same frames: fixed seeds, and the
         // dialogue threads paced by game time.
@@ -361,12 +372,15 @@ bool InputScript::open(engine::Application& app) {
 
 bool InputScript::readLine(std::string& text, int& line) {
     if (inputEnded_) return false;
-    if (!headless_ && &in_ == &std::cin) {
-        // A window keeps drawing while the test program thinks.
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        if (::poll(&p, 1, 0) <= 0) return false;
-    }
-    if (!std::getline(in_, text)) {
+    if (reader_) {
+        std::lock_guard guard(reader_->mutex);
+        if (reader_->lines.empty()) {
+            inputEnded_ = reader_->ended;
+            return false;
+        }
+        text = std::move(reader_->lines.front());
+        reader_->lines.pop_front();
+    } else if (!std::getline(in_, text)) {
         inputEnded_ = true;
         return false;
     }

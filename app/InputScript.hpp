@@ -17,6 +17,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -59,8 +60,8 @@ struct InputStep {
 
 class InputScript {
 public:
-    // source: the script file, or "-" for standard input. Without headless, standard input is
-    // read without blocking the window. Make it before the first scene is built: a headless run
+    // source: the script file, or "-" for standard input (in). Without headless, standard input
+    // is read without blocking the window. Make it before the first scene is built: a headless run
     // is made repeatable (fixed seeds, dialogue threads in step with the frames). The steps'
     // result lines go to out, failures to err.
     InputScript(std::string source, bool headless, std::istream& in = std::cin, std::ostream& out = std::cout,
@@ -122,6 +123,13 @@ private:
     std::filesystem::path folder_;
     std::deque<InputStep> steps_;
     int stdinLine_ = 0;
+    // Windowed runs read standard input on a thread of their own.
+    struct Reader {
+        std::mutex mutex;
+        std::deque<std::string> lines;
+        bool ended = false;
+    };
+    std::shared_ptr<Reader> reader_;
     bool inputEnded_ = false;
     bool failed_ = false;
     bool finished_ = false;
