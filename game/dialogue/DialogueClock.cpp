@@ -84,9 +84,18 @@ bool DialogueClock::sleep(std::chrono::milliseconds duration, const std::atomic<
 }
 
 void DialogueClock::settle(double now) {
+    std::unique_lock lock(st().mutex);
+    st().now = now;
+    waitForRest(lock);
+}
+
+void DialogueClock::started() {
+    std::unique_lock lock(st().mutex);
+    if (st().lockstep) waitForRest(lock);
+}
+
+void DialogueClock::waitForRest(std::unique_lock<std::mutex>& lock) {
     State& s = st();
-    std::unique_lock lock(s.mutex);
-    s.now = now;
     s.changed.notify_all();
     s.changed.wait_for(lock, std::chrono::seconds(1), [&] {
         return std::all_of(s.threads.begin(), s.threads.end(),

@@ -7,6 +7,7 @@
 // between the same two frames.
 #include <atomic>
 #include <chrono>
+#include <mutex>
 
 namespace ferlow {
 
@@ -19,6 +20,9 @@ public:
     // enter(ticket) first; ended(ticket) when it is done, or when the main thread gives up on it
     // (either may come first, or both). While a ticket is out, settle() waits for its thread.
     static int threadStarting();
+    // Main thread, right after the thread is started: in lockstep, returns once it has come to
+    // rest, so what it does first lands in the same frame every time.
+    static void started();
     static void enter(int ticket);
     static void ended(int ticket);
 
@@ -30,6 +34,9 @@ public:
     // than a second of real time is not waited for further (so the frames that stop a runaway
     // script still come).
     static void settle(double now);
+
+private:
+    static void waitForRest(std::unique_lock<std::mutex>& lock);
 };
 
 }  // namespace ferlow

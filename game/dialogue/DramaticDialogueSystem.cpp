@@ -131,6 +131,7 @@ engine::Task DramaticDialogueSystem::InterpreterTask() {
             scriptMain(*r, *js);
             DialogueClock::ended(ticket);
         });
+        DialogueClock::started();
     } catch (const std::system_error& e) {
         DialogueClock::ended(r->clockTicket);
         // No thread, no script: close the scene rather than leave it up.
