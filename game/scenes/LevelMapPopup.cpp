@@ -34,8 +34,9 @@ constexpr float kBonusButton = 220.0f;
 
 // A star toggle: the empty star, with the filled one over it while on.
 void star(engine::SceneObject& button, int i, float size) {
-    const float angle = (i - 1) * 0.42f;
-    const glm::vec2 at{std::sin(angle) * size * 0.42f, -size * 0.5f + 6.0f - std::cos(angle) * 10.0f};
+    // In a shallow arc under the button, a little apart.
+    const float side = static_cast<float>(i - 1);
+    const glm::vec2 at{side * size * 0.3f, -size * 0.46f + std::abs(side) * size * 0.06f};
     engine::Image& off = UiKit::picture("Star " + std::to_string(i + 1), &button, {0.5f, 0.5f}, at,
                                         {size * 0.3f, size * 0.3f}, "UI/Level/star_off");
     auto& toggle = off.object().addComponent<engine::Toggle>();
@@ -144,7 +145,7 @@ engine::SceneObject& world(engine::SceneObject& content, UIController& ui, engin
 }  // namespace
 
 glm::vec2 LevelMapPopup::stepPosition(int i) {
-    return {std::sin(static_cast<float>(i) * 1.05f) * 250.0f, 170.0f + static_cast<float>(i) * 195.0f};
+    return {std::sin(static_cast<float>(i) * 1.05f) * 250.0f, 170.0f + static_cast<float>(i) * 235.0f};
 }
 
 engine::SceneObject& LevelMapPopup::build(UIController& ui) {
@@ -155,7 +156,7 @@ engine::SceneObject& LevelMapPopup::build(UIController& ui) {
 
     auto& title = UiKit::rect("Title", &card.object(), {0.5f, 1.0f}, {0, -70}, {760, 110});
     levels.sectionTitle =
-        &UiKit::localizedLabel(&title.object(), "biometano", 64, TextAnchor::MiddleCenter, UiKit::Ink, true);
+        &UiKit::localizedLabel(&title.object(), "biometano", 56, TextAnchor::MiddleCenter, UiKit::Ink, true);
     engine::Ref<UIController> self(&ui);
     MenuArt::closeButton(card.object(), [self] {
         if (self) self->onCloseLevels();
@@ -174,9 +175,9 @@ engine::SceneObject& LevelMapPopup::build(UIController& ui) {
     levels.container_efficienza_energetica = world(content.object(), ui, scroll, 1);
 
     levels.topArrowImage =
-        &UiKit::picture("Arrow Up", &card.object(), {0.5f, 1.0f}, {0, -150}, {120, 80}, "UI/Menu/arrow_up");
+        &UiKit::picture("Arrow Up", &card.object(), {0.5f, 1.0f}, {0, -200}, {120, 80}, "UI/Menu/arrow_up");
     levels.bottomArrowImage =
-        &UiKit::picture("Arrow Down", &card.object(), {0.5f, 0.0f}, {0, 50}, {120, 80}, "UI/Menu/arrow_down");
+        &UiKit::picture("Arrow Down", &card.object(), {0.5f, 0.0f}, {0, 55}, {120, 80}, "UI/Menu/arrow_down");
     root.setActive(false);
     return root;
 }

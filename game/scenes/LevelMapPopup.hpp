@@ -29,7 +29,7 @@ public:
     // The centre of path step i (0 = the first level, 12 and 13 the bonus levels) in the
     // path's content, from its bottom centre.
     static glm::vec2 stepPosition(int i);
-    static constexpr float ContentHeight = 2850.0f;
+    static constexpr float ContentHeight = 3400.0f;
 };
 
 }  // namespace ferlow

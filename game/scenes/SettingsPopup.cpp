@@ -23,6 +23,21 @@ namespace {
 
 constexpr int kOrder = 45;
 
+// The settings' rows are wider than the pause popup's: the caption starts clear of its badge and
+// has room for the longest one ("Effets sonores").
+engine::Toggle& widened(engine::Toggle& toggle) {
+    engine::SceneObject* row = toggle.object().parent();
+    row->component<engine::RectTransform>()->setSize({860, 130});
+    toggle.object().component<engine::RectTransform>()->anchoredPosition.x = -10;
+    for (const auto& child : row->children())
+        if (child->component<engine::Text>()) {
+            auto* rt = child->component<engine::RectTransform>();
+            rt->setOffsetMin({190, 0});
+            rt->setOffsetMax({-230, 0});
+        }
+    return toggle;
+}
+
 LanguageToggle& languageOption(engine::SceneObject& parent, engine::ToggleGroup& group, ELanguageType type,
                                float x, const std::string& flag, const std::string& nameKey) {
     auto& rt = UiKit::rect(std::string("Language ") + LanguageToggle::languageCode(type), &parent,
@@ -66,12 +81,13 @@ engine::SceneObject& SettingsPopup::build(UIController& ui) {
     UiKit::localizedLabel(&title.object(), "settings_title", 72, TextAnchor::MiddleCenter, UiKit::Ink, true);
 
     engine::Ref<PopUp_Settings_Controller> self(&settings);
-    auto& music = UiKit::switchToggle("Music", &card.object(), {0.5f, 1.0f}, {0, -270}, "UI/Level/icon_music",
-                                      "settings_music");
-    auto& sound = UiKit::switchToggle("Sound", &card.object(), {0.5f, 1.0f}, {0, -420}, "UI/Level/icon_sound",
-                                      "settings_sound");
-    auto& notifications = UiKit::switchToggle("Notifications", &card.object(), {0.5f, 1.0f}, {0, -570},
-                                              "UI/Menu/icon_bell", "settings_notifications");
+    auto& music = widened(UiKit::switchToggle("Music", &card.object(), {0.5f, 1.0f}, {0, -270},
+                                              "UI/Level/icon_music", "settings_music"));
+    auto& sound = widened(UiKit::switchToggle("Sound", &card.object(), {0.5f, 1.0f}, {0, -420},
+                                              "UI/Level/icon_sound", "settings_sound"));
+    auto& notifications =
+        widened(UiKit::switchToggle("Notifications", &card.object(), {0.5f, 1.0f}, {0, -570},
+                                    "UI/Menu/icon_bell", "settings_notifications"));
     settings.music = &music;
     settings.sound = &sound;
     settings.notifications = &notifications;

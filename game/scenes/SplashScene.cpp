@@ -33,7 +33,7 @@ Popup_intro& introPopup(engine::SceneObject& canvas) {
     auto& body = UiKit::rect("Text", &card.object(), {0.5f, 1.0f}, {0, -490}, {820, 510});
     UiKit::localizedLabel(&body.object(), "intro_text", 44, TextAnchor::MiddleCenter, UiKit::Ink);
     engine::Ref<Popup_intro> self(&intro);
-    UiKit::textButton("Visit Site", &card.object(), {0.5f, 0.0f}, {0, 230}, {680, 130}, UiKit::Blue,
+    UiKit::textButton("Visit Site", &card.object(), {0.5f, 0.0f}, {0, 280}, {680, 130}, UiKit::Blue,
                       "intro_visit_site")
         .onClick.add([self] {
             if (self) self->openSite();
