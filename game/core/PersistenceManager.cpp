@@ -16,6 +16,7 @@
 #include "game/menus/Constants.hpp"
 #include "game/rankings/AzureService.hpp"
 #include "game/rankings/MockService.hpp"
+#include "game/scenes/SaveNoticeBanner.hpp"
 
 namespace ferlow {
 namespace {
@@ -51,6 +52,8 @@ void PersistenceManager::awake() { initialize(); }
 void PersistenceManager::initialize() {
     if (initialized_) return;
     initialized_ = true;
+    // Whatever the loading below finds wrong with the saved files is told on screen.
+    SaveNoticeBanner::ensure();
     initPlayerPref();
     state = loadGameState();
     ensurePlayerRecord();

@@ -2,6 +2,8 @@
 // text that cannot be read.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,11 +18,14 @@
 #include "engine/device/Device.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/storage/Preferences.hpp"
+#include "engine/storage/StorageNotices.hpp"
 #include "game/core/GameStateJson.hpp"
 #include "game/core/PersistenceManager.hpp"
 #include "game/menus/Constants.hpp"
 #include "game/rankings/AzureService.hpp"
+#include "game/localization/Service.hpp"
 #include "game/rankings/MockService.hpp"
+#include "game/scenes/SaveNoticeBanner.hpp"
 
 namespace ferlow {
 namespace {
@@ -213,6 +218,40 @@ TEST_F(SavedStateTest, TextThatIsNotJsonIsKeptAsideAndTheGameStartsFresh) {
     EXPECT_EQ(pm.state.Player, (ferlow::Player{"device-1", "Player", 0}));
     // The store holds a readable record again.
     EXPECT_TRUE(GameStateJson::read(engine::Preferences::getString("gamestate")).state);
+}
+
+// Each problem with the saved files is told once on screen, in the player's language, over
+// whatever screen is up, while the game goes on.
+TEST_F(SavedStateTest, ThePlayerIsToldOnScreenOfASetAsideSaveAndOfASaveThatFailed) {
+    Service::CreateInstance("en");
+    store("{\"tutorialWelcomeSeen\":");  // cut short
+    engine::StorageNotices::take();
+    PersistenceManager& pm = PersistenceManager::instance();
+    app.step();
+    auto* banner = engine::SceneObject::find(SaveNoticeBanner::OBJECT_NAME)->component<SaveNoticeBanner>();
+    ASSERT_NE(banner, nullptr);
+    std::filesystem::path aside;
+    for (const auto& entry : std::filesystem::directory_iterator(app.dataDir()))
+        if (entry.path().filename().string().rfind("gamestate.corrupt-", 0) == 0) aside = entry.path();
+    EXPECT_EQ(banner->shownText(), "Your saved progress could not be read; a copy was kept at " + aside.string());
+
+    // A folder where the save's temporary file goes: every save fails until it is gone.
+    auto blocker = engine::Preferences::filePath();
+    blocker += ".tmp-" + std::to_string(getpid());
+    std::filesystem::create_directories(blocker);
+    pm.Synchronize();
+    pm.Synchronize();
+    app.runFor(SaveNoticeBanner::ShowSeconds + 0.5);
+    EXPECT_EQ(banner->shownText(), "Your progress cannot be saved (Is a directory) in the folder " +
+                                       app.dataDir().string() +
+                                       ". You can keep playing: we will try again at the next save.");
+    app.runFor(SaveNoticeBanner::ShowSeconds + 0.5);
+    EXPECT_EQ(banner->shownText(), "");  // once, not once per save
+    std::filesystem::remove(blocker);
+    pm.Synchronize();  // tried again, and saved
+    auto onDisk = nlohmann::json::parse(fileText(engine::Preferences::filePath()));
+    EXPECT_TRUE(GameStateJson::read(onDisk.at("gamestate").get<std::string>()).state);
+    Service::DestroyInstance();
 }
 
 TEST_F(SavedStateTest, ResetGivesAFreshRecordWithThePlayerRecordAtOnce) {
