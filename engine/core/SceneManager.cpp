@@ -141,7 +141,9 @@ void SceneManager::refresh(SceneObject& o) {
 }
 
 void SceneManager::collectLive(std::vector<Ref<Component>>& out) {
-    std::vector<SceneObject*> stack;
+    // The walk's stack is kept between frames: a frame in steady play allocates nothing here.
+    std::vector<SceneObject*> stack = std::move(walkScratch_);
+    stack.clear();
     forEachRoot([&](SceneObject& r) {
         stack.push_back(&r);
         while (!stack.empty()) {
@@ -153,10 +155,13 @@ void SceneManager::collectLive(std::vector<Ref<Component>>& out) {
             for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
         }
     });
+    walkScratch_ = std::move(stack);
 }
 
 void SceneManager::updatePhase() {
-    std::vector<Ref<Component>> live;
+    // Taken from the scratch list and given back, so that a nested phase would only cost a list.
+    std::vector<Ref<Component>> live = std::move(liveScratch_);
+    live.clear();
     collectLive(live);
     for (auto& ref : live) {
         Component* c = ref.get();
@@ -168,15 +173,20 @@ void SceneManager::updatePhase() {
         }
         c->update();
     }
+    live.clear();
+    liveScratch_ = std::move(live);
 }
 
 void SceneManager::lateUpdatePhase() {
-    std::vector<Ref<Component>> live;
+    std::vector<Ref<Component>> live = std::move(liveScratch_);
+    live.clear();
     collectLive(live);
     for (auto& ref : live) {
         Component* c = ref.get();
         if (c && c->live_ && c->started_ && !c->destroying_) c->lateUpdate();
     }
+    live.clear();
+    liveScratch_ = std::move(live);
 }
 
 void SceneManager::queueDestroy(SceneObject& object) {

@@ -101,6 +101,9 @@ private:
     void teardown(SceneObject& object);
     void teardown(Component& component);
     void collectLive(std::vector<Ref<Component>>& out);
+    // Reused by the frame phases.
+    std::vector<Ref<Component>> liveScratch_;
+    std::vector<SceneObject*> walkScratch_;
 
     std::vector<std::pair<std::string, SceneBuilder>> buildList_;
     std::vector<std::unique_ptr<Scene>> loaded_;

@@ -1,7 +1,9 @@
 #pragma once
 // A list of callbacks that a widget invokes (onClick, onValueChanged, ...).
 //   button.onClick.add([this] { play(); });
-// Callbacks added while the signal is being invoked run from the next invocation on.
+// Callbacks added while the signal is being invoked run from the next invocation on; callbacks
+// removed while it is invoked do not run any more.
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -14,17 +16,43 @@ public:
     using Callback = std::function<void(Args...)>;
     // Returns an id for remove().
     int add(Callback cb) {
-        slots_.push_back({++lastId_, std::move(cb)});
+        // While the list is being invoked it must not move: new callbacks wait beside it.
+        (invoking_ > 0 ? added_ : slots_).push_back({++lastId_, std::move(cb), false});
         return lastId_;
     }
-    void remove(int id) { std::erase_if(slots_, [id](const Slot& s) { return s.id == id; }); }
-    void clear() { slots_.clear(); }
-    bool empty() const { return slots_.empty(); }
-    size_t size() const { return slots_.size(); }
+    void remove(int id) {
+        std::erase_if(added_, [id](const Slot& s) { return s.id == id; });
+        if (invoking_ == 0) {
+            std::erase_if(slots_, [id](const Slot& s) { return s.id == id; });
+            return;
+        }
+        for (auto& s : slots_)
+            if (s.id == id) s.removed = true;
+    }
+    void clear() {
+        added_.clear();
+        if (invoking_ == 0) {
+            slots_.clear();
+            return;
+        }
+        for (auto& s : slots_) s.removed = true;
+    }
+    bool empty() const { return size() == 0; }
+    size_t size() const {
+        return added_.size() + static_cast<size_t>(std::count_if(slots_.begin(), slots_.end(),
+                                                                 [](const Slot& s) { return !s.removed; }));
+    }
+    // Runs the callbacks in place (no copy of the list: invoking allocates nothing). Callbacks
+    // removed meanwhile do not run; the list is tidied once the outermost invocation ends.
     void invoke(Args... args) const {
-        auto copy = slots_;
-        for (const auto& s : copy)
-            if (s.cb) s.cb(args...);
+        ++invoking_;
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (!slots_[i].removed && slots_[i].cb) slots_[i].cb(args...);
+        if (--invoking_ == 0) {
+            std::erase_if(slots_, [](const Slot& s) { return s.removed; });
+            for (auto& s : added_) slots_.push_back(std::move(s));
+            added_.clear();
+        }
     }
     void operator()(Args... args) const { invoke(args...); }
 
@@ -32,8 +60,13 @@ private:
     struct Slot {
         int id;
         Callback cb;
+        bool removed;
     };
-    std::vector<Slot> slots_;
+    // Mutable: invoking is const for those who hold the signal, yet it settles what changed
+    // while it ran.
+    mutable std::vector<Slot> slots_;
+    mutable std::vector<Slot> added_;
+    mutable int invoking_ = 0;
     int lastId_ = 0;
 };
 

@@ -1,0 +1,129 @@
+// Heap allocations per frame, counted by a replaced global operator new in this program.
+//
+//   In play, idle: the last Efficienza level (7 × 7, snow falling) open and waiting for the
+//     player's move, as `ferlow --level 23` shows it: one frame's update (game code, tasks,
+//     tweens, UI, text) and, apart, the draw list built from the scene. Steady state: both
+//     should be 0.
+//   Autoplay: the same level played through to its result, frame by frame: the allocations of
+//     a frame on average while moves, their tweens and the closing sequence run.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "app/LevelEntry.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/headless/HeadlessApp.hpp"
+#include "engine/render/FrameRenderer.hpp"
+#include "engine/tween/Tween.hpp"
+#include "game/core/LevelPlayer.hpp"
+#include "game/core/PersistenceManager.hpp"
+#include "game/levelscreen/GameController.hpp"
+#include "game/levelscreen/LevelAutoplay.hpp"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+// The replacements below pair malloc with free; GCC, seeing new inlined next to free, takes it
+// for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace ferlow;
+
+GameController* controller() {
+    auto* object = engine::SceneObject::find(GameController::OBJECT_NAME);
+    return object ? object->component<GameController>() : nullptr;
+}
+
+// The developer entry with level 23, its explanations already seen.
+void startLevel(engine::HeadlessApp& app, bool autoplay) {
+    engine::Log::setEnabled(false);
+    GameState& gs = PersistenceManager::instance().getGameState();
+    gs.tutorialGameRoadsSeen = gs.tutorialGamePipesSeen = gs.tutorialGameNeonSeen = true;
+    prepareLevelEntry(app.app(), 23, autoplay);
+    app.start();
+}
+
+void BM_FrameAllocations_InPlayIdle(benchmark::State& state) {
+    {
+        engine::HeadlessApp app({1080, 1920});
+        startLevel(app, false);
+        if (auto* dialogue = controller() ? controller()->dramaticDialogueController.get() : nullptr)
+            engine::SceneObject::destroy(*dialogue);
+        app.runUntil([] { return controller() && controller()->uiEnabled; }, 20000);
+        app.runUntil([] { return !engine::Tween::isTweening(controller()->activeLevelPlayer->object()); },
+                     20000);
+        app.runFor(2.0);  // caches warm, pools at their size
+        engine::DrawList list;
+        long long frames = 0, update = 0, draw = 0;
+        for (auto _ : state) {
+            const long long before = gAllocations.load();
+            app.step();
+            const long long stepped = gAllocations.load();
+            engine::FrameRenderer::build(list, 1080, 1920);
+            update += stepped - before;
+            draw += gAllocations.load() - stepped;
+            ++frames;
+        }
+        state.counters["update_allocs_per_frame"] = static_cast<double>(update) / static_cast<double>(frames);
+        state.counters["drawlist_allocs_per_frame"] = static_cast<double>(draw) / static_cast<double>(frames);
+    }
+    engine::SceneManager::instance().clearBuildList();
+}
+BENCHMARK(BM_FrameAllocations_InPlayIdle)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+void BM_FrameAllocations_Autoplay(benchmark::State& state) {
+    long long frames = 0, allocations = 0;
+    for (auto _ : state) {
+        engine::HeadlessApp app({1080, 1920});
+        startLevel(app, true);
+        engine::DrawList list;
+        while (!app.app().quitting() && frames < 200000) {
+            const long long before = gAllocations.load();
+            app.step();
+            engine::FrameRenderer::build(list, 1080, 1920);
+            allocations += gAllocations.load() - before;
+            ++frames;
+        }
+    }
+    engine::SceneManager::instance().clearBuildList();
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_FrameAllocations_Autoplay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
