@@ -2,7 +2,7 @@
 //
 //   In play, idle: the last Efficienza level (7 × 7, snow falling) open and waiting for the
 //     player's move, as `ferlow --level 23` shows it: one frame's update (game code, tasks,
-//     tweens, UI, text) and, apart, the draw list built from the scene. Steady state: both
+//     tweens, UI, text) and, apart, the frame the renderer builds from the scene. Steady state: both
 //     should be 0.
 //   Autoplay: the same level played through to its result, frame by frame: the allocations of
 //     a frame on average while moves, their tweens and the closing sequence run.
@@ -88,19 +88,19 @@ void BM_FrameAllocations_InPlayIdle(benchmark::State& state) {
         app.runUntil([] { return !engine::Tween::isTweening(controller()->activeLevelPlayer->object()); },
                      20000);
         app.runFor(2.0);  // caches warm, pools at their size
-        engine::DrawList list;
+        engine::Frame frame;
         long long frames = 0, update = 0, draw = 0;
         for (auto _ : state) {
             const long long before = gAllocations.load();
             app.step();
             const long long stepped = gAllocations.load();
-            engine::FrameRenderer::build(list, 1080, 1920);
+            engine::FrameRenderer::build(frame, 1080, 1920);
             update += stepped - before;
             draw += gAllocations.load() - stepped;
             ++frames;
         }
         state.counters["update_allocs_per_frame"] = static_cast<double>(update) / static_cast<double>(frames);
-        state.counters["drawlist_allocs_per_frame"] = static_cast<double>(draw) / static_cast<double>(frames);
+        state.counters["frame_build_allocs_per_frame"] = static_cast<double>(draw) / static_cast<double>(frames);
     }
     engine::SceneManager::instance().clearBuildList();
 }
@@ -111,11 +111,11 @@ void BM_FrameAllocations_Autoplay(benchmark::State& state) {
     for (auto _ : state) {
         engine::HeadlessApp app({1080, 1920});
         startLevel(app, true);
-        engine::DrawList list;
+        engine::Frame frame;
         while (!app.app().quitting() && frames < 200000) {
             const long long before = gAllocations.load();
             app.step();
-            engine::FrameRenderer::build(list, 1080, 1920);
+            engine::FrameRenderer::build(frame, 1080, 1920);
             allocations += gAllocations.load() - before;
             ++frames;
         }
