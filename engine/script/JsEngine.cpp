@@ -46,9 +46,17 @@ std::int64_t nowNs() {
 // The heap's allocator: every block carries its size in front, so the total can be capped.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
+// The limits hold for the script's own code only. A host call has C++ objects on its frames, and
+// a failed allocation makes the interpreter longjmp over them; what a host call allocates is
+// small (its arguments, its result).
+bool refuses(const JsEngine::Impl& impl, std::size_t growth) {
+    if (impl.ownCodeSince.load(std::memory_order_relaxed) == 0) return false;
+    return impl.interrupted.load(std::memory_order_relaxed) || growth > impl.heapCap - std::min(impl.heapCap, impl.heapUsed);
+}
+
 void* heapAlloc(void* udata, duk_size_t size) {
     auto* impl = static_cast<JsEngine::Impl*>(udata);
-    if (impl->interrupted.load(std::memory_order_relaxed) || size > impl->heapCap - impl->heapUsed) return nullptr;
+    if (refuses(*impl, size)) return nullptr;
     auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
     if (!block) return nullptr;
     *reinterpret_cast<std::size_t*>(block) = size;
@@ -73,9 +81,7 @@ void* heapRealloc(void* udata, void* ptr, duk_size_t size) {
     auto* impl = static_cast<JsEngine::Impl*>(udata);
     auto* block = static_cast<unsigned char*>(ptr) - kHeader;
     const std::size_t old = *reinterpret_cast<std::size_t*>(block);
-    if (size > old &&
-        (impl->interrupted.load(std::memory_order_relaxed) || size - old > impl->heapCap - impl->heapUsed))
-        return nullptr;
+    if (size > old && refuses(*impl, size - old)) return nullptr;
     auto* grown = static_cast<unsigned char*>(std::realloc(block, size + kHeader));
     if (!grown) return nullptr;
     *reinterpret_cast<std::size_t*>(grown) = size;
@@ -172,8 +178,20 @@ void pushValue(duk_context* ctx, const JsValue& value) {
 bool dispatch(duk_context* ctx) noexcept {
     try {
         JsEngine::Impl* impl = implOf(ctx);
+        if (!impl) {
+            duk_push_error_object_raw(ctx, DUK_ERR_ERROR, nullptr, 0, "host function is missing");
+            return false;
+        }
+        // In the host from here on. Its time is not the script's: the budget starts again when
+        // the call returns, unless the script was stopped (its clock then runs on).
+        const std::int64_t since = impl->ownCodeSince.exchange(0);
+        struct BackInScript {
+            JsEngine::Impl& impl;
+            std::int64_t since;
+            ~BackInScript() { impl.ownCodeSince.store(impl.interrupted.load() ? since : nowNs()); }
+        } backInScript{*impl, since};
         auto index = static_cast<size_t>(duk_get_current_magic(ctx));
-        if (!impl || index >= impl->functions.size()) {
+        if (index >= impl->functions.size()) {
             duk_push_error_object_raw(ctx, DUK_ERR_ERROR, nullptr, 0, "host function is missing");
             return false;
         }
@@ -181,12 +199,6 @@ bool dispatch(duk_context* ctx) noexcept {
             duk_push_error_object_raw(ctx, DUK_ERR_RANGE_ERROR, nullptr, 0, "the script was stopped");
             return false;
         }
-        // Time in the host is not the script's: its budget starts again when the call returns.
-        impl->ownCodeSince.store(0);
-        struct BackInScript {
-            JsEngine::Impl& impl;
-            ~BackInScript() { impl.ownCodeSince.store(nowNs()); }
-        } backInScript{*impl};
         std::vector<JsValue> args;
         duk_idx_t top = duk_get_top(ctx);
         args.reserve(static_cast<size_t>(top));
