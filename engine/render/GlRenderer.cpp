@@ -18,17 +18,22 @@ const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aTint;
+// Per instance: where the mesh stands, how its normals turn, its colour and glow.
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormal;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec3 iEmission;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormal;
 out vec3 vWorld;
 flat out vec3 vNormal;
-flat out vec4 vTint;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormal * aNormal;
-    vTint = aTint;
+    vNormal = iNormal * aNormal;
+    vColor = iColor * aTint;
+    vEmission = iEmission;
     gl_Position = uViewProj * world;
 }
 )";
@@ -38,9 +43,8 @@ const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
 flat in vec3 vNormal;
-flat in vec4 vTint;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uAmbient;
@@ -53,8 +57,7 @@ void main() {
     vec3 toEye = uOrtho ? -uViewDir : uEye - vWorld;
     if (dot(n, toEye) < 0.0) n = -n;
     float k = uAmbient + (1.0 - uAmbient) * max(0.0, -dot(n, uLightDir));
-    vec4 base = uColor * vTint;
-    fragColor = vec4(base.rgb * k * uLightColor + uEmission, base.a);
+    fragColor = vec4(vColor.rgb * k * uLightColor + vEmission, vColor.a);
 }
 )";
 
@@ -176,12 +179,12 @@ GlRenderer::GlRenderer() {
         return;
     }
     auto u = [](unsigned p, const char* n) { return glGetUniformLocation(p, n); };
-    mu_ = {u(meshProgram_, "uViewProj"),   u(meshProgram_, "uModel"),    u(meshProgram_, "uNormal"),
-           u(meshProgram_, "uColor"),      u(meshProgram_, "uEmission"), u(meshProgram_, "uLightDir"),
-           u(meshProgram_, "uLightColor"), u(meshProgram_, "uAmbient"),  u(meshProgram_, "uEye"),
-           u(meshProgram_, "uViewDir"),    u(meshProgram_, "uOrtho")};
+    mu_ = {u(meshProgram_, "uViewProj"), u(meshProgram_, "uLightDir"), u(meshProgram_, "uLightColor"),
+           u(meshProgram_, "uAmbient"),  u(meshProgram_, "uEye"),      u(meshProgram_, "uViewDir"),
+           u(meshProgram_, "uOrtho")};
     fu_ = {u(flatProgram_, "uViewProj"), u(flatProgram_, "uTex"), u(flatProgram_, "uAlphaOnly")};
 
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
     glGenBuffers(1, &quadIbo_);
@@ -211,8 +214,8 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &b.vao);
     }
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
-    const GLuint buffers[] = {quadVbo_, quadIbo_, uiVbo_, uiIbo_};
-    glDeleteBuffers(4, buffers);
+    const GLuint buffers[] = {instanceVbo_, quadVbo_, quadIbo_, uiVbo_, uiIbo_};
+    glDeleteBuffers(5, buffers);
     const GLuint arrays[] = {quadVao_, uiVao_};
     glDeleteVertexArrays(2, arrays);
     const GLuint textures[] = {white_, atlas_};
@@ -272,6 +275,10 @@ const GlRenderer::MeshBuffer* GlRenderer::meshBuffer(const std::shared_ptr<const
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+        for (GLuint a = 3; a <= 11; ++a) {  // the instance attributes; drawInstances points them
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
     } else {
         glBindVertexArray(b.vao);
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
@@ -367,22 +374,28 @@ void GlRenderer::setBlend(BlendMode mode) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlRenderer::drawMesh(const CameraPass::MeshPart& part) {
-    const MeshBuffer* b = meshBuffer(part.mesh);
-    if (!b || b->vertexCount == 0) return;
-    if (part.cullBackFaces)
+void GlRenderer::drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cullBackFaces, size_t first,
+                               size_t count) {
+    const MeshBuffer* b = meshBuffer(mesh);
+    if (!b || b->vertexCount == 0 || count == 0) return;
+    if (cullBackFaces)
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(part.model)));
-    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &part.model[0][0]);
-    glUniformMatrix3fv(mu_.normal, 1, GL_FALSE, &normal[0][0]);
-    glUniform4f(mu_.color, part.color.r, part.color.g, part.color.b, part.color.a);
-    glUniform3f(mu_.emission, part.emission.r, part.emission.g, part.emission.b);
     glBindVertexArray(b->vao);
-    glDrawArrays(GL_TRIANGLES, 0, b->vertexCount);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    constexpr GLsizei stride = sizeof(Instance);
+    const size_t base = first * sizeof(Instance);
+    auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    for (GLuint k = 0; k < 4; ++k)
+        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + k * 16));
+    for (GLuint k = 0; k < 3; ++k)
+        glVertexAttribPointer(7 + k, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + k * 12));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glVertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, b->vertexCount, static_cast<GLsizei>(count));
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<size_t>(b->vertexCount / 3);
+    stats_.triangles += static_cast<size_t>(b->vertexCount / 3) * count;
 }
 
 void GlRenderer::flushQuads(size_t first, size_t count, unsigned tex, BlendMode blend) {
@@ -422,8 +435,62 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);  // camera space is left-handed: faces turned to the camera wind clockwise
-    for (const auto& part : pass.opaqueMeshes()) drawMesh(part);
+
+    // Every mesh's instances: the opaque ones grouped by mesh, near to far within a group and
+    // the groups by their nearest instance, so the depth test spares most hidden pixels; then
+    // the blended ones in order.
+    const auto& opaque = pass.opaqueMeshes();
+    opaqueOrder_.resize(opaque.size());
+    opaqueDepth_.resize(opaque.size());
+    for (std::uint32_t i = 0; i < opaqueOrder_.size(); ++i) {
+        opaqueOrder_[i] = i;
+        opaqueDepth_[i] = pass.toCamera(glm::vec3(opaque[i].model[3])).z;
+    }
+    std::sort(opaqueOrder_.begin(), opaqueOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const auto &x = opaque[a], &y = opaque[b];
+        if (x.mesh.get() != y.mesh.get()) return x.mesh.get() < y.mesh.get();
+        if (x.cullBackFaces != y.cullBackFaces) return x.cullBackFaces;
+        if (opaqueDepth_[a] != opaqueDepth_[b]) return opaqueDepth_[a] < opaqueDepth_[b];
+        return a < b;
+    });
+    groups_.clear();
+    for (size_t i = 0; i < opaqueOrder_.size();) {
+        const auto& first = opaque[opaqueOrder_[i]];
+        size_t j = i + 1;
+        while (j < opaqueOrder_.size() && opaque[opaqueOrder_[j]].mesh == first.mesh &&
+               opaque[opaqueOrder_[j]].cullBackFaces == first.cullBackFaces)
+            ++j;
+        groups_.push_back({i, j - i, opaqueDepth_[opaqueOrder_[i]]});
+        i = j;
+    }
+    std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+        return a.nearest != b.nearest ? a.nearest < b.nearest : a.first < b.first;
+    });
+    instances_.clear();
+    auto instance = [&](const CameraPass::MeshPart& part) {
+        Instance in;
+        std::memcpy(in.model, &part.model[0][0], sizeof in.model);
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(part.model)));
+        std::memcpy(in.normal, &normal[0][0], sizeof in.normal);
+        const float color[4] = {part.color.r, part.color.g, part.color.b, part.color.a};
+        const float emission[3] = {part.emission.r, part.emission.g, part.emission.b};
+        std::memcpy(in.color, color, sizeof color);
+        std::memcpy(in.emission, emission, sizeof emission);
+        instances_.push_back(in);
+    };
+    for (std::uint32_t i : opaqueOrder_) instance(opaque[i]);
+    for (const auto& item : pass.blended())
+        if (!item.quad) instance(pass.blendedMeshes()[item.index]);
+    if (!instances_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        upload(GL_ARRAY_BUFFER, instances_.size() * sizeof(Instance), instances_.data());
+    }
+    for (const Group& g : groups_) {
+        const auto& part = opaque[opaqueOrder_[g.first]];
+        drawInstances(part.mesh, part.cullBackFaces, g.first, g.count);
+    }
     glDisable(GL_CULL_FACE);
+    size_t blendedInstance = opaqueOrder_.size();
 
     // World quads and overlays share one upload.
     quadVertices_.clear();
@@ -492,7 +559,8 @@ void GlRenderer::drawPass(const CameraPass& pass) {
             flat = false;
         }
         setBlend(BlendMode::Alpha);
-        drawMesh(pass.blendedMeshes()[item.index]);
+        const auto& part = pass.blendedMeshes()[item.index];
+        drawInstances(part.mesh, part.cullBackFaces, blendedInstance++, 1);
         glDisable(GL_CULL_FACE);
     }
     endRun();
@@ -665,7 +733,9 @@ void GlRenderer::drawOffscreen(const Frame& frame) {
     draw(frame, resolveFbo_);
 }
 
-void GlRenderer::finish() { glFinish(); }
+void GlRenderer::finish() {
+    glFinish();
+}
 
 bool GlRenderer::drawToPixels(const Frame& frame, Pixels& out) {
     if (!ok() || frame.width <= 0 || frame.height <= 0) return false;

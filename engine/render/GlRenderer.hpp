@@ -1,11 +1,11 @@
 #pragma once
 // Draws frames with OpenGL ES 3.0 in the current context. Meshes go to the GPU once (flat
-// normals and per-triangle tints baked into their vertices) and are drawn lit in a shader, with
-// a depth buffer and 4× multisampling where the implementation offers it; blended parts follow
-// the opaque pass with depth testing but no depth writes; screen overlays cover each camera's
-// viewport; the canvas's draw list goes on top (its text through a glyph atlas). A frame is drawn
-// into the renderer's own multisampled target and then resolved into the window or into a
-// picture. Buffers are kept and reused, so a steady frame allocates nothing.
+// normals and per-triangle tints baked into their vertices) and are drawn lit in a shader, every
+// use of one mesh in a camera's opaque pass in a single instanced call, with a depth buffer and 4×
+// multisampling where the implementation offers it; blended parts follow the opaque pass with depth testing
+// but no depth writes; screen overlays cover each camera's viewport; the canvas's draw list goes on top (its
+// text through a glyph atlas). A frame is drawn into the renderer's own multisampled target and then resolved
+// into the window or into a picture. Buffers are kept and reused, so a steady frame allocates nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +56,9 @@ private:
         std::uint64_t version = 0;
         std::weak_ptr<Texture> source;
     };
+    struct Instance {
+        float model[16], normal[9], color[4], emission[3];
+    };
     struct QuadVertex {
         float x, y, z;
         std::uint8_t r, g, b, a;
@@ -64,7 +67,9 @@ private:
 
     void ensureTarget(int width, int height);
     void drawPass(const CameraPass& pass);
-    void drawMesh(const CameraPass::MeshPart& part);
+    // Draws count instances of one mesh from instances_[first...] (uploaded already).
+    void drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cullBackFaces, size_t first,
+                       size_t count);
     void flushQuads(size_t first, size_t count, unsigned texture, BlendMode blend);
     void drawUi(const DrawList& list);
     const MeshBuffer* meshBuffer(const std::shared_ptr<const Mesh>& mesh);
@@ -77,12 +82,12 @@ private:
     std::string error_;
     unsigned meshProgram_ = 0, flatProgram_ = 0;
     struct {
-        int viewProj, model, normal, color, emission, lightDir, lightColor, ambient, eye, viewDir, ortho;
+        int viewProj, lightDir, lightColor, ambient, eye, viewDir, ortho;
     } mu_{};
     struct {
         int viewProj, tex, alphaOnly;
     } fu_{};
-    unsigned quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    unsigned instanceVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     size_t quadIndexCapacity_ = 0;
     unsigned white_ = 0, atlas_ = 0;
     std::uint64_t atlasVersion_ = 0;
@@ -91,6 +96,14 @@ private:
     std::unordered_map<const Mesh*, MeshBuffer> meshes_;
     std::unordered_map<std::uint64_t, TextureEntry> textures_;
     std::unordered_map<std::uint64_t, bool> failed_;
+    std::vector<Instance> instances_;
+    struct Group {
+        size_t first, count;
+        float nearest;
+    };
+    std::vector<std::uint32_t> opaqueOrder_;
+    std::vector<float> opaqueDepth_;
+    std::vector<Group> groups_;
     std::vector<QuadVertex> quadVertices_;
     std::vector<DrawVertex> uiVertices_;
     std::vector<std::uint32_t> uiIndices_;
