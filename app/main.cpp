@@ -150,14 +150,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The window plays through SDL_mixer (without a sound device it stays silent, with a
-    // warning); headless runs keep the silent recording mixer.
-    if (!cl.headless) engine::SdlMixer::install();
+    // warning); headless runs keep the silent recording mixer. The device opens once the first
+    // frame is on screen: opening it can take a tenth of a second, and the picture comes first.
+    long frame = 0;
+    auto openAudioAfterFirstFrame = [&] {
+        if (frame++ == 1 && !cl.headless) engine::SdlMixer::install();
+    };
     int code = 0;
     if (script) {
         if (!script->open(app)) return 1;
-        code = script->finish(app, app.run(cl.frames, [&] { script->beforeFrame(app); }));
+        code = script->finish(app, app.run(cl.frames, [&] {
+            openAudioAfterFirstFrame();
+            script->beforeFrame(app);
+        }));
     } else {
-        code = app.run(cl.frames);
+        code = app.run(cl.frames, openAudioAfterFirstFrame);
     }
     if (!cl.screenshot.empty() && !app.platform().screenshot(cl.screenshot)) {
         std::fprintf(stderr, "ferlow: could not write the screenshot '%s'\n", cl.screenshot.c_str());

@@ -80,6 +80,7 @@ void CameraPass::begin(const Camera& camera, int targetWidth, int targetHeight) 
     overlays_.clear();
     groupOrder_ = 0;
     groupDepth_ = 0;
+    groupAmbient_ = false;
 }
 
 glm::vec3 CameraPass::toCamera(const glm::vec3& w) const {
@@ -112,7 +113,8 @@ void CameraPass::addQuad(const glm::vec3 corners[4], const std::shared_ptr<Sprit
                sprite ? sprite->texture : nullptr,
                spriteUv(sprite.get()),
                color,
-               blend};
+               blend,
+               groupAmbient_};
     const float d = depth + depthBias;
     blended_.push_back({groupOrder_, ownGroup ? d : groupDepth_ + depthBias, d,
                         static_cast<std::uint32_t>(quads_.size()), true,

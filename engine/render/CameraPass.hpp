@@ -33,6 +33,7 @@ public:
         glm::vec4 uv;  // u0, v0 (top), u1, v1 (bottom)
         Color color;
         BlendMode blend;
+        bool ambient;
     };
     struct OverlayPart {
         std::shared_ptr<Texture> texture;
@@ -62,10 +63,12 @@ public:
     glm::vec3 cameraPosition() const { return position_; }
     bool orthographic() const { return ortho_; }
 
-    // The sorting group of what is added next: a sorting order and a distance (the renderer's).
-    void beginGroup(int sortingOrder, float depth) {
+    // The sorting group of what is added next: a sorting order and a distance (the renderer's),
+    // and whether it is ambient (Renderer::ambient).
+    void beginGroup(int sortingOrder, float depth, bool ambient = false) {
         groupOrder_ = sortingOrder;
         groupDepth_ = depth;
+        groupAmbient_ = ambient;
     }
     // Flat-shaded lit mesh.
     void addMesh(const std::shared_ptr<const Mesh>& mesh, const glm::mat4& localToWorld, const Color& color,
@@ -115,6 +118,7 @@ private:
     std::vector<OverlayPart> overlays_;
     int groupOrder_ = 0;
     float groupDepth_ = 0;
+    bool groupAmbient_ = false;
 };
 
 }  // namespace engine

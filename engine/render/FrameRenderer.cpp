@@ -41,7 +41,7 @@ FrameStats FrameRenderer::build(Frame& out, int width, int height) {
             if (!cam->drawsLayer(r->object().layer())) continue;
             const Bounds b = r->bounds();
             if (outsideView(*cam, b)) continue;
-            pass.beginGroup(r->sortingOrder, pass.toCamera(b.center).z);
+            pass.beginGroup(r->sortingOrder, pass.toCamera(b.center).z, r->ambient());
             r->draw(pass);
             ++stats.renderers;
         }

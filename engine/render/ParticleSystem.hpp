@@ -62,6 +62,8 @@ public:
     void update() override;
     Bounds bounds() const override;
     void draw(CameraPass& pass) const override;
+    // A system that emits all the time (smoke, snow) is ambient; bursts are not.
+    bool ambient() const override { return rateOverTime > 0.0f; }
 
     void play();
     // Stops emitting; existing particles live on unless clear is true.

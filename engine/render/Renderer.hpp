@@ -19,8 +19,11 @@ public:
 
     // World-space axis-aligned box around what the renderer draws.
     virtual Bounds bounds() const = 0;
-    // Adds this renderer's triangles and quads to a camera's pass.
+    // Adds this renderer's meshes and quads to a camera's pass.
     virtual void draw(CameraPass& pass) const = 0;
+    // Whether what it draws only decorates the scene (smoke, weather): a window at rest may
+    // show its changes at a reduced rate.
+    virtual bool ambient() const { return false; }
 
     void onEnable() override;
     void onDisable() override;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/FrameRenderer.hpp"
+#include "engine/render/FrameSignature.hpp"
 #include "engine/render/GlRenderer.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/sdl/SdlWindowPlacement.hpp"
@@ -323,18 +324,43 @@ float SdlPlatform::frameDelta() {
 }
 
 void SdlPlatform::render() {
+    presented_ = false;
     if (!context_ || !context_->makeCurrent()) return;
     glm::ivec2 size = screenSize();
     FrameRenderer::build(frame_, size.x, size.y);
+    // The same picture as the one on screen: nothing to draw, nothing to present. Smoke and
+    // weather alone change it ten times a second at most.
+    const FrameSignature signature = frameSignature(frame_);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const bool sceneChanged = mustDraw_ || signature.scene != shown_.scene;
+    if (!sceneChanged) {
+        ++unchangedFrames_;
+        const bool ambientDue =
+            static_cast<double>(now - shownAt_) >= 0.1 * static_cast<double>(SDL_GetPerformanceFrequency());
+        if (signature.ambient == shown_.ambient || !ambientDue) return;
+    } else {
+        unchangedFrames_ = 0;
+    }
     context_->renderer().draw(frame_);
+    shown_ = signature;
+    shownAt_ = now;
+    mustDraw_ = false;
+    presented_ = true;
 }
 
 void SdlPlatform::endFrame() {
     if (!context_) return;
-    SDL_GL_SwapWindow(window_);
+    if (presented_) SDL_GL_SwapWindow(window_);
+    // A window that has shown the same picture for half a second waits for input (or a tenth
+    // of a second, so timers and slow changes still run) instead of ticking at 60 frames.
+    if (unchangedFrames_ > 30) {
+        SDL_WaitEventTimeout(nullptr, 100);
+        return;
+    }
     if (targetFps <= 0) return;
     // Sleep out the rest of the frame (never spin). With working vsync the swap has already
-    // waited and nothing is left; some drivers claim vsync and do not wait.
+    // waited and nothing is left; some drivers claim vsync and do not wait, and a frame that
+    // presents nothing does not wait at all.
     double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / freq;
     double left = 1.0 / targetFps - spent;

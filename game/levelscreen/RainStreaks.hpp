@@ -27,6 +27,7 @@ public:
 
     void awake() override;
     void update() override;
+    bool ambient() const override { return true; }
     engine::Bounds bounds() const override;
     void draw(engine::CameraPass& pass) const override;
 

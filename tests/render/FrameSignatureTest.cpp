@@ -1,0 +1,64 @@
+// A frame's signature tells a window whether the picture would change: the same scene gives the
+// same signature frame after frame, anything visible that moves or changes gives another, and
+// ambient smoke changes only its own part.
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/headless/HeadlessApp.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/FrameRenderer.hpp"
+#include "engine/render/FrameSignature.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace {
+
+using engine::SceneObject;
+
+engine::FrameSignature signature() {
+    engine::Frame frame;
+    engine::FrameRenderer::build(frame, 90, 160);
+    return engine::frameSignature(frame);
+}
+
+TEST(FrameSignature, ChangesWithWhatIsSeenAndOnlyThat) {
+    engine::HeadlessApp app({90, 160});
+    SceneObject::create("Camera").addComponent<engine::Camera>().transform().setPosition({0, 0, -10});
+    SceneObject& box = SceneObject::create("Box");
+    auto& mesh = box.addComponent<engine::MeshRenderer>(engine::Mesh::box(), engine::Color(1, 0, 0));
+    SceneObject& canvas = SceneObject::create("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    auto& label =
+        engine::RectTransform::create("Label", &canvas).stretch().object().addComponent<engine::Text>();
+    label.text = "12";
+    app.step();
+
+    const engine::FrameSignature still = signature();
+    app.step(3);
+    EXPECT_EQ(signature(), still);
+
+    box.transform().setPosition({0.5f, 0, 0});
+    const engine::FrameSignature moved = signature();
+    EXPECT_NE(moved.scene, still.scene);
+    mesh.color = engine::Color(0, 0, 1);
+    EXPECT_NE(signature().scene, moved.scene);
+    const engine::FrameSignature recoloured = signature();
+    label.text = "13";
+    EXPECT_NE(signature().scene, recoloured.scene);
+
+    // Smoke: its own digest changes as it drifts, the rest of the picture does not.
+    SceneObject& smoke = SceneObject::create("Smoke");
+    auto& ps = smoke.addComponent<engine::ParticleSystem>();
+    ps.rateOverTime = 20;
+    app.step(30);
+    const engine::FrameSignature smoking = signature();
+    app.step();
+    const engine::FrameSignature later = signature();
+    EXPECT_EQ(later.scene, smoking.scene);
+    EXPECT_NE(later.ambient, smoking.ambient);
+}
+
+}  // namespace
