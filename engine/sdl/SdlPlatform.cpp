@@ -1,9 +1,14 @@
 #include "engine/sdl/SdlPlatform.hpp"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
@@ -15,6 +20,23 @@
 #include "engine/ui/EventSystem.hpp"
 
 namespace engine {
+
+namespace {
+// Keeps every library loaded now (the GL driver among them) for the rest of the process. SDL
+// unloads the GL stack with its last window; Mesa's driver keeps one-time state that live
+// pointers lead into, and a later window would only load it all again.
+void pinLoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const auto& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+}  // namespace
 
 SdlPlatform::WindowContext::WindowContext(SDL_Window* window, SDL_GLContext gl) : window_(window), gl_(gl) {}
 
@@ -69,6 +91,7 @@ bool SdlPlatform::open(std::string& error) {
         error = std::string("No OpenGL ES 3 context for the window: ") + SDL_GetError();
         return false;
     }
+    pinLoadedLibraries();
     context_ = std::make_unique<WindowContext>(window_, gl_);
     GpuContext::setWindowContext(context_.get());
     context_->makeCurrent();
