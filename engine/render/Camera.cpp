@@ -24,9 +24,13 @@ Camera* Camera::main() {
     return registry().empty() ? nullptr : registry().front();
 }
 
-std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = registry();
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+const std::vector<Camera*>& Camera::allCameras() {
+    // Kept between calls: a frame sorts into the same storage and allocates nothing.
+    static std::vector<Camera*> out;
+    out = registry();
+    // Insertion sort: stable, in place, and there are only ever a few cameras.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
     return out;
 }
 

@@ -44,8 +44,9 @@ public:
     void onDisable() override;
 
     static Camera* main();
-    // Enabled cameras in drawing order (ascending depth, then order of enabling).
-    static std::vector<Camera*> allCameras();
+    // Enabled cameras in drawing order (ascending depth, then order of enabling); valid until
+    // the next call.
+    static const std::vector<Camera*>& allCameras();
 
     bool drawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
 
