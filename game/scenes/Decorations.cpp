@@ -94,31 +94,6 @@ const Color kChargerGlow = Color::rgb(0x39d98a);
 
 // ---- meshes -----------------------------------------------------------------------------
 
-// Leaves out the triangles that face away from every view the level's cameras take: they
-// look along +z, pitched down between 40 and 70 degrees, and never turn. Undersides and backs
-// cost triangles for nothing, and painted back to front without a depth buffer a back face
-// could even cover a front one.
-std::shared_ptr<Mesh> facingCamera(std::shared_ptr<Mesh> m) {
-    auto out = std::make_shared<Mesh>();
-    out->vertices = m->vertices;
-    const bool tints = m->triangleTints.size() == m->triangleCount() && !m->triangleTints.empty();
-    for (size_t t = 0; t < m->triangleCount(); ++t) {
-        const glm::vec3 a = m->vertices[m->triangles[t * 3]], b = m->vertices[m->triangles[t * 3 + 1]],
-                        c = m->vertices[m->triangles[t * 3 + 2]];
-        const glm::vec3 n = glm::cross(b - a, c - a);
-        bool seen = false;
-        for (float pitch : {40.0f, 50.0f, 60.0f, 70.0f}) {
-            const float p = glm::radians(pitch);
-            if (n.y * std::sin(p) - n.z * std::cos(p) >= -1e-6f) seen = true;
-        }
-        if (!seen) continue;
-        out->triangles.insert(out->triangles.end(), {m->triangles[t * 3], m->triangles[t * 3 + 1], m->triangles[t * 3 + 2]});
-        if (tints) out->triangleTints.push_back(m->triangleTints[t]);
-    }
-    out->recalculateBounds();
-    return out;
-}
-
 // Meshes are immutable and shared by every copy of a decoration: made once per shape.
 MeshPtr cached(const std::string& key, const std::function<MeshPtr()>& make) {
     static std::mutex mutex;
@@ -126,7 +101,7 @@ MeshPtr cached(const std::string& key, const std::function<MeshPtr()>& make) {
     std::lock_guard lock(mutex);
     auto it = meshes.find(key);
     if (it != meshes.end()) return it->second;
-    MeshPtr m = facingCamera(std::make_shared<Mesh>(*make()));
+    MeshPtr m = make();
     meshes.emplace(key, m);
     return m;
 }
@@ -899,7 +874,7 @@ SceneObject& Decorations::farLand(int width, int height, int rings, int margin, 
                 for (int x = cx; x < cx + chunk && x <= x1; ++x)
                     if (!dressed(x, z)) farCell(*mesh, x, z, theme);
             if (mesh->triangles.empty()) continue;
-            part(root, "Far Chunk", facingCamera(mesh), Color::white(), {0, 0, 0}, {}, glm::vec3(1.0f), ORDER_TILE);
+            part(root, "Far Chunk", mesh, Color::white(), {0, 0, 0}, {}, glm::vec3(1.0f), ORDER_TILE);
         }
     setLayer(root, LAYER);
     return root;

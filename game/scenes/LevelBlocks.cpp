@@ -164,7 +164,7 @@ void flag(MeshKit& kit, glm::vec3 at, Color cloth) {
 }
 
 std::shared_ptr<engine::Mesh> roadsMesh(ElementType type) {
-    MeshKit kit(0.2f);
+    MeshKit kit;
     Arms arms = armsOf(type);
     switch (type) {
         case ElementType::VOID:
@@ -244,7 +244,7 @@ void pipeArm(MeshKit& kit, glm::vec3 dir, float from = 0.0f) {
 }
 
 std::shared_ptr<engine::Mesh> pipesMesh(ElementType type) {
-    MeshKit kit(0.16f);
+    MeshKit kit;
     Arms arms = armsOf(type);
     if (type == ElementType::VOID || type == ElementType::BLOCK) return nullptr;
     tileBody(kit, kPlateBody);
@@ -328,7 +328,7 @@ void neonTubes(MeshKit& kit, ElementType type, Color colour) {
 }
 
 std::shared_ptr<engine::Mesh> neonMesh(ElementType type) {
-    MeshKit kit(0.16f);
+    MeshKit kit;
     if (type == ElementType::VOID || type == ElementType::BLOCK) return nullptr;
     tileBody(kit, kGlassBody);
     glassTop(kit);
@@ -348,7 +348,7 @@ std::shared_ptr<engine::Mesh> neonMesh(ElementType type) {
 }
 
 std::shared_ptr<engine::Mesh> neonLitMesh(ElementType type) {
-    MeshKit kit(0.16f);
+    MeshKit kit;
     neonTubes(kit, type, kTubeOn);
     if (type == ElementType::END) kit.sphere({0.16f, T + 0.46f, 0}, 0.12f, Color::rgb(0xfff6c2), 5, 10);
     return kit.mesh().vertices.empty() ? nullptr : kit.build();

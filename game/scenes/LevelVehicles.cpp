@@ -42,7 +42,7 @@ engine::SceneObject& part(const std::string& name, engine::SceneObject& parent,
 }
 
 std::shared_ptr<engine::Mesh> carMesh() {
-    MeshKit k(0.1f);
+    MeshKit k;
     const Color body = Color::rgb(0x2f80d1);
     k.box({0, 0.1f, 0}, {0.28f, 0.1f, 0.5f}, body);
     k.box({0, 0.19f, -0.03f}, {0.24f, 0.09f, 0.27f}, kGlassC);
@@ -58,7 +58,7 @@ std::shared_ptr<engine::Mesh> carMesh() {
 }
 
 std::shared_ptr<engine::Mesh> truckMesh() {
-    MeshKit k(0.1f);
+    MeshKit k;
     const Color cab = Color::rgb(0x2e8b46);
     const Color box = Color::rgb(0x49b85a);
     k.box({0, 0.2f, 0.24f}, {0.3f, 0.24f, 0.16f}, cab);
@@ -79,7 +79,7 @@ std::shared_ptr<engine::Mesh> truckMesh() {
 }
 
 std::shared_ptr<engine::Mesh> tractorMesh() {
-    MeshKit k(0.1f);
+    MeshKit k;
     const Color red = Color::rgb(0xd23b2e);
     k.box({0, 0.16f, 0.08f}, {0.2f, 0.12f, 0.3f}, red);        // bonnet
     k.box({0, 0.25f, -0.08f}, {0.24f, 0.2f, 0.18f}, red);      // cab base
@@ -95,7 +95,7 @@ std::shared_ptr<engine::Mesh> tractorMesh() {
 }
 
 std::shared_ptr<engine::Mesh> trailerMesh() {
-    MeshKit k(0.1f);
+    MeshKit k;
     const Color wood = Color::rgb(0xa97c50);
     k.box({0, 0.12f, 0}, {0.3f, 0.04f, 0.4f}, wood);
     k.box({-0.145f, 0.17f, 0}, {0.015f, 0.07f, 0.4f}, Color::rgb(0x8a6440));
@@ -187,7 +187,7 @@ engine::SceneObject& LevelVehicles::tractor(int layer) {
 engine::Prefab LevelVehicles::wasteBin(int layer) {
     return engine::Prefab("Organic Waste", [layer](engine::SceneObject& root) {
         auto mesh = shared("bin", [] {
-            MeshKit k(0.08f);
+            MeshKit k;
             const Color bin = Color::rgb(0x7a5230);
             k.box({0, 0.06f, 0}, {0.12f, 0.12f, 0.12f}, bin);
             k.box({0, 0.125f, 0}, {0.13f, 0.015f, 0.13f}, Color::rgb(0x8bc34a));
@@ -203,7 +203,7 @@ engine::Prefab LevelVehicles::wasteBin(int layer) {
 engine::Prefab LevelVehicles::hayBale(int layer) {
     return engine::Prefab("Hay Bale", [layer](engine::SceneObject& root) {
         auto mesh = shared("bale", [] {
-            MeshKit k(0.06f);
+            MeshKit k;
             k.tube({-0.07f, 0.07f, 0}, {0.07f, 0.07f, 0}, 0.07f, Color::rgb(0xe8c15a), 10);
             k.tube({-0.072f, 0.07f, 0}, {-0.068f, 0.07f, 0}, 0.05f, Color::rgb(0xc99a35), 10);
             k.tube({0.068f, 0.07f, 0}, {0.072f, 0.07f, 0}, 0.05f, Color::rgb(0xc99a35), 10);
@@ -219,7 +219,7 @@ engine::Prefab LevelVehicles::pin(int layer) {
     return engine::Prefab("Pin", [layer](engine::SceneObject& root) {
         root.transform().setLocalRotation(LevelBlocks::modelRotation());
         auto mesh = shared("pin", [] {
-            MeshKit k(0.1f);
+            MeshKit k;
             // A striped marker post with a round yellow head. It starts inside its pipe block
             // and rises one unit, to stand on the block's top.
             for (int i = 0; i < 5; ++i)
@@ -236,7 +236,7 @@ engine::Prefab LevelVehicles::pin(int layer) {
 engine::Prefab LevelVehicles::neonSphere(int layer) {
     return engine::Prefab("Neon Sphere", [layer](engine::SceneObject& root) {
         auto mesh = shared("shield", [] {
-            MeshKit k(0.2f);
+            MeshKit k;
             k.sphere({0, 0, 0}, 0.5f, Color::white(), 8, 16);
             return k.build();
         });

@@ -7,14 +7,6 @@
 
 namespace ferlow {
 
-namespace {
-
-int cuts(float length, float piece) {
-    return std::max(1, static_cast<int>(std::ceil(length / piece - 1e-4f)));
-}
-
-}  // namespace
-
 void MeshKit::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, engine::Color tint,
                    glm::vec3 outward) {
     auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
@@ -30,13 +22,7 @@ void MeshKit::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, engine::C
 }
 
 void MeshKit::patch(glm::vec3 origin, glm::vec3 u, glm::vec3 v, engine::Color tint, glm::vec3 outward) {
-    const int nu = cuts(glm::length(u), piece_), nv = cuts(glm::length(v), piece_);
-    for (int i = 0; i < nu; ++i)
-        for (int j = 0; j < nv; ++j) {
-            glm::vec3 p = origin + u * (float(i) / nu) + v * (float(j) / nv);
-            glm::vec3 du = u / float(nu), dv = v / float(nv);
-            quad(p, p + du, p + du + dv, p + dv, tint, outward);
-        }
+    quad(origin, origin + u, origin + u + v, origin + v, tint, outward);
 }
 
 MeshKit& MeshKit::add(const engine::Mesh& mesh, const glm::mat4& transform, engine::Color tint) {
@@ -50,17 +36,13 @@ MeshKit& MeshKit::add(const engine::Mesh& mesh, const glm::mat4& transform, engi
 }
 
 MeshKit& MeshKit::sides(glm::vec3 c, glm::vec3 s, engine::Color tint) {
-    // The four upright faces only: the bottom is never seen. An upright face is covered by the
-    // tops in front of it, which always sort nearer, so large pieces serve.
-    const float saved = piece_;
-    piece_ = std::max(piece_, 0.5f);
+    // The four upright faces only: the bottom is never seen.
     glm::vec3 h = s * 0.5f, lo = c - h;
     glm::vec3 X(s.x, 0, 0), Y(0, s.y, 0), Z(0, 0, s.z);
     patch(lo, X, Y, tint, {0, 0, -1});     // near
     patch(lo + Z, X, Y, tint, {0, 0, 1});  // far
     patch(lo, Z, Y, tint, {-1, 0, 0});     // left
     patch(lo + X, Z, Y, tint, {1, 0, 0});  // right
-    piece_ = saved;
     return *this;
 }
 
@@ -77,7 +59,7 @@ MeshKit& MeshKit::box(glm::vec3 c, glm::vec3 s, engine::Color tint) {
 }
 
 MeshKit& MeshKit::box(glm::vec3 c, glm::vec3 s, float yaw, engine::Color tint) {
-    MeshKit part(piece_);
+    MeshKit part;
     part.box(glm::vec3(0), s, tint);
     glm::mat4 m = glm::translate(glm::mat4(1.0f), c) *
                   glm::rotate(glm::mat4(1.0f), glm::radians(yaw), glm::vec3(0, 1, 0));
@@ -106,19 +88,14 @@ MeshKit& MeshKit::tube(glm::vec3 a, glm::vec3 b, float radius, engine::Color tin
     glm::vec3 dir = axis / len;
     glm::vec3 helper = std::abs(dir.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     glm::vec3 u = glm::normalize(glm::cross(dir, helper)), v = glm::cross(dir, u);
-    const int n = cuts(len, piece_);
     sides = std::max(3, sides);
     auto ring = [&](int k, float t) {
         float ang = glm::two_pi<float>() * k / sides;
         return a + axis * t + radius * (std::cos(ang) * u + std::sin(ang) * v);
     };
-    for (int s = 0; s < n; ++s) {
-        float t0 = float(s) / n, t1 = float(s + 1) / n;
-        for (int k = 0; k < sides; ++k) {
-            glm::vec3 p0 = ring(k, t0), p1 = ring(k + 1, t0), p2 = ring(k + 1, t1), p3 = ring(k, t1);
-            glm::vec3 mid = (p0 + p2) * 0.5f, centre = a + axis * ((t0 + t1) * 0.5f);
-            quad(p0, p1, p2, p3, tint, mid - centre);
-        }
+    for (int k = 0; k < sides; ++k) {
+        glm::vec3 p0 = ring(k, 0), p1 = ring(k + 1, 0), p2 = ring(k + 1, 1), p3 = ring(k, 1);
+        quad(p0, p1, p2, p3, tint, (p0 + p2) * 0.5f - (a + axis * 0.5f));
     }
     // End caps as fans.
     for (int end = 0; caps && end < 2; ++end) {

@@ -1,8 +1,6 @@
 #pragma once
 // Builds the low-poly models of the level scene (blocks, vehicles, pins) as one tinted mesh
-// each. The renderer sorts triangles back to front by their centres, so every part here is cut
-// into pieces of about `piece` units: small pieces keep that order right where a lane mark lies
-// on a tile or a pipe runs over a plate.
+// each, every face as the plain quad or fan it is (the depth buffer sorts them out).
 //
 // Model axes: x right, y up, z away from the camera (the grid's "up" side).
 #include <functional>
@@ -17,21 +15,19 @@ namespace ferlow {
 
 class MeshKit {
 public:
-    explicit MeshKit(float piece = 0.2f) : piece_(piece) {}
-
     // Another mesh, transformed, tinted.
     MeshKit& add(const engine::Mesh& mesh, const glm::mat4& transform, engine::Color tint);
-    // An axis-aligned box with faces cut into pieces.
+    // An axis-aligned box.
     MeshKit& box(glm::vec3 center, glm::vec3 size, engine::Color tint);
     // A box turned about y by degrees.
     MeshKit& box(glm::vec3 center, glm::vec3 size, float yawDegrees, engine::Color tint);
     // Only the four upright faces of a box (its top is drawn by top(); its bottom is never seen).
     MeshKit& sides(glm::vec3 center, glm::vec3 size, engine::Color tint);
     // A flat, upward face at height y cut along the given x and z breakpoints (sorted), each
-    // cell coloured by its centre. Cells wider than the piece size are cut further.
+    // cell coloured by its centre.
     MeshKit& top(std::vector<float> xs, std::vector<float> zs, float y,
                  const std::function<engine::Color(float x, float z)>& colour);
-    // A round tube from a to b, cut along its length; closed ends unless `caps` is off (for
+    // A round tube from a to b; closed ends unless `caps` is off (for
     // pipes whose ends a flange or the next piece hides).
     MeshKit& tube(glm::vec3 a, glm::vec3 b, float radius, engine::Color tint, int sides = 8,
                   bool caps = true);
@@ -54,7 +50,6 @@ public:
 private:
     void quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, engine::Color tint, glm::vec3 outward);
     void patch(glm::vec3 origin, glm::vec3 u, glm::vec3 v, engine::Color tint, glm::vec3 outward);
-    float piece_;
     engine::Mesh mesh_;
 };
 
