@@ -1,9 +1,11 @@
 // The level screen's frame cost in the GPU renderer (off screen, llvmpipe) at 1080 × 1920, and
 // the memory a whole autoplayed level takes.
 //
-//   Mid-play 7x7: the last Efficienza level (7 × 7, snow falling) in play, with its city around
-//     it, the HUD and the zoomed-out view that shows the whole board: one frame's update, the
-//     frame's build and the GPU drawing it.
+//   Mid-play 7x7: the last Efficienza level (7 × 7, snow falling) in play after the loader and
+//     the opening, with its city around it, the HUD and the zoomed-out view that shows the whole
+//     board, at 1080 × 1920 and 540 × 960: one frame's update, the frame's build and the GPU
+//     drawing it. Nothing changed: the same frame when the window has nothing new to show.
+//   Scene build: loading the level scene up to its first frame.
 //   Roads closing: the largest roads level while its car drives the route (blocks landed,
 //     ground sinking, the vehicle moving): the same measure, frame by frame.
 //   Peak memory: `ferlow --level 23 --autoplay --headless` in a child process (the developer
@@ -21,6 +23,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/render/FrameRenderer.hpp"
+#include "engine/render/FrameSignature.hpp"
 #include "engine/tween/Tween.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/core/PersistenceManager.hpp"
@@ -69,21 +72,68 @@ void report(benchmark::State& state, const engine::FrameStats& stats, const Rast
     state.counters["draw_calls"] = static_cast<double>(raster.renderer->lastStats().drawCalls);
 }
 
-void BM_LevelScreen_MidPlay7x7(benchmark::State& state) {
-    engine::HeadlessApp app({kW, kH});
+// The last Efficienza level zoomed out to its whole board, once the loader has gone and the
+// opening zoom is over.
+void openMidPlay(engine::HeadlessApp& app) {
     openLevel(app, 23);
-    // The view a player zooms out to for a board this size.
     auto* player = dynamic_cast<SequencedLevelPlayer*>(controller().activeLevelPlayer.get());
     player->UpdateOrthographicCameraSize(player->saveOrthosize);
+    app.runFor(5.0);
+}
+
+void BM_LevelScreen_MidPlay7x7(benchmark::State& state) {
+    const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    engine::HeadlessApp app(size);
+    openMidPlay(app);
     Raster raster;
     engine::FrameStats stats;
     for (auto _ : state) {
         app.step();
-        stats = raster.frame();
+        stats = raster.draw(size.x, size.y);
     }
     report(state, stats, raster);
 }
-BENCHMARK(BM_LevelScreen_MidPlay7x7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelScreen_MidPlay7x7)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
+
+// What a window at rest pays for a frame: the update, the frame's build and its signature, which
+// matches the one on screen, so nothing is drawn.
+void BM_LevelScreen_NothingChanged(benchmark::State& state) {
+    engine::HeadlessApp app({kW, kH});
+    openMidPlay(app);
+    engine::Frame frame;
+    for (auto _ : state) {
+        app.step();
+        engine::FrameRenderer::build(frame, kW, kH);
+        benchmark::DoNotOptimize(engine::frameSignature(frame));
+    }
+}
+BENCHMARK(BM_LevelScreen_NothingChanged)->Unit(benchmark::kMillisecond);
+
+// Loading the level scene (its board, blocks, scenery and HUD), from the build list to the
+// first frame that can be drawn.
+void BM_LevelScreen_SceneBuild(benchmark::State& state) {
+    engine::Log::setEnabled(false);
+    if (!Service::IsInstantiated()) Service::CreateInstance("en");
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            engine::HeadlessApp app({kW, kH});
+            auto& scenes = engine::SceneManager::instance();
+            scenes.clearBuildList();
+            scenes.addToBuildList(LevelPlayerScene::NAME, buildLevelPlayerScene);
+            registerDecorativeScenes();
+            GameState& gs = PersistenceManager::instance().getGameState();
+            gs.currentPlayLevel = 23;
+            gs.tutorialGameRoadsSeen = gs.tutorialGamePipesSeen = gs.tutorialGameNeonSeen = true;
+            state.ResumeTiming();
+            app.start();
+            app.step();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LevelScreen_SceneBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LevelScreen_RoadsClosing(benchmark::State& state) {
     engine::HeadlessApp app({kW, kH});

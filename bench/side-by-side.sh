@@ -5,13 +5,13 @@
 # level with snow). Prints each figure's median for both and Ferlow's ratio to the peer.
 #
 #   bench/side-by-side.sh [ROUNDS]      (FERLOW=path/to/ferlow, default build/default/app/ferlow)
-# Needs: scripts/install-deps tools (xvfb, sgt-puzzles, x11-apps, imagemagick).
+# Needs: scripts/install-deps tools (xvfb, sgt-puzzles, x11-apps) and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds="${1:-5}"
 ferlow="${FERLOW:-build/default/app/ferlow}"
 net="$(command -v sgt-net || echo /usr/games/sgt-net)"
-for tool in Xvfb xwd xwininfo convert "$net" "$ferlow"; do
+for tool in Xvfb xwd xwininfo python3 "$net" "$ferlow"; do
   command -v "$tool" >/dev/null || { echo "side-by-side: $tool not found (scripts/install-deps tools; make)" >&2; exit 2; }
 done
 
@@ -25,13 +25,17 @@ export DISPLAY=":$(cat "$work/display")"
 
 now_ms() { date +%s%3N; }
 window_of() {  # the largest top-level window called "$1"
-  xwininfo -root -tree 2>/dev/null | awk -v n="\"$1\"" '$2 == n {print $1, $(NF-1)}' |
+  xwininfo -root -tree 2>/dev/null | awk -v n="\"$1\":" '$2 == n {print $1, $(NF-1)}' |
     awk '{split($2, s, "[x+]"); print s[1] * s[2], $1}' | sort -n | tail -1 | cut -d' ' -f2
 }
-painted() {  # a window whose picture has more than a handful of colours
-  local colours
-  colours=$(xwd -silent -id "$1" 2>/dev/null | convert xwd:- -format %k info: 2>/dev/null || echo 0)
-  [ "${colours:-0}" -gt 16 ]
+painted() {  # a window whose picture has more than a handful of colours (xwd: header, then pixels)
+  xwd -silent -id "$1" 2>/dev/null | python3 -c '
+import struct, sys
+d = sys.stdin.buffer.read()
+if len(d) < 100: sys.exit(1)
+header = struct.unpack(">25I", d[:100])
+pixels = d[header[0] + header[19] * 12:]
+sys.exit(0 if len({pixels[i:i + 4] for i in range(0, len(pixels) - 3, 4 * 97)}) > 16 else 1)'
 }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
