@@ -1,10 +1,13 @@
 #include "engine/sdl/SdlMixer.hpp"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/audio/AudioClip.hpp"
@@ -51,6 +54,33 @@ private:
     SdlMixer* owner_;
 };
 
+namespace {
+// Without a sound card ALSA writes a dozen lines of its own to stderr while SDL looks for a
+// device; the player gets our one warning instead (shown at --log-level warning). Only the
+// device search is muted, on the main thread at start, before any script thread runs.
+class StderrHeld {
+public:
+    StderrHeld() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~StderrHeld() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    StderrHeld(const StderrHeld&) = delete;
+    StderrHeld& operator=(const StderrHeld&) = delete;
+
+private:
+    int saved_ = -1;
+};
+}  // namespace
+
 bool SdlMixer::install(const std::string& driver) {
     std::string error;
     auto mixer = open(error, driver);
@@ -68,14 +98,17 @@ std::unique_ptr<SdlMixer> SdlMixer::open(std::string& error, const std::string& 
         return nullptr;
     }
     if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("no audio: ") + SDL_GetError();
-        return nullptr;
-    }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        error = std::string("the audio device does not open: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+    {
+        StderrHeld held;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = std::string("no audio: ") + SDL_GetError();
+            return nullptr;
+        }
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            error = std::string("the audio device does not open: ") + Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::warningf("SDL_mixer has no Ogg Vorbis decoder: {}", Mix_GetError());
