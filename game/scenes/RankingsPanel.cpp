@@ -176,10 +176,12 @@ PopUp_Rankings_Controller& buildRankingsPanel(engine::SceneObject& parent, engin
     controller.rankingScrollView = engine::Ref<engine::RecyclingListView>(&list);
 
     engine::Ref<PopUp_Rankings_Controller> self(&controller);
-    UiKit::textButton("Back", &panel, {0.5f, 0.0f}, {0, 50}, {560, 140}, UiKit::Orange, "button_back")
-        .onClick.add([self] {
-            if (self) self->OnBackButtonPressed();
-        });
+    engine::Button& back =
+        UiKit::textButton("Back", &panel, {0.5f, 0.0f}, {0, 50}, {560, 140}, UiKit::Orange, "button_back");
+    back.cancel = true;  // Escape closes the panel
+    back.onClick.add([self] {
+        if (self) self->OnBackButtonPressed();
+    });
     panel.setActive(false);
     return controller;
 }

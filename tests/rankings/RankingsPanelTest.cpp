@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/device/Device.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RecyclingListView.hpp"
 #include "engine/ui/Text.hpp"
@@ -150,9 +151,18 @@ TEST_F(RankingsPanelTest, AnUnregisteredDeviceTheServiceKnowsIsRankedButStaysUnr
     answerRankings(ranking(5, 1, 300));
     EXPECT_EQ(ownRow(), "2 Bob 300");
 
-    // The next opening asks the service again.
-    world->tap("Menu Canvas/Rankings Panel/Back");
+    // Escape closes the panel as its back button does.
+    engine::Input::queueKey(engine::Key::Escape, true);
+    app().step();
+    engine::Input::queueKey(engine::Key::Escape, false);
+    app().step();
     EXPECT_EQ(menu().closes, 1);
+    EXPECT_EQ(view(), "none");
+    menu().open();
+    world->tap("Menu Canvas/Rankings Panel/Back");
+    EXPECT_EQ(menu().closes, 2);
+
+    // The next opening asks the service again.
     menu().open();
     EXPECT_EQ(backend().ops().back(), "GetPlayer");
     EXPECT_EQ(view(), "loading");
