@@ -44,7 +44,7 @@ start_postgres() {
   bin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)"
   mkdir -p "$work/pg/sock"
   local as=()
-  if [ "$(id -u)" -eq 0 ]; then chown -R postgres "$work/pg"; as=(runuser -u postgres --); fi
+  if [ "$(id -u)" -eq 0 ]; then chmod 711 "$work"; chown -R postgres "$work/pg"; as=(runuser -u postgres --); fi
   "${as[@]}" "$bin/initdb" -D "$work/pg/data" -U postgres -A trust -E UTF8 --no-locale >"$work/pg/initdb.log"
   taskset -c "$server_cpus" "${as[@]}" "$bin/postgres" -D "$work/pg/data" -c listen_addresses= \
     -k "$work/pg/sock" -p 5432 -c max_connections=100 -c shared_buffers=256MB >"$work/pg/server.log" 2>&1 &

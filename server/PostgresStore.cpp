@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -17,6 +18,8 @@ namespace ferlow::rankings {
 namespace {
 
 constexpr const char* kChannel = "ferlow_ranking";
+constexpr std::chrono::milliseconds kAnnounceEvery{50};
+constexpr int64_t kAnnounceEveryMicros = 50000;
 
 int64_t nowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -88,17 +91,14 @@ std::vector<Prepared> statements() {
         {"top", fmt::format("SELECT device_id, nickname, score FROM players{} LIMIT $1", kRankOrder)},
         {"count", "SELECT count(*) FROM players"},
         {"upsert",
-         fmt::format("WITH up AS ("
-                     "INSERT INTO players (device_id, nickname, nickname_key, score, reached_at, updated_at)"
-                     " VALUES ($1, $2, $3, $4::integer, $5::bigint, $5::bigint)"
-                     " ON CONFLICT (device_id) DO UPDATE SET"
-                     " nickname = EXCLUDED.nickname, nickname_key = EXCLUDED.nickname_key,"
-                     " reached_at = CASE WHEN EXCLUDED.score > players.score THEN EXCLUDED.reached_at"
-                     " ELSE players.reached_at END,"
-                     " score = GREATEST(players.score, EXCLUDED.score), updated_at = EXCLUDED.updated_at"
-                     " RETURNING device_id, nickname, score)"
-                     " SELECT device_id, nickname, score, pg_notify('{}', '') FROM up",
-                     kChannel)},
+         "INSERT INTO players (device_id, nickname, nickname_key, score, reached_at, updated_at)"
+         " VALUES ($1, $2, $3, $4::integer, $5::bigint, $5::bigint)"
+         " ON CONFLICT (device_id) DO UPDATE SET"
+         " nickname = EXCLUDED.nickname, nickname_key = EXCLUDED.nickname_key,"
+         " reached_at = CASE WHEN EXCLUDED.score > players.score THEN EXCLUDED.reached_at"
+         " ELSE players.reached_at END,"
+         " score = GREATEST(players.score, EXCLUDED.score), updated_at = EXCLUDED.updated_at"
+         " RETURNING device_id, nickname, score"},
     };
 }
 
@@ -270,7 +270,23 @@ std::vector<UpdateOutcome> PostgresStore::apply(const std::vector<PlayerUpdate>&
         }
         outcomes.push_back(std::move(outcome));
     }
+    announce(lease.conn);
     return outcomes;
+}
+
+void PostgresStore::announce(PGconn* conn) {
+    // A NOTIFY inside each update's transaction would serialise every commit on the server's
+    // notification queue (and with it the log flushes that concurrent commits share), so changes
+    // are announced on their own, at most every kAnnounceEvery: the first at once, the last of a
+    // burst by waitForChange() when the interval is over.
+    int64_t now = nowMicros();
+    if (now - lastAnnounce_.load() < kAnnounceEveryMicros) {
+        announcePending_ = true;
+        return;
+    }
+    lastAnnounce_ = now;
+    announcePending_ = false;
+    exec(conn, fmt::format("NOTIFY {}", kChannel));
 }
 
 bool PostgresStore::waitForChange(std::chrono::milliseconds timeout) {
@@ -289,9 +305,11 @@ bool PostgresStore::waitForChange(std::chrono::milliseconds timeout) {
         // Whatever happened while the line was down is unknown: read the ranking again.
         return true;
     }
+    if (announcePending_) timeout = std::min(timeout, kAnnounceEvery);
     pollfd fds[2] = {{PQsocket(listener_), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-    if (::poll(fds, 2, static_cast<int>(timeout.count())) <= 0) return false;
-    if (fds[1].revents) return false;
+    int ready = ::poll(fds, 2, static_cast<int>(timeout.count()));
+    if (announcePending_ && nowMicros() - lastAnnounce_.load() >= kAnnounceEveryMicros) announce(listener_);
+    if (ready <= 0 || fds[1].revents) return false;
     PQconsumeInput(listener_);
     return drain();
 }

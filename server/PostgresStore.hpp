@@ -1,10 +1,11 @@
 #pragma once
 // The ranking in PostgreSQL, for several service processes behind one load balancer: each update
 // is one statement committed on its own (PostgreSQL groups the log flushes of concurrent commits),
-// a unique index keeps nicknames apart across processes, and every change is announced with
-// NOTIFY so each process refreshes its ranking at once.
+// a unique index keeps nicknames apart across processes, and changes are announced with NOTIFY
+// so each process refreshes its ranking within moments.
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -30,13 +31,14 @@ public:
     void interrupt() override;
 
 private:
-    static constexpr int kWriters = 8;
+    static constexpr int kWriters = 16;
     static constexpr int kConnections = kWriters + 8;
 
     struct Lease;
     Lease connection();
     PGconn* connect();
     void migrate(PGconn* conn);
+    void announce(PGconn* conn);
 
     std::string url_;
     std::mutex poolMutex_;
@@ -47,6 +49,9 @@ private:
     std::mutex listenMutex_;  // the listening connection belongs to waitForChange()
     PGconn* listener_ = nullptr;
     int wakePipe_[2] = {-1, -1};
+
+    std::atomic<int64_t> lastAnnounce_{0};  // microseconds since the epoch
+    std::atomic<bool> announcePending_{false};
 };
 
 }  // namespace ferlow::rankings
