@@ -230,6 +230,29 @@ TEST_P(ServiceTest, ARestartKeepsTheRanking) {
     EXPECT_EQ(game.updatePlayer({"dev-c", "bea", 1}), "failed This nickname is already taken");
 }
 
+// Two service processes behind one load balancer, sharing one PostgreSQL database.
+TEST(SharedDatabase, ServicesOnOnePostgresDatabaseSeeEachOthersChanges) {
+    TestDatabase db(Database::Postgres);
+    ASSERT_TRUE(db.error().empty()) << db.error();
+    LiveService a(db.url()), b(db.url());
+    ASSERT_TRUE(a.ok() && b.ok()) << a.error() << b.error();
+    auto clientA = a.rawClient(), clientB = b.rawClient();
+    ASSERT_EQ(clientA->Post("/api/UpdatePlayer", updateBody("dev-a", "Ann", 300), "application/json")->status,
+              200);
+    // The other process hears of it and refreshes its ranking (bounded wait, no timing asserted).
+    const std::string expected =
+        R"({"Status":200,"Message":"OK","Players":[{"DeviceId":"dev-a","Nickname":"Ann","Score":300}]})";
+    std::string seen;
+    for (int i = 0; i < 200 && seen != expected; ++i) {
+        seen = clientB->Get("/api/GetRankings")->body;
+        if (seen != expected) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_NE(clientB->Post("/api/UpdatePlayer", updateBody("dev-b", "ANN", 10), "application/json")
+                  ->body.find("This nickname is already taken"),
+              std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ServiceTest, ::testing::Values(Database::Sqlite, Database::Postgres),
                          [](const auto& info) {
                              return info.param == Database::Sqlite ? "SQLite" : "PostgreSQL";
