@@ -74,9 +74,19 @@ PixelRect UiPainter::toPixelRect(const Rect& r) const {
 void Canvas::onEnable() { registry().push_back(this); }
 void Canvas::onDisable() { std::erase(registry(), this); }
 
+namespace {
+// By sorting order, canvases of one order as they were enabled. An insertion sort: stable
+// without the buffer std::stable_sort allocates, and quick for the few canvases there are.
+void sortByOrder(std::vector<Canvas*>& canvases) {
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && canvases[j - 1]->sortingOrder > canvases[j]->sortingOrder; --j)
+            std::swap(canvases[j - 1], canvases[j]);
+}
+}  // namespace
+
 std::vector<Canvas*> Canvas::all() {
     auto out = registry();
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    sortByOrder(out);
     return out;
 }
 
@@ -125,7 +135,11 @@ void Canvas::paint(DrawList& out, int width, int height) const {
 }
 
 void Canvas::paintAll(DrawList& out, int width, int height) {
-    for (Canvas* c : all()) c->paint(out, width, height);
+    // Kept between frames: painting allocates no list of its own.
+    static std::vector<Canvas*> order;
+    order.assign(registry().begin(), registry().end());
+    sortByOrder(order);
+    for (Canvas* c : order) c->paint(out, width, height);
     FocusRing::paint(out, width, height);
 }
 

@@ -1,7 +1,6 @@
 #include "engine/ui/Text.hpp"
 
 #include <cmath>
-#include <fmt/format.h>
 
 #include "engine/render/Font.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -13,10 +12,13 @@ std::vector<TextSpan> Text::spans() const {
 }
 
 const TextLayoutResult& Text::layoutFor(const Rect& rect, float k) const {
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", text, fontSize, bold, italic,
-                                  static_cast<int>(alignment), wrap, lineSpacing, rightToLeft, rect.width,
-                                  rect.height, k, Fonts::hasRealMetrics());
-    if (key != cacheKey_) {
+    const bool realMetrics = Fonts::hasRealMetrics();
+    const LayoutKey& c = cacheKey_;
+    const bool same = cached_ && c.text == text && c.fontSize == fontSize && c.bold == bold && c.italic == italic &&
+                      c.alignment == alignment && c.wrap == wrap && c.lineSpacing == lineSpacing &&
+                      c.rightToLeft == rightToLeft && c.width == rect.width && c.height == rect.height &&
+                      c.pixelsPerUnit == k && c.realMetrics == realMetrics;
+    if (!same) {
         TextLayoutOptions o;
         o.boxWidth = rect.width;
         o.boxHeight = rect.height;
@@ -26,7 +28,9 @@ const TextLayoutResult& Text::layoutFor(const Rect& rect, float k) const {
         o.rightToLeft = rightToLeft;
         o.pixelsPerUnit = k;
         cache_ = TextLayout::layout(spans(), o);
-        cacheKey_ = std::move(key);
+        cacheKey_ = {text, fontSize, bold, italic, alignment, wrap, lineSpacing, rightToLeft,
+                     rect.width, rect.height, k, realMetrics};
+        cached_ = true;
     }
     return cache_;
 }

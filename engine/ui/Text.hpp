@@ -31,8 +31,23 @@ protected:
     virtual std::vector<TextSpan> spans() const;
 
 private:
+    // What the cached layout was made from; compared field by field on every paint, so that an
+    // unchanged label costs no allocation.
+    struct LayoutKey {
+        std::string text;
+        float fontSize = 0.0f;
+        bool bold = false, italic = false;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool wrap = true;
+        float lineSpacing = 0.0f;
+        bool rightToLeft = false;
+        float width = 0.0f, height = 0.0f, pixelsPerUnit = 0.0f;
+        bool realMetrics = false;
+        bool operator==(const LayoutKey&) const = default;
+    };
     mutable TextLayoutResult cache_;
-    mutable std::string cacheKey_;
+    mutable LayoutKey cacheKey_;
+    mutable bool cached_ = false;
 };
 
 }  // namespace engine
