@@ -14,8 +14,17 @@ namespace ferlow {
 
 namespace {
 
-// Plays the confirmation, then restarts; without a stage or a script it restarts at once.
-void confirmThenRestart(engine::SceneObject* stage, const std::string& script) {
+// The restart waits a moment for the dialogue's thread to end: loading the splash unloads the
+// stage, and a script still on its way out would be cut off. Two seconds at most: the
+// player is never kept waiting on it for long.
+engine::Task restartWhenTheStageIsFree(engine::Ref<DramaticDialogueSystem> host) {
+    for (int step = 0; step < 40 && host && host->isScriptRunning(); ++step) co_await engine::wait(0.05);
+    HiddenFullUnlockAction::autoTerminate();
+}
+
+// Plays the confirmation on the stage, then restarts; without a stage or a script it restarts
+// at once.
+void confirmThenRestart(engine::Component& action, engine::SceneObject* stage, const std::string& script) {
     auto* host = stage ? stage->component<DramaticDialogueSystem>() : nullptr;
     auto text = engine::Resources::loadText(script);
     if (!host || !text || text->empty()) {
@@ -24,8 +33,14 @@ void confirmThenRestart(engine::SceneObject* stage, const std::string& script) {
         return;
     }
     stage->setActive(true);
+    engine::Ref<engine::Component> self(&action);
+    engine::Ref<DramaticDialogueSystem> hostRef(host);
     host->RunScript(
-        *text, [] { HiddenFullUnlockAction::autoTerminate(); }, script);
+        *text,
+        [self, hostRef] {
+            if (self) self->startTask(restartWhenTheStageIsFree(hostRef));
+        },
+        script);
 }
 
 // Entry i of a list goes to the level make(world, i); entries past the world's levels are ignored.
@@ -58,12 +73,12 @@ void HiddenFullUnlockAction::start() {
     storeStars(state, bonusBiometanoStars, bonusEfficienzaStars, LevelId::BonusLevelsPerWorld,
                &LevelId::bonus);
     pm.Synchronize();
-    confirmThenRestart(dramaticDialogueController.get(), cheatScript);
+    confirmThenRestart(*this, dramaticDialogueController.get(), cheatScript);
 }
 
 void HiddenResetterAction::start() {
     PersistenceManager::instance().ResetGameState();
-    confirmThenRestart(dramaticDialogueController.get(), cheatScript);
+    confirmThenRestart(*this, dramaticDialogueController.get(), cheatScript);
 }
 
 }  // namespace ferlow

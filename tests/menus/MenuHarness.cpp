@@ -43,6 +43,16 @@ public:
     }
 };
 
+// The dialogue host of the loaded scenes, shown or hidden.
+DramaticDialogueSystem* stageHost() {
+    DramaticDialogueSystem* host = nullptr;
+    engine::SceneManager::instance().forEachRoot([&](engine::SceneObject& root) {
+        if (!host && root.name() == DialogueStage::ObjectName)
+            host = root.component<DramaticDialogueSystem>();
+    });
+    return host;
+}
+
 }  // namespace
 
 MenuHarness::MenuHarness(std::function<void(GameState&)> prepare, const std::string& language) {
@@ -62,6 +72,14 @@ MenuHarness::MenuHarness(std::function<void(GameState&)> prepare, const std::str
 }
 
 MenuHarness::~MenuHarness() {
+    // A dialogue thread still on its way out would be cut off by the tear-down.
+    app_->runUntil(
+        [] {
+            std::this_thread::sleep_for(1ms);
+            auto* host = stageHost();
+            return !host || !host->isScriptRunning();
+        },
+        2000);
     app_.reset();
     engine::SceneManager::instance().clearBuildList();
 }
@@ -76,7 +94,13 @@ bool MenuHarness::sceneIs(const std::string& name) const {
 }
 
 bool MenuHarness::runUntilScene(const std::string& name, int maxFrames) {
-    return app_->runUntil([&] { return sceneIs(name); }, maxFrames);
+    // Real time between frames too: a scene change may wait for a dialogue thread.
+    return app_->runUntil(
+        [&] {
+            std::this_thread::sleep_for(2ms);
+            return sceneIs(name);
+        },
+        maxFrames);
 }
 
 bool MenuHarness::tap(const std::string& path) {

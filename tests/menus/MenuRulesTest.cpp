@@ -259,6 +259,7 @@ TEST(MainMenu, TheFirstWorldIsIntroducedOnlyAfterItsFirstLevel) {
     menu().onOpenLevels(1);  // the second world's introduction comes on its first opening
     EXPECT_TRUE(h.state().tutorialWorld1Seen);
     EXPECT_TRUE(has(designEvents(h), "tutorial:start:world:efficienza"));
+    EXPECT_TRUE(h.finishDialogues());
 }
 
 // --- level map ------------------------------------------------------------------------------
@@ -481,7 +482,7 @@ TEST(HiddenGestures, TheMenusResetSequenceErasesProgressAndRestartsFromTheSplash
     h.app().step(2);
     EXPECT_TRUE(h.state().levelStars.empty());
     ASSERT_TRUE(h.finishDialogues());
-    EXPECT_TRUE(h.runUntilScene("0_Splash", 120));
+    EXPECT_TRUE(h.runUntilScene("0_Splash", 300));
     EXPECT_FALSE(h.state().tutorialWelcomeSeen);
 }
 
@@ -498,5 +499,5 @@ TEST(HiddenGestures, TheUnlockSequenceGivesEveryLevelThreeStars) {
     }
     EXPECT_TRUE(h.state().tutorialGameNeonSeen);
     ASSERT_TRUE(h.finishDialogues());
-    EXPECT_TRUE(h.runUntilScene("0_Splash", 120));
+    EXPECT_TRUE(h.runUntilScene("0_Splash", 300));
 }
