@@ -10,6 +10,7 @@
 #include "app/AssetFolder.hpp"
 #include "app/CommandLine.hpp"
 #include "app/Gallery.hpp"
+#include "app/Identity.hpp"
 #include "app/InputScript.hpp"
 #include "app/LevelEntry.hpp"
 #include "engine/core/Application.hpp"
@@ -42,8 +43,6 @@ void applySettings(const ferlow::CommandLine& cl) {
         for (int a : cl.answers) list += (list.empty() ? "" : ",") + std::to_string(a);
         Settings::set("answers", list);
     }
-    if (cl.level) Settings::set("level", std::to_string(*cl.level));
-    if (cl.autoplay) Settings::set("autoplay", "true");
 }
 
 // An autoplayed level must never change the player's save: without --data-dir it plays in a
@@ -69,6 +68,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    ferlow::useFerlowIdentity();
     std::vector<std::string> args(argv + 1, argv + argc);
     ferlow::CommandLine cl;
     if (auto error = ferlow::CommandLine::parse(args, cl)) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/AppIdentity.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Screen.hpp"
@@ -29,10 +30,11 @@ void resetWorld() {
 }
 
 std::filesystem::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "ferlow";
+    const std::string& folder = appIdentity().folder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / folder;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "ferlow";
-    return std::filesystem::temp_directory_path() / "ferlow";
+        return std::filesystem::path(home) / ".local" / "share" / folder;
+    return std::filesystem::temp_directory_path() / folder;
 }
 }  // namespace
 

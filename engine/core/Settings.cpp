@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AppIdentity.hpp"
 #include "engine/core/FileRead.hpp"
 #include "engine/core/Log.hpp"
 
@@ -51,9 +52,9 @@ void Settings::load(const std::filesystem::path& assetSettings, const std::files
 
 std::filesystem::path Settings::userConfigPath() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "ferlow" / "settings.json";
+        return std::filesystem::path(xdg) / appIdentity().folder / "settings.json";
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".config" / "ferlow" / "settings.json";
+        return std::filesystem::path(home) / ".config" / appIdentity().folder / "settings.json";
     return {};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Flat string settings: assets/settings.json, then the user's config file
-// ($XDG_CONFIG_HOME/ferlow/settings.json), then values set from the command line.
+// ($XDG_CONFIG_HOME/<the program's folder>/settings.json), then values set from the command line.
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AppIdentity.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/FrameRenderer.hpp"
@@ -79,7 +80,7 @@ bool SdlPlatform::open(std::string& error) {
     // Frames are drawn into the renderer's multisampled target, so the window needs neither.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    window_ = SdlWindowPlacement::create("Ferlow", SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI,
+    window_ = SdlWindowPlacement::create(appIdentity().title.c_str(), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI,
                                          rememberPlacement);
     if (!window_) {
         error = std::string("Window not created: ") + SDL_GetError();

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop back end: an SDL window titled "Ferlow" (resizable, placed by SdlWindowPlacement,
+// The desktop back end: an SDL window titled as the program says (AppIdentity; resizable, placed by SdlWindowPlacement,
 // high-DPI aware, F11 toggles full screen) with an OpenGL ES 3 context in which the engine's
 // renderer draws every camera and the canvas at the drawable's real size; it maps SDL events
 // into engine::Input and keeps a steady 60 frames per second with vsync or, failing that, by

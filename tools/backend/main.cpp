@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Identity.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -78,6 +79,7 @@ ferlow::Player savedOrFreshPlayer() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ferlow::useFerlowIdentity();  // the game's own data folder
     Options o;
     std::vector<std::string> args(argv + 1, argv + argc);
     size_t i = 0;
