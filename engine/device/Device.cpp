@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/AppIdentity.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Settings.hpp"
@@ -68,7 +69,7 @@ std::string lower(std::string_view s) {
 
 std::string Device::uniqueIdentifier() {
     if (gIdOverride) return *gIdOverride;
-    std::string input = Settings::get("deviceIdKey", "Ferlow") + ":" + machineId();
+    std::string input = Settings::get("deviceIdKey", appIdentity().title) + ":" + machineId();
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(input.data()), input.size(), digest);
     static const char* hex = "0123456789abcdef";

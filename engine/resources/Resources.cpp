@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/AppIdentity.hpp"
 #include "engine/core/FileRead.hpp"
 #include "engine/core/Log.hpp"
 
@@ -37,7 +38,7 @@ std::optional<std::string> readAsset(const std::filesystem::path& file) {
 std::filesystem::path Resources::rootBeside(const std::filesystem::path& executable) {
     std::error_code ec;
     for (std::filesystem::path dir = executable.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        std::filesystem::path candidate = dir / "share" / "ferlow";
+        std::filesystem::path candidate = dir / "share" / appIdentity().folder;
         if (std::filesystem::is_directory(candidate, ec)) return candidate;
         if (dir == dir.parent_path()) break;
     }
