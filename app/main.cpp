@@ -10,7 +10,6 @@
 #include "app/AssetFolder.hpp"
 #include "app/CommandLine.hpp"
 #include "app/Gallery.hpp"
-#include "app/Identity.hpp"
 #include "app/InputScript.hpp"
 #include "app/LevelEntry.hpp"
 #include "engine/core/Application.hpp"
@@ -68,7 +67,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    ferlow::useFerlowIdentity();
     std::vector<std::string> args(argv + 1, argv + argc);
     ferlow::CommandLine cl;
     if (auto error = ferlow::CommandLine::parse(args, cl)) {

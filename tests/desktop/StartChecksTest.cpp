@@ -8,7 +8,6 @@
 
 #include "app/AssetFolder.hpp"
 #include "app/CommandLine.hpp"
-#include "app/Identity.hpp"
 #include "engine/resources/Resources.hpp"
 
 namespace {
@@ -32,7 +31,6 @@ protected:
 
 TEST_F(TempTree, AssetsAreFoundInTheNearestShareFerlowAboveTheProgram) {
     // Installed: <prefix>/games/ferlow reads <prefix>/share/ferlow.
-    ferlow::useFerlowIdentity();
     touch("usr/games/ferlow");
     fs::create_directories(root / "usr/share/ferlow");
     EXPECT_EQ(engine::Resources::rootBeside(root / "usr/games/ferlow"), root / "usr/share/ferlow");

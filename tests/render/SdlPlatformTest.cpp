@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 
-#include "app/Identity.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/sdl/SdlPlatform.hpp"
 
@@ -16,7 +15,6 @@ class SdlPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ferlow::useFerlowIdentity();  // as the program does first thing
         engine::Input::reset();
         std::string error;
         ASSERT_TRUE(platform.open(error)) << error;

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Identity.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -79,7 +78,6 @@ ferlow::Player savedOrFreshPlayer() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ferlow::useFerlowIdentity();  // the game's own data folder
     Options o;
     std::vector<std::string> args(argv + 1, argv + argc);
     size_t i = 0;
