@@ -13,7 +13,8 @@
 namespace ferlow::rankings {
 
 struct ServerSettings {
-    std::string host = "localhost";
+    // An address, not "localhost", which may name only ::1 on one machine and 127.0.0.1 on another.
+    std::string host = "127.0.0.1";
     int port = 44338;  // 0: any free port
     std::string certFile, keyFile;
     int threads = 64;

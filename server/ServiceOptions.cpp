@@ -11,7 +11,7 @@ const char* const kUsage = R"(Usage: ferlow-rankings [options]
 
 The Ferlow rankings service: the online ranking's HTTPS API for the game.
 
-  --listen ADDR:PORT    where to answer (default localhost:44338; [::]:443 for every address)
+  --listen ADDR:PORT    where to answer (default 127.0.0.1:44338; [::]:443 for every address)
   --db URL              sqlite:PATH (default: rankings.sqlite3 in the state folder) or
                         postgresql://user@host/db (libpq's URL form, shared by several processes)
   --cert FILE           the certificate chain (PEM); default cert.pem in the state folder
