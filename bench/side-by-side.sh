@@ -40,15 +40,17 @@ sys.exit(0 if len({pixels[i:i + 4] for i in range(0, len(pixels) - 3, 4 * 97)}) 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 
-# run NAME TITLE SETTLE COMMAND...: prints "first_paint_ms rss_kb cpu_percent"
+# run NAME TITLE SETTLE COMMAND...: prints "first_paint_ms rss_kb cpu_percent" (first paint
+# only for the title screen and the peer: a level's first picture is its loader)
 run() {
-  local title="$2" settle="$3"
+  local name="$1" title="$2" settle="$3"
   shift 3
-  local t0 pid win="" paint=-1
+  local t0 pid win="" paint=-1 tries=400
+  [ "$name" = net ] || [ "$name" = title ] || tries=0
   t0=$(now_ms)
   "$@" >/dev/null 2>&1 &
   pid=$!
-  for _ in $(seq 2000); do
+  for _ in $(seq "$tries"); do
     [ -z "$win" ] && win=$(window_of "$title")
     if [ -n "$win" ] && painted "$win"; then paint=$(( $(now_ms) - t0 )); break; fi
     sleep 0.005

@@ -719,10 +719,18 @@ void GlRenderer::draw(const Frame& frame, unsigned target) {
     glDisable(GL_SCISSOR_TEST);
     drawUi(frame.ui);
     glBindVertexArray(0);
+    // Resolving a multisampled picture needs the same format on both sides, which a window's
+    // framebuffer need not have: resolve into our own picture, then copy that to the window.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
+    if (target != resolveFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     evict();
 }
