@@ -31,6 +31,7 @@ engine::RectTransform& MenuArt::card(engine::SceneObject& parent, const std::str
 engine::Button& MenuArt::closeButton(engine::SceneObject& parent, std::function<void()> onClick) {
     engine::Button& b = UiKit::iconButton("Close", &parent, {1.0f, 1.0f}, {-80, -90}, {120, 120}, UiKit::Red,
                                           "UI/Menu/icon_close");
+    b.cancel = true;  // Escape closes the popup
     b.onClick.add(std::move(onClick));
     return b;
 }

@@ -38,11 +38,12 @@ Popup_intro& introPopup(engine::SceneObject& canvas) {
         .onClick.add([self] {
             if (self) self->openSite();
         });
-    UiKit::textButton("Close", &card.object(), {0.5f, 0.0f}, {0, 130}, {520, 130}, UiKit::Green,
-                      "button_continue")
-        .onClick.add([self] {
-            if (self) self->autoDisable();
-        });
+    engine::Button& close = UiKit::textButton("Close", &card.object(), {0.5f, 0.0f}, {0, 130}, {520, 130},
+                                              UiKit::Green, "button_continue");
+    close.cancel = true;  // Escape closes the introduction too
+    close.onClick.add([self] {
+        if (self) self->autoDisable();
+    });
     root.object().setActive(false);
     return intro;
 }
