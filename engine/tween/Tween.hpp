@@ -3,6 +3,8 @@
 //
 //   Tween::moveTo(obj, target, 0.5f).setEase("linear").onComplete([] { ... });
 //   co_await Tween::moveBy(obj, {0, 1, 0}, 2.0f);  // in a frame task: on once it has run
+// A tween set up with callbacks is made first and awaited after (`auto& t = ...; co_await t;`):
+// GCC 12 destroys the temporaries of a co_await expression twice, a captured Ref among them.
 //
 // A tween starts in the frame it is created (its first step delivers the start value), runs in
 // scaled game time unless told otherwise, and ends silently if its object is destroyed. The
