@@ -1,9 +1,11 @@
 #include "game/rankings/AzureService.hpp"
 
+#include <chrono>
 #include <utility>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Settings.hpp"
+#include "engine/core/Time.hpp"
 #include "wire/BackendRecords.hpp"
 
 namespace ferlow {
@@ -50,9 +52,17 @@ template <class Record, class Adapt>
 engine::Task request(std::shared_ptr<HttpClient> client, HttpRequest req, std::string logName,
                      BackendService::Failed failed, Adapt adapt) {
     ExchangeGuard guard{client, client->send(std::move(req))};
+    // Game time never runs ahead of the clock while the service answers: a headless run steps
+    // frames far faster than real time, and a reply that takes a real second would otherwise
+    // land minutes of game time later, past every limit the screens wait with.
+    const double sentAt = engine::Time::unscaledTime();
+    const auto sentClock = std::chrono::steady_clock::now();
     while (!guard.exchange->done()) {
         client->poll();
         if (guard.exchange->done()) break;
+        std::chrono::duration<double> real = std::chrono::steady_clock::now() - sentClock;
+        double ahead = (engine::Time::unscaledTime() - sentAt) - real.count();
+        if (ahead > 0) client->waitForActivity(static_cast<int>(ahead * 1000.0) + 1);
         co_await engine::nextFrame();
     }
     const HttpResponse& response = guard.exchange->response();
