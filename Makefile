@@ -4,7 +4,7 @@ ARGS ?=
 # Extra configure flags; CI passes -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: run serve test deps test-deps tool-deps build test-asan test-tsan bench fuzz fuzz-campaign format clean
+.PHONY: run serve test deps format-check test-deps tool-deps build test-asan test-tsan bench fuzz fuzz-campaign format clean
 
 # What running the game needs; `make test` and the tools install the rest (scripts/deps/).
 # The game plays against our own rankings service on localhost, stopped when the game ends.
@@ -61,6 +61,9 @@ fuzz-campaign: fuzz
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
+
+format-check: test-deps
+	git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build

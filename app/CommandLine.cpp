@@ -16,7 +16,6 @@ bool toLong(const std::string& s, long& out) {
 
 }  // namespace
 
-
 std::string CommandLine::usage() {
     return R"(Usage: ferlow [OPTION]...
 Ferlow, the puzzle game of roads, pipes and neon.
@@ -60,14 +59,16 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             out.headless = true;
         } else if (a == "--frames") {
             if (auto e = value(v)) return e;
-            if (!toLong(v, out.frames) || out.frames < 0) return "--frames needs a whole number of frames, not '" + v + "'";
+            if (!toLong(v, out.frames) || out.frames < 0)
+                return "--frames needs a whole number of frames, not '" + v + "'";
         } else if (a == "--screenshot") {
             if (auto e = value(out.screenshot)) return e;
         } else if (a == "--level") {
             if (auto e = value(v)) return e;
             long n = 0;
             // The range check comes before the narrowing, so 2^32 does not read as level 0.
-            if (!toLong(v, n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max() || !LevelId::fromNumber(static_cast<int>(n)))
+            if (!toLong(v, n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max() ||
+                !LevelId::fromNumber(static_cast<int>(n)))
                 return "--level takes 0-23, 100, 101, 200 or 201, not '" + v + "'";
             out.level = static_cast<int>(n);
         } else if (a == "--autoplay") {
@@ -81,9 +82,11 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             size_t start = 0;
             while (start <= v.size()) {
                 size_t comma = v.find(',', start);
-                std::string part = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                std::string part =
+                    v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 long n = 0;
-                if (!toLong(part, n) || n < 1 || n > 4) return "--answers takes numbers 1-4 separated by commas, not '" + v + "'";
+                if (!toLong(part, n) || n < 1 || n > 4)
+                    return "--answers takes numbers 1-4 separated by commas, not '" + v + "'";
                 out.answers.push_back(static_cast<int>(n));
                 if (comma == std::string::npos) break;
                 start = comma + 1;
@@ -101,7 +104,8 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
                 return "--log-level takes info, warning, error or off, not '" + out.logLevel + "'";
         } else if (a == "--backend") {
             if (auto e = value(out.backend)) return e;
-            if (out.backend != "prod" && out.backend != "prep" && out.backend != "local" && out.backend != "offline")
+            if (out.backend != "prod" && out.backend != "prep" && out.backend != "local" &&
+                out.backend != "offline")
                 return "--backend takes prod, prep, local or offline, not '" + out.backend + "'";
         } else if (a == "--backend-url") {
             if (auto e = value(out.backendUrl)) return e;

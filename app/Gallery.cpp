@@ -63,8 +63,8 @@ Text& label(SceneObject* parent, const std::string& text, float size, TextAnchor
     return t;
 }
 
-RectTransform& panel(SceneObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                     Color color, float radius = 28) {
+RectTransform& panel(SceneObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
+                     glm::vec2 size, Color color, float radius = 28) {
     RectTransform& rt = RectTransform::create(name, parent);
     rt.place(anchor, pos, size);
     Image& img = rt.object().addComponent<Image>();
@@ -84,10 +84,12 @@ Toggle& toggle(SceneObject* parent, const std::string& text, glm::vec2 pos, bool
     RectTransform& rt = RectTransform::create("Toggle " + text, parent);
     rt.place({0, 1}, pos, {300, 96});
     Toggle& tg = rt.object().addComponent<Toggle>();
-    RectTransform& box = panel(&rt.object(), "Box", {0, 0.5f}, {0, 0}, {80, 80}, Color::rgb(0xe6d3b0), round ? 40 : 16);
+    RectTransform& box =
+        panel(&rt.object(), "Box", {0, 0.5f}, {0, 0}, {80, 80}, Color::rgb(0xe6d3b0), round ? 40 : 16);
     box.pivot = {0, 0.5f};
     tg.targetGraphic = Ref<Graphic>(box.object().component<Image>());
-    RectTransform& mark = panel(&box.object(), "Mark", {0.5f, 0.5f}, {0, 0}, {48, 48}, kGreen, round ? 24 : 10);
+    RectTransform& mark =
+        panel(&box.object(), "Mark", {0.5f, 0.5f}, {0, 0}, {48, 48}, kGreen, round ? 24 : 10);
     tg.graphic = Ref<Graphic>(mark.object().component<Image>());
     RectTransform& lab = RectTransform::create("Caption", &rt.object());
     lab.stretch({100, 0, 0, 0});
@@ -107,7 +109,9 @@ public:
     Ref<Image> background;
     void Reload(RecyclingListView& list, int rowIndex) override {
         RecyclingListRow::Reload(list, rowIndex);
-        if (caption) caption->text = fmt::format("{:>2}.  Player {}   <b>{}</b>", rowIndex + 1, rowIndex + 1, 5000 - rowIndex * 73);
+        if (caption)
+            caption->text = fmt::format("{:>2}.  Player {}   <b>{}</b>", rowIndex + 1, rowIndex + 1,
+                                        5000 - rowIndex * 73);
         if (background) background->color = rowIndex % 2 ? kCream : kSand;
     }
 };
@@ -135,7 +139,8 @@ void buildWorld() {
     sun.transform().setRotation(Transform::euler({55, -30, 0}));
 
     SceneObject& board = SceneObject::create("Board");
-    meshObject("Ground", &board, Mesh::roundedTile(5.6f, 0.3f, 5.6f, 0.35f), Color::rgb(0x7fb069), {0, -0.3f, 0})
+    meshObject("Ground", &board, Mesh::roundedTile(5.6f, 0.3f, 5.6f, 0.35f), Color::rgb(0x7fb069),
+               {0, -0.3f, 0})
         .component<MeshRenderer>()
         ->sortingOrder = -1;
     auto tile = Mesh::roundedTile(0.92f, 0.18f, 0.92f, 0.12f);
@@ -144,11 +149,14 @@ void buildWorld() {
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             bool road = (z == 2) || (x == 3 && z > 2);
-            Color c = road ? Color::rgb(0x5b5f66) : ((x + z) % 2 ? Color::rgb(0xc8a46e) : Color::rgb(0xb98f57));
+            Color c =
+                road ? Color::rgb(0x5b5f66) : ((x + z) % 2 ? Color::rgb(0xc8a46e) : Color::rgb(0xb98f57));
             glm::vec3 p((x - 2) * 1.0f, 0, (z - 2) * 1.0f);
             SceneObject& t = meshObject(fmt::format("Tile {},{}", x, z), &board, tile, c, p);
             t.addComponent<BoxCollider>(glm::vec3(0.92f, 0.18f, 0.92f));
-            if (road) meshObject("Lane", &t, lane, Color::rgb(0xf5f0e0), {0, 0.1f, 0}, {0, z == 2 ? 90.0f : 0.0f, 0});
+            if (road)
+                meshObject("Lane", &t, lane, Color::rgb(0xf5f0e0), {0, 0.1f, 0},
+                           {0, z == 2 ? 90.0f : 0.0f, 0});
         }
 
     // The car: body, cabin, wheels; it bobs gently (an animator clip).
@@ -159,8 +167,8 @@ void buildWorld() {
     meshObject("Cabin", &car, Mesh::box({0.36f, 0.14f, 0.34f}), Color::rgb(0xf2efe9), {0, 0.27f, -0.04f});
     auto wheel = Mesh::cylinder(0.09f, 0.06f, 12);
     for (int i = 0; i < 4; ++i)
-        meshObject("Wheel", &car, wheel, Color::rgb(0x2b2b2b), {i % 2 ? 0.22f : -0.22f, 0.06f, i < 2 ? 0.22f : -0.22f},
-                   {0, 0, 90});
+        meshObject("Wheel", &car, wheel, Color::rgb(0x2b2b2b),
+                   {i % 2 ? 0.22f : -0.22f, 0.06f, i < 2 ? 0.22f : -0.22f}, {0, 0, 90});
     Animator& anim = car.addComponent<Animator>();
     anim.addClip(AnimationClip::bob("Idle", 0.8f, 0.03f));
     anim.addTransition("Driving", true, "Idle");
@@ -171,8 +179,10 @@ void buildWorld() {
     for (int i = 0; i < 4; ++i) {
         glm::vec3 p(-2.0f + i * 1.0f, 0.35f, 2.0f);
         if (i == 3) continue;
-        meshObject("Trunk", &board, Mesh::cylinder(0.06f, 0.25f, 8), Color::rgb(0x7a5230), p + glm::vec3(0, -0.15f, 0));
-        meshObject("Tree", &board, Mesh::cone(0.3f, 0.7f, 10), Color::rgb(0x3f7d3a), p + glm::vec3(0, 0.25f, 0));
+        meshObject("Trunk", &board, Mesh::cylinder(0.06f, 0.25f, 8), Color::rgb(0x7a5230),
+                   p + glm::vec3(0, -0.15f, 0));
+        meshObject("Tree", &board, Mesh::cone(0.3f, 0.7f, 10), Color::rgb(0x3f7d3a),
+                   p + glm::vec3(0, 0.25f, 0));
     }
     meshObject("Digester", &board, Mesh::cylinder(0.45f, 0.6f, 20), Color::rgb(0x9aa7a0), {-2, 0.3f, -2});
     meshObject("Dome", &board, Mesh::sphere(0.45f, 8, 16), Color::rgb(0x5a9a3c), {-2, 0.6f, -2});
@@ -189,11 +199,13 @@ void buildWorld() {
     ps.spreadAngle = 15;
     ps.simulate(2.0f);
 
-    std::vector<glm::vec2> house = {{-0.35f, -0.3f}, {0.35f, -0.3f}, {0.35f, 0.1f}, {0.0f, 0.4f}, {-0.35f, 0.1f}};
+    std::vector<glm::vec2> house = {
+        {-0.35f, -0.3f}, {0.35f, -0.3f}, {0.35f, 0.1f}, {0.0f, 0.4f}, {-0.35f, 0.1f}};
     meshObject("House", &board, Mesh::extrudedPolygon(house, 0.5f), Color::rgb(0xe8c07a), {2.0f, 0.0f, -2.0f},
                {-90, 0, 0});
 
-    SceneObject& neon = meshObject("Neon", &board, Mesh::sphere(0.22f, 8, 12), Color::rgb(0x3a2f6b), {2, 0.45f, 1.0f});
+    SceneObject& neon =
+        meshObject("Neon", &board, Mesh::sphere(0.22f, 8, 12), Color::rgb(0x3a2f6b), {2, 0.45f, 1.0f});
     neon.component<MeshRenderer>()->emission = Color::rgb(0x8f7bff);
     neon.component<MeshRenderer>()->glow = 1.8f;
     SceneObject& sparkle = SceneObject::create("Sparkles", &neon);
@@ -229,7 +241,8 @@ void buildUi() {
     // Title bar.
     RectTransform& title = panel(root, "Title", {0.5f, 1}, {0, -16}, {1040, 110}, kBlue, 30);
     title.pivot = {0.5f, 1};
-    RichText& tt = RectTransform::create("Title Text", &title.object()).stretch().object().addComponent<RichText>();
+    RichText& tt =
+        RectTransform::create("Title Text", &title.object()).stretch().object().addComponent<RichText>();
     tt.text = "<b>Ferlow</b> engine gallery  <size=70%><color=#ffd27a>every widget</color></size>";
     tt.fontSize = 52;
     tt.color = Color::white();
@@ -241,8 +254,8 @@ void buildUi() {
     area.pivot = {0.5f, 0};
     SceneObject* a = &area.object();
 
-    label(&RectTransform::create("Buttons Header", a).place({0, 1}, {30, -20}, {500, 50}).object(), "Buttons", 38,
-          TextAnchor::MiddleLeft, kInk, true);
+    label(&RectTransform::create("Buttons Header", a).place({0, 1}, {30, -20}, {500, 50}).object(), "Buttons",
+          38, TextAnchor::MiddleLeft, kInk, true);
     button(a, "Play", {30, -80}, {300, 110}, kOrange);
     Button& pressed = button(a, "Pressed", {360, -80}, {300, 110}, kOrange);
     pressed.onPointerDown({});  // held down, to show the pressed look
@@ -251,8 +264,8 @@ void buildUi() {
     for (auto* b : {&pressed, &off}) b->object().component<RectTransform>()->pivot = {0, 1};
     a->findChild("Button Play")->component<RectTransform>()->pivot = {0, 1};
 
-    label(&RectTransform::create("Toggles Header", a).place({0, 1}, {30, -205}, {500, 50}).object(), "Toggles", 38,
-          TextAnchor::MiddleLeft, kInk, true);
+    label(&RectTransform::create("Toggles Header", a).place({0, 1}, {30, -205}, {500, 50}).object(),
+          "Toggles", 38, TextAnchor::MiddleLeft, kInk, true);
     ToggleGroup& group = a->addComponent<ToggleGroup>();
     const char* names[3] = {"Italiano", "English", "Français"};
     for (int i = 0; i < 3; ++i) {
@@ -327,8 +340,8 @@ void buildUi() {
         label(&card.object(), worlds[i], 46, TextAnchor::MiddleCenter, Color::white(), true);
     }
     for (int i = 0; i < 3; ++i) {
-        RectTransform& dot = panel(a, fmt::format("Page Button {}", i), {1, 0}, {-310 + i * 80.0f, 30}, {64, 64},
-                                   colors[i], 32);
+        RectTransform& dot = panel(a, fmt::format("Page Button {}", i), {1, 0}, {-310 + i * 80.0f, 30},
+                                   {64, 64}, colors[i], 32);
         dot.pivot = {0.5f, 0};
         Button& b = dot.object().addComponent<Button>();
         pages.pageButtons.push_back(Ref<Button>(&b));
@@ -339,8 +352,10 @@ void buildUi() {
     rich.place({0, 1}, {30, -595}, {980, 140});
     rich.pivot = {0, 1};
     RichText& rt = rich.object().addComponent<RichText>();
-    rt.text = "Rich text: <b>bold</b>, <i>italic</i>, <color=#2e7d32>green</color>, <color=#004c97>blue</color> and "
-              "<size=56>big</size> words that wrap onto the next line.";
+    rt.text =
+        "Rich text: <b>bold</b>, <i>italic</i>, <color=#2e7d32>green</color>, <color=#004c97>blue</color> "
+        "and "
+        "<size=56>big</size> words that wrap onto the next line.";
     rt.fontSize = 38;
     rt.color = kInk;
     rt.raycastTarget = false;

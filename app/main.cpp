@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     if (cl.autoplay && cl.dataDir.empty()) {
         throwaway = std::make_unique<ThrowawayDataDir>();
         if (throwaway->path().empty()) {
-            std::fprintf(stderr, "ferlow: no temporary data folder for --autoplay; name one with --data-dir DIR\n");
+            std::fprintf(stderr,
+                         "ferlow: no temporary data folder for --autoplay; name one with --data-dir DIR\n");
             return 1;
         }
         cl.dataDir = throwaway->path().string();
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
     applySettings(cl);
     if (!cl.caFile.empty()) {
         if (engine::FileRead ca = engine::readFile(cl.caFile); !ca.ok()) {
-            std::fprintf(stderr, "ferlow: cannot read the CA file '%s': %s\n", cl.caFile.c_str(), ca.reason.c_str());
+            std::fprintf(stderr, "ferlow: cannot read the CA file '%s': %s\n", cl.caFile.c_str(),
+                         ca.reason.c_str());
             return 1;
         }
     }

@@ -100,7 +100,8 @@ void BM_FrameAllocations_InPlayIdle(benchmark::State& state) {
             ++frames;
         }
         state.counters["update_allocs_per_frame"] = static_cast<double>(update) / static_cast<double>(frames);
-        state.counters["frame_build_allocs_per_frame"] = static_cast<double>(draw) / static_cast<double>(frames);
+        state.counters["frame_build_allocs_per_frame"] =
+            static_cast<double>(draw) / static_cast<double>(frames);
     }
     engine::SceneManager::instance().clearBuildList();
 }

@@ -36,7 +36,8 @@ const std::string& generatedCatalog() {
                    R"( per provare quanto tempo serve a leggere il catalogo.","variants":[]},)";
             out += R"({"language":"en","defaultValue":"Text number )" + n +
                    R"( to find out how long reading the catalogue takes.","variants":)" +
-                   (i % 10 == 0 ? R"([{"country":"us","value":"A variant for the United States."}])" : "[]") + "},";
+                   (i % 10 == 0 ? R"([{"country":"us","value":"A variant for the United States."}])" : "[]") +
+                   "},";
             out += R"({"language":"fr","defaultValue":"Texte numéro )" + n +
                    R"( pour mesurer le temps de lecture du catalogue.","variants":[]}]})";
         }

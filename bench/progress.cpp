@@ -13,7 +13,8 @@ namespace {
 
 ferlow::GameState fullRecord() {
     ferlow::GameState s;
-    s.tutorialWelcomeSeen = s.tutorialWorld0Seen = s.tutorialWorld1Seen = s.korvelInfoSeen = s.IsRegistered = true;
+    s.tutorialWelcomeSeen = s.tutorialWorld0Seen = s.tutorialWorld1Seen = s.korvelInfoSeen = s.IsRegistered =
+        true;
     for (ferlow::LevelId level : ferlow::LevelId::all()) s.setLevelStars(level.key(), 4);
     for (const auto& [key, stars] : s.levelStars) s.levelScores.set(key, 1000 + stars);
     s.Player = {"3f2a9c0d8e7b6a5f4e3d2c1b0a9f8e7d6c5b4a39", "Nickname42", 123456};

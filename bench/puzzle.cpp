@@ -14,8 +14,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
-#include "game/core/Board.hpp"
 #include "game/core/BlockPrefabs.hpp"
+#include "game/core/Board.hpp"
 #include "game/core/Connectors.hpp"
 #include "game/core/LevelFile.hpp"
 #include "game/core/LevelPlayer.hpp"
@@ -45,9 +45,12 @@ std::string cellToken(ElementType type, Mask open) {
 // One route through every cell: down the even columns, up the odd ones (n even).
 std::string windingLevel(int n) {
     const std::string v = cellToken(ElementType::STRAIGHT, UpBit | DownBit);
-    const std::string leftDown = cellToken(ElementType::CURVE, LeftBit | DownBit), upRight = cellToken(ElementType::CURVE, UpBit | RightBit);
-    const std::string leftUp = cellToken(ElementType::CURVE, LeftBit | UpBit), downRight = cellToken(ElementType::CURVE, DownBit | RightBit);
-    const std::string start = cellToken(ElementType::START, DownBit), end = cellToken(ElementType::END, DownBit);
+    const std::string leftDown = cellToken(ElementType::CURVE, LeftBit | DownBit),
+                      upRight = cellToken(ElementType::CURVE, UpBit | RightBit);
+    const std::string leftUp = cellToken(ElementType::CURVE, LeftBit | UpBit),
+                      downRight = cellToken(ElementType::CURVE, DownBit | RightBit);
+    const std::string start = cellToken(ElementType::START, DownBit),
+                      end = cellToken(ElementType::END, DownBit);
     std::string text = std::to_string(n) + "\n" + std::to_string(n) + "\n0\n";
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
@@ -82,7 +85,12 @@ void BM_LoadAndSolveWinding(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * n * n);
     st.SetComplexityN(static_cast<int64_t>(n) * n);
 }
-BENCHMARK(BM_LoadAndSolveWinding)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadAndSolveWinding)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 // The same split: only the walk, on a board already made.
 void BM_SolveWinding(benchmark::State& st) {
@@ -96,7 +104,12 @@ void BM_SolveWinding(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * n * n);
     st.SetComplexityN(static_cast<int64_t>(n) * n);
 }
-BENCHMARK(BM_SolveWinding)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_SolveWinding)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 // The game's own path on 10x10 and 100x100: blocks as scene objects, then LevelSolver.
 void BM_GameLoadAndSolveWinding(benchmark::State& st) {
@@ -144,7 +157,8 @@ void solveShipped(benchmark::State& st, const Shipped& level, bool solved) {
         return;
     }
     if (solved) {
-        const SearchResult found = SolutionSearch::shortest(Board::fromLevel(LevelFile::parse(level.text).level()));
+        const SearchResult found =
+            SolutionSearch::shortest(Board::fromLevel(LevelFile::parse(level.text).level()));
         for (const Move& m : found.moves) {
             auto& g = player.grid;
             auto blockAt = [&](const BoardPos& p) -> PipeBlock& {

@@ -91,7 +91,8 @@ void buildLevel() {
     // Two rings of decorations around the board.
     auto bush = Mesh::sphere(0.3f, 6, 10);
     auto tree = Mesh::cone(0.35f, 0.9f, 10);
-    auto house = Mesh::extrudedPolygon({{-0.35f, -0.3f}, {0.35f, -0.3f}, {0.35f, 0.1f}, {0, 0.4f}, {-0.35f, 0.1f}}, 0.5f);
+    auto house = Mesh::extrudedPolygon(
+        {{-0.35f, -0.3f}, {0.35f, -0.3f}, {0.35f, 0.1f}, {0, 0.4f}, {-0.35f, 0.1f}}, 0.5f);
     auto silo = Mesh::cylinder(0.3f, 0.8f, 14);
     for (int ring = 0; ring < 2; ++ring) {
         int r = 5 + ring;
@@ -114,7 +115,8 @@ void buildLevel() {
     text(top.object(), "Level 7", 64).color = Color::white();
     auto& bar = panel(canvas, {0.5f, 1}, {0, -240}, {900, 80}, Color::rgb(0xfff6e6));
     for (int i = 0; i < 3; ++i) {
-        auto& star = panel(bar.object(), {0.5f, 0.5f}, {-200.0f + 200 * i, 0}, {70, 70}, Color::rgb(0xf5c542));
+        auto& star =
+            panel(bar.object(), {0.5f, 0.5f}, {-200.0f + 200 * i, 0}, {70, 70}, Color::rgb(0xf5c542));
         star.object().addComponent<engine::Toggle>().setIsOn(i < 2);
     }
     const char* labels[4] = {"Undo", "Restart", "Pause", "Help"};
@@ -126,8 +128,9 @@ void buildLevel() {
     auto& info = panel(canvas, {0.5f, 0}, {0, 420}, {1000, 300}, Color::rgb(0xfff6e6).withAlpha(0.95f));
     auto& rich = engine::RectTransform::create("Info", &info.object()).stretch({30, 20, 30, 20});
     auto& rt = rich.object().addComponent<engine::RichText>();
-    rt.text = "<b>Biomethane</b> comes from farm waste: a <color=#2e7d32>digester</color> turns it into gas "
-              "for homes and trucks. Connect the road from the farm to the plant!";
+    rt.text =
+        "<b>Biomethane</b> comes from farm waste: a <color=#2e7d32>digester</color> turns it into gas "
+        "for homes and trucks. Connect the road from the farm to the plant!";
     rt.fontSize = 40;
 }
 

@@ -29,7 +29,9 @@ struct Grid7 {
     int getGridWidth() const { return 7; }
     int getGridHeight() const { return 7; }
     // A few empty cells, as the levels have.
-    Cell getGridElement(int x, int y) const { return {(x * 3 + y) % 5 == 0 ? ElementType::VOID : ElementType::STRAIGHT}; }
+    Cell getGridElement(int x, int y) const {
+        return {(x * 3 + y) % 5 == 0 ? ElementType::VOID : ElementType::STRAIGHT};
+    }
 };
 
 // The level scene's scenery view: camera pitched 55°, fitted to a 7-wide grid.

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const LevelFile& level = loaded.level();
-    if (level.rows < 1 || level.cols < 1 || level.cells.size() != static_cast<size_t>(level.rows) * static_cast<size_t>(level.cols))
+    if (level.rows < 1 || level.cols < 1 ||
+        level.cells.size() != static_cast<size_t>(level.rows) * static_cast<size_t>(level.cols))
         std::abort();
     auto again = LevelFile::parse(level.toText());
     if (!again || again.level().cells != level.cells || again.level().strip != level.strip ||

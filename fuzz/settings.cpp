@@ -1,16 +1,17 @@
 // The settings reader must take any bytes without crashing.
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Settings.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("ferlow-fuzz-settings-" + std::to_string(::getpid()) + ".json");
+        std::filesystem::temp_directory_path() /
+        ("ferlow-fuzz-settings-" + std::to_string(::getpid()) + ".json");
     engine::Log::setEnabled(false);
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);

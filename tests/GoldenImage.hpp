@@ -72,7 +72,8 @@ inline const Uint8* px(const SDL_Surface& s, int x, int y) {
 }
 
 // Compares two pictures of one size; writes the difference picture when asked.
-inline GoldenDifference compare(const SDL_Surface& got, const SDL_Surface& want, int badPixel, SDL_Surface* diff) {
+inline GoldenDifference compare(const SDL_Surface& got, const SDL_Surface& want, int badPixel,
+                                SDL_Surface* diff) {
     long bad = 0;
     double total = 0;
     std::array<double, 3> signedSum{0, 0, 0};
@@ -108,8 +109,9 @@ inline GoldenDifference compare(const SDL_Surface& got, const SDL_Surface& want,
 // and play-through test runs under one.
 inline void expectNoErrorLines(const engine::LogCapture& log, const std::vector<std::string>& allowed = {}) {
     for (const std::string& line : log.texts(engine::LogLevel::Error)) {
-        const bool expected = std::any_of(allowed.begin(), allowed.end(),
-                                          [&](const std::string& part) { return line.find(part) != std::string::npos; });
+        const bool expected = std::any_of(allowed.begin(), allowed.end(), [&](const std::string& part) {
+            return line.find(part) != std::string::npos;
+        });
         if (!expected) ADD_FAILURE() << "error line: " << line;
     }
 }
@@ -128,7 +130,8 @@ inline bool updatingGoldens() {
 
 // Compares a picture file with its golden picture (or rewrites the golden one). Returns the
 // difference; false in `compared` when the golden picture was rewritten.
-inline GoldenDifference expectPictureMatchesGolden(const std::filesystem::path& golden, const std::filesystem::path& actual,
+inline GoldenDifference expectPictureMatchesGolden(const std::filesystem::path& golden,
+                                                   const std::filesystem::path& actual,
                                                    const std::string& name, GoldenTolerance tolerance,
                                                    bool* compared = nullptr) {
     using namespace golden_detail;
@@ -149,7 +152,8 @@ inline GoldenDifference expectPictureMatchesGolden(const std::filesystem::path& 
     const std::filesystem::path diffPath = actual.parent_path() / (name + "_diff.png");
     Surface diff(SDL_CreateRGBSurfaceWithFormat(0, got->w, got->h, 32, SDL_PIXELFORMAT_RGBA32));
     const GoldenDifference d = compare(*got, *want, tolerance.badPixel, diff.get());
-    if (d.badShare > tolerance.badShare || d.meanDiff > tolerance.meanDiff || d.channelShift > tolerance.channelShift)
+    if (d.badShare > tolerance.badShare || d.meanDiff > tolerance.meanDiff ||
+        d.channelShift > tolerance.channelShift)
         IMG_SavePNG(diff.get(), diffPath.string().c_str());
     EXPECT_LE(d.badShare, tolerance.badShare) << name << ": see " << actual << " and " << diffPath;
     EXPECT_LE(d.meanDiff, tolerance.meanDiff) << name;

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-AnalyticsCapture::AnalyticsCapture() { Analytics::attach(this); }
+AnalyticsCapture::AnalyticsCapture() {
+    Analytics::attach(this);
+}
 
-AnalyticsCapture::~AnalyticsCapture() { Analytics::detach(this); }
+AnalyticsCapture::~AnalyticsCapture() {
+    Analytics::detach(this);
+}
 
 void AnalyticsCapture::record(const AnalyticsEvent& event) {
     std::lock_guard lock(mutex_);

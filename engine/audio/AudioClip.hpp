@@ -27,7 +27,8 @@ public:
                                            std::string* error = nullptr);
     // The same from a file already in memory.
     static std::shared_ptr<AudioClip> fromBytes(std::string name, std::vector<uint8_t> bytes,
-                                                LoadMode mode = LoadMode::Decompressed, std::string* error = nullptr);
+                                                LoadMode mode = LoadMode::Decompressed,
+                                                std::string* error = nullptr);
     // A clip made in code from 16-bit samples (interleaved when channels > 1).
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
                                                   const std::vector<int16_t>& samples);

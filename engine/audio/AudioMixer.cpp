@@ -67,9 +67,13 @@ void AudioMixer::install(std::unique_ptr<AudioMixer> mixer) {
     s.installed = s.mixer != nullptr;
 }
 
-bool AudioMixer::isInstalled() { return !gSlotGone && slot().installed; }
+bool AudioMixer::isInstalled() {
+    return !gSlotGone && slot().installed;
+}
 
-AudioMixer* AudioMixer::existing() { return gSlotGone ? nullptr : slot().mixer.get(); }
+AudioMixer* AudioMixer::existing() {
+    return gSlotGone ? nullptr : slot().mixer.get();
+}
 
 void AudioMixer::setFallback(Factory factory) {
     MixerSlot& s = slot();
@@ -77,6 +81,8 @@ void AudioMixer::setFallback(Factory factory) {
     if (!s.installed) s.mixer.reset();  // the next current() builds the new fallback
 }
 
-AudioSourceId AudioMixer::newSourceId() { return gNextSource++; }
+AudioSourceId AudioMixer::newSourceId() {
+    return gNextSource++;
+}
 
 }  // namespace engine

@@ -5,9 +5,15 @@
 namespace engine {
 namespace {
 
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-int64_t le64(const uint8_t* p) { return int64_t(uint64_t(le32(p)) | (uint64_t(le32(p + 4)) << 32)); }
+uint16_t le16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+int64_t le64(const uint8_t* p) {
+    return int64_t(uint64_t(le32(p)) | (uint64_t(le32(p + 4)) << 32));
+}
 
 std::optional<AudioInfo> fail(std::string* error, const char* why) {
     if (error) *error = why;
@@ -80,8 +86,10 @@ std::optional<AudioInfo> probeWave(const uint8_t* data, size_t size, std::string
             const uint16_t bits = le16(chunk + 22);
             if (tag != 1 && tag != 3 && tag != 0xFFFE) return fail(error, "WAVE encoding is not PCM");
             if (info.channels < 1 || info.channels > 8) return fail(error, "WAVE channel count out of range");
-            if (info.sampleRate < 1000 || info.sampleRate > 384000) return fail(error, "WAVE sample rate out of range");
-            if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return fail(error, "WAVE sample size not supported");
+            if (info.sampleRate < 1000 || info.sampleRate > 384000)
+                return fail(error, "WAVE sample rate out of range");
+            if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+                return fail(error, "WAVE sample size not supported");
             if (blockAlign != info.channels * bits / 8) return fail(error, "WAVE block size does not match");
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -103,7 +111,8 @@ std::optional<AudioInfo> probeWave(const uint8_t* data, size_t size, std::string
 std::optional<AudioInfo> AudioProbe::probe(const uint8_t* data, size_t size, std::string* error) {
     if (!data || size < 12) return fail(error, "too short for an audio file");
     if (std::memcmp(data, "OggS", 4) == 0) return probeOgg(data, size, error);
-    if (std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0) return probeWave(data, size, error);
+    if (std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0)
+        return probeWave(data, size, error);
     return fail(error, "not an Ogg Vorbis or WAVE file");
 }
 

@@ -33,16 +33,22 @@ void AudioSource::setVolume(float volume) {
 
 // A source plays from the moment it is added, also before its first awake (a scene builder's
 // batch), but not while its object is inactive or the source is switched off.
-bool AudioSource::canPlay() const { return enabled() && object().activeInHierarchy(); }
+bool AudioSource::canPlay() const {
+    return enabled() && object().activeInHierarchy();
+}
 
 void AudioSource::play() {
     if (!clip_ || !canPlay()) return;
     AudioMixer::current().play(id_, clip_, volume_, loop_);
 }
 
-void AudioSource::stop() { AudioMixer::current().stop(id_); }
+void AudioSource::stop() {
+    AudioMixer::current().stop(id_);
+}
 
-bool AudioSource::isPlaying() const { return AudioMixer::current().isPlaying(id_); }
+bool AudioSource::isPlaying() const {
+    return AudioMixer::current().isPlaying(id_);
+}
 
 void AudioSource::playOneShot(ClipRef clip, float volumeScale) {
     if (!clip || !canPlay()) return;
@@ -54,6 +60,8 @@ void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 }  // namespace engine

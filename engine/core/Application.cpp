@@ -31,15 +31,20 @@ void resetWorld() {
 
 std::filesystem::path defaultDataDir() {
     const std::string& folder = appIdentity().folder;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / folder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / folder;
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / folder;
     return std::filesystem::temp_directory_path() / folder;
 }
 }  // namespace
 
-int Screen::width() { return gCurrent ? gCurrent->platform().screenSize().x : 1080; }
-int Screen::height() { return gCurrent ? gCurrent->platform().screenSize().y : 1920; }
+int Screen::width() {
+    return gCurrent ? gCurrent->platform().screenSize().x : 1080;
+}
+int Screen::height() {
+    return gCurrent ? gCurrent->platform().screenSize().y : 1920;
+}
 
 Application::Application(std::unique_ptr<Platform> platform) : platform_(std::move(platform)) {
     resetWorld();
@@ -54,7 +59,9 @@ Application::~Application() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Application* Application::current() { return gCurrent; }
+Application* Application::current() {
+    return gCurrent;
+}
 
 const std::filesystem::path& Application::dataDir() {
     if (gDataDir.empty()) gDataDir = defaultDataDir();
@@ -63,7 +70,9 @@ const std::filesystem::path& Application::dataDir() {
     return gDataDir;
 }
 
-void Application::setQuitQuestion(std::function<bool()> ask) { gQuitQuestion = std::move(ask); }
+void Application::setQuitQuestion(std::function<bool()> ask) {
+    gQuitQuestion = std::move(ask);
+}
 
 void Application::setDataDir(std::filesystem::path dir) {
     gDataDir = std::move(dir);
@@ -83,7 +92,7 @@ bool Application::start(std::string& error) {
 void Application::step() {
     Time::advance(platform_->frameDelta());
     platform_->pollEvents();
-    Input::beginFrame();  // ages last frame's state, then applies what was queued
+    Input::beginFrame();          // ages last frame's state, then applies what was queued
     EventSystem::processFrame();  // widgets take their presses before any component sees them
     if (Input::keyDown(Key::Q) && Input::keyHeld(Key::Ctrl)) {
         Input::claimKey(Key::Q);

@@ -4,7 +4,6 @@
 //   deferred destroys, scene loads.
 #include <filesystem>
 #include <functional>
-#include <functional>
 #include <memory>
 
 #include "engine/core/Platform.hpp"

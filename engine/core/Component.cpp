@@ -1,14 +1,16 @@
 #include "engine/core/Component.hpp"
 
-#include "engine/core/SceneManager.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -25,8 +27,12 @@ TaskHandle Component::startTask(Task task) {
     return TaskScheduler::instance().start(std::move(task), this);
 }
 
-void Component::stopAllTasks() { TaskScheduler::instance().stopOwnedBy(this); }
+void Component::stopAllTasks() {
+    TaskScheduler::instance().stopOwnedBy(this);
+}
 
-void Component::destroy() { SceneManager::instance().queueDestroy(*this); }
+void Component::destroy() {
+    SceneManager::instance().queueDestroy(*this);
+}
 
 }  // namespace engine

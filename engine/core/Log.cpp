@@ -15,10 +15,14 @@ std::vector<LogCapture*> gCaptures;
 
 const char* prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        default: return "";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        default:
+            return "";
     }
 }
 
@@ -41,17 +45,25 @@ bool Log::assertThat(bool condition, std::string_view message) {
     return condition;
 }
 
-void Log::setEnabled(bool enabled) { gEnabled = enabled; }
-bool Log::enabled() { return gForced ? gForcedLevel.load() != static_cast<int>(LogLevel::Off) : gEnabled.load(); }
+void Log::setEnabled(bool enabled) {
+    gEnabled = enabled;
+}
+bool Log::enabled() {
+    return gForced ? gForcedLevel.load() != static_cast<int>(LogLevel::Off) : gEnabled.load();
+}
 void Log::forceLevel(LogLevel level) {
     gForcedLevel = static_cast<int>(level);
     gForced = true;
 }
-void Log::clearForcedLevel() { gForced = false; }
+void Log::clearForcedLevel() {
+    gForced = false;
+}
 
 bool Log::parseLevel(std::string_view name, LogLevel& out) {
-    static const std::pair<std::string_view, LogLevel> names[] = {
-        {"info", LogLevel::Info}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}, {"off", LogLevel::Off}};
+    static const std::pair<std::string_view, LogLevel> names[] = {{"info", LogLevel::Info},
+                                                                  {"warning", LogLevel::Warning},
+                                                                  {"error", LogLevel::Error},
+                                                                  {"off", LogLevel::Off}};
     for (const auto& [n, l] : names)
         if (n == name) {
             out = l;

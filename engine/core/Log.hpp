@@ -24,11 +24,17 @@ public:
     static void error(std::string_view text) { write(LogLevel::Error, text); }
 
     template <class... A>
-    static void infof(fmt::format_string<A...> f, A&&... a) { info(fmt::format(f, std::forward<A>(a)...)); }
+    static void infof(fmt::format_string<A...> f, A&&... a) {
+        info(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void warningf(fmt::format_string<A...> f, A&&... a) { warning(fmt::format(f, std::forward<A>(a)...)); }
+    static void warningf(fmt::format_string<A...> f, A&&... a) {
+        warning(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::forward<A>(a)...)); }
+    static void errorf(fmt::format_string<A...> f, A&&... a) {
+        error(fmt::format(f, std::forward<A>(a)...));
+    }
 
     // Assertions report an error line instead of aborting; returns the condition.
     static bool assertThat(bool condition, std::string_view message);

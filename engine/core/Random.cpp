@@ -22,7 +22,9 @@ Seeds& seeds() {
 }
 }  // namespace
 
-void Random::seed(uint32_t seed) { generator().seed(seed); }
+void Random::seed(uint32_t seed) {
+    generator().seed(seed);
+}
 
 uint32_t Random::freshSeed() {
     Seeds& s = seeds();

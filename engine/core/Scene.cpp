@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
 SceneObject& Scene::createObject(std::string name) {
     std::unique_ptr<SceneObject> owned(new SceneObject(std::move(name)));

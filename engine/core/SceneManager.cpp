@@ -17,7 +17,9 @@ void SceneManager::addToBuildList(std::string name, SceneBuilder builder) {
     buildList_.emplace_back(std::move(name), std::move(builder));
 }
 
-void SceneManager::clearBuildList() { buildList_.clear(); }
+void SceneManager::clearBuildList() {
+    buildList_.clear();
+}
 
 int SceneManager::buildIndexOf(std::string_view name) const {
     for (size_t i = 0; i < buildList_.size(); ++i)
@@ -101,7 +103,9 @@ Scene& SceneManager::targetScene() {
     return *active_;
 }
 
-void SceneManager::beginBatch() { ++batchDepth_; }
+void SceneManager::beginBatch() {
+    ++batchDepth_;
+}
 
 void SceneManager::endBatch() {
     if (--batchDepth_ > 0) return;
@@ -257,13 +261,15 @@ void SceneManager::flushDestroyed() {
             Component* c = ref.get();
             if (!c) continue;
             auto& list = c->object_->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+                       list.end());
         }
         for (auto& ref : objects) {
             SceneObject* o = ref.get();
             if (!o) continue;
             auto& list = o->parent_ ? o->parent_->children_ : o->scene_->roots_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == o; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == o; }),
+                       list.end());
         }
     }
 }

@@ -45,8 +45,10 @@ public:
     bool loadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     bool loadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     bool loadSceneAdditive(std::string_view name) { return loadScene(name, LoadSceneMode::Additive); }
-    std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
     void unloadScene(std::string_view name);
 
     Scene* activeScene() const { return active_; }

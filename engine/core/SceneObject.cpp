@@ -128,7 +128,9 @@ bool SceneObject::isChildOf(const SceneObject& other) const {
     return false;
 }
 
-Scene* SceneObject::scene() const { return scene_; }
+Scene* SceneObject::scene() const {
+    return scene_;
+}
 
 void SceneObject::dontDestroyOnLoad() {
     SceneObject* root = this;

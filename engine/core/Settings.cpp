@@ -41,9 +41,13 @@ std::string Settings::get(std::string_view key, std::string_view fallback) {
     return it == values().end() ? std::string(fallback) : it->second;
 }
 
-bool Settings::has(std::string_view key) { return values().find(key) != values().end(); }
+bool Settings::has(std::string_view key) {
+    return values().find(key) != values().end();
+}
 
-void Settings::set(std::string_view key, std::string value) { values()[std::string(key)] = std::move(value); }
+void Settings::set(std::string_view key, std::string value) {
+    values()[std::string(key)] = std::move(value);
+}
 
 void Settings::load(const std::filesystem::path& assetSettings, const std::filesystem::path& userConfig) {
     merge(assetSettings, true);
@@ -58,6 +62,8 @@ std::filesystem::path Settings::userConfigPath() {
     return {};
 }
 
-void Settings::clear() { values().clear(); }
+void Settings::clear() {
+    values().clear();
+}
 
 }  // namespace engine

@@ -9,13 +9,27 @@ float gDelta = 0, gUnscaledDelta = 0, gScale = 1;
 long gFrame = 0;
 }  // namespace
 
-double Time::time() { return gTime; }
-float Time::deltaTime() { return gDelta; }
-double Time::unscaledTime() { return gUnscaledTime; }
-float Time::unscaledDeltaTime() { return gUnscaledDelta; }
-float Time::timeScale() { return gScale; }
-void Time::setTimeScale(float scale) { gScale = std::max(0.0f, scale); }
-long Time::frameCount() { return gFrame; }
+double Time::time() {
+    return gTime;
+}
+float Time::deltaTime() {
+    return gDelta;
+}
+double Time::unscaledTime() {
+    return gUnscaledTime;
+}
+float Time::unscaledDeltaTime() {
+    return gUnscaledDelta;
+}
+float Time::timeScale() {
+    return gScale;
+}
+void Time::setTimeScale(float scale) {
+    gScale = std::max(0.0f, scale);
+}
+long Time::frameCount() {
+    return gFrame;
+}
 
 void Time::advance(float unscaledDelta) {
     ++gFrame;

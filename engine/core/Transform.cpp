@@ -41,10 +41,18 @@ static glm::vec3 toEuler(const glm::quat& q) {
     return d;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = euler(degrees); }
-glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(euler(degrees)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return toEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = euler(degrees);
+}
+glm::vec3 Transform::eulerAngles() const {
+    return toEuler(rotation());
+}
+void Transform::setEulerAngles(const glm::vec3& degrees) {
+    setRotation(euler(degrees));
+}
 
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -101,7 +109,8 @@ glm::quat Transform::lookRotation(const glm::vec3& forward, const glm::vec3& up)
     glm::vec3 f = glm::normalize(forward);
     if (!std::isfinite(f.x) || glm::length(f) < 1e-6f) return glm::quat(1, 0, 0, 0);
     glm::vec3 u = up;
-    if (std::abs(glm::dot(f, glm::normalize(u))) > 0.9999f) u = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+    if (std::abs(glm::dot(f, glm::normalize(u))) > 0.9999f)
+        u = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
     glm::vec3 r = glm::normalize(glm::cross(u, f));
     glm::vec3 realUp = glm::cross(f, r);
     glm::mat3 m(r, realUp, f);

@@ -50,7 +50,9 @@ public:
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
-    glm::vec3 inverseTransformDirection(const glm::vec3& world) const { return glm::inverse(rotation()) * world; }
+    glm::vec3 inverseTransformDirection(const glm::vec3& world) const {
+        return glm::inverse(rotation()) * world;
+    }
 
     // Builds a rotation whose +z looks along forward.
     static glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});

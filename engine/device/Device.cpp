@@ -81,7 +81,9 @@ std::string Device::uniqueIdentifier() {
     return out;
 }
 
-void Device::overrideUniqueIdentifier(std::optional<std::string> id) { gIdOverride = std::move(id); }
+void Device::overrideUniqueIdentifier(std::optional<std::string> id) {
+    gIdOverride = std::move(id);
+}
 
 std::string Device::languageNameForLocale(std::string_view locale) {
     std::string loc = lower(locale);
@@ -95,16 +97,17 @@ std::string Device::languageNameForLocale(std::string_view locale) {
         return "Chinese";
     }
     static const std::pair<const char*, const char*> table[] = {
-        {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
-        {"ca", "Catalan"},   {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},      {"en", "English"},
-        {"et", "Estonian"},  {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-        {"el", "Greek"},     {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
-        {"id", "Indonesian"}, {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},     {"lv", "Latvian"},
-        {"lt", "Lithuanian"}, {"no", "Norwegian"}, {"nb", "Norwegian"},  {"nn", "Norwegian"},  {"pl", "Polish"},
-        {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},    {"sr", "Serbo-Croatian"},
-        {"hr", "Serbo-Croatian"}, {"bs", "Serbo-Croatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"},
-        {"es", "Spanish"},   {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
-        {"vi", "Vietnamese"}};
+        {"af", "Afrikaans"},  {"ar", "Arabic"},         {"eu", "Basque"},         {"be", "Belarusian"},
+        {"bg", "Bulgarian"},  {"ca", "Catalan"},        {"cs", "Czech"},          {"da", "Danish"},
+        {"nl", "Dutch"},      {"en", "English"},        {"et", "Estonian"},       {"fo", "Faroese"},
+        {"fi", "Finnish"},    {"fr", "French"},         {"de", "German"},         {"el", "Greek"},
+        {"he", "Hebrew"},     {"iw", "Hebrew"},         {"hu", "Hungarian"},      {"is", "Icelandic"},
+        {"id", "Indonesian"}, {"it", "Italian"},        {"ja", "Japanese"},       {"ko", "Korean"},
+        {"lv", "Latvian"},    {"lt", "Lithuanian"},     {"no", "Norwegian"},      {"nb", "Norwegian"},
+        {"nn", "Norwegian"},  {"pl", "Polish"},         {"pt", "Portuguese"},     {"ro", "Romanian"},
+        {"ru", "Russian"},    {"sr", "Serbo-Croatian"}, {"hr", "Serbo-Croatian"}, {"bs", "Serbo-Croatian"},
+        {"sk", "Slovak"},     {"sl", "Slovenian"},      {"es", "Spanish"},        {"sv", "Swedish"},
+        {"th", "Thai"},       {"tr", "Turkish"},        {"uk", "Ukrainian"},      {"vi", "Vietnamese"}};
     for (const auto& [c, name] : table)
         if (code == c) return name;
     return "Unknown";
@@ -141,7 +144,9 @@ bool Device::isNetworkReachable() {
     return false;
 }
 
-void Device::overrideReachability(std::optional<bool> reachable) { gReachOverride = reachable; }
+void Device::overrideReachability(std::optional<bool> reachable) {
+    gReachOverride = reachable;
+}
 
 bool Device::isOpenableUrl(std::string_view url) {
     std::string l = lower(url.substr(0, std::min<size_t>(url.size(), 8)));
@@ -173,7 +178,11 @@ bool Device::openUrl(std::string_view url) {
     return true;
 }
 
-std::string Device::lastOpenedUrl() { return gLastUrl; }
-void Device::setDryRun(bool dryRun) { gDryRun = dryRun; }
+std::string Device::lastOpenedUrl() {
+    return gLastUrl;
+}
+void Device::setDryRun(bool dryRun) {
+    gDryRun = dryRun;
+}
 
 }  // namespace engine

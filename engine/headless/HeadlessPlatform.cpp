@@ -4,6 +4,8 @@
 
 namespace engine {
 
-bool HeadlessPlatform::screenshot(const std::string& path) { return writeScreenshot(path, size_.x, size_.y); }
+bool HeadlessPlatform::screenshot(const std::string& path) {
+    return writeScreenshot(path, size_.x, size_.y);
+}
 
 }  // namespace engine

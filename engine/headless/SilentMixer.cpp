@@ -6,7 +6,9 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<AudioMixer> makeSilent() { return std::make_unique<SilentMixer>(); }
+std::unique_ptr<AudioMixer> makeSilent() {
+    return std::make_unique<SilentMixer>();
+}
 
 // Linking this file makes the recorder the fallback mixer.
 const bool gRegistered = (AudioMixer::setFallback(&makeSilent), true);
@@ -21,9 +23,12 @@ SilentMixer& SilentMixer::install() {
     return mixer;
 }
 
-SilentMixer* SilentMixer::active() { return dynamic_cast<SilentMixer*>(&AudioMixer::current()); }
+SilentMixer* SilentMixer::active() {
+    return dynamic_cast<SilentMixer*>(&AudioMixer::current());
+}
 
-void SilentMixer::record(AudioEvent::Kind kind, AudioSourceId source, std::string clip, float volume, bool loop) {
+void SilentMixer::record(AudioEvent::Kind kind, AudioSourceId source, std::string clip, float volume,
+                         bool loop) {
     events_.push_back({kind, Time::time(), source, std::move(clip), volume, loop});
 }
 
@@ -54,7 +59,9 @@ void SilentMixer::setLoop(AudioSourceId source, bool loop) {
     record(AudioEvent::Kind::Loop, source, {}, 0, loop);
 }
 
-bool SilentMixer::isPlaying(AudioSourceId source) const { return !playingClip(source).empty(); }
+bool SilentMixer::isPlaying(AudioSourceId source) const {
+    return !playingClip(source).empty();
+}
 
 std::string SilentMixer::playingClip(AudioSourceId source) const {
     auto it = voices_.find(source);
@@ -71,7 +78,8 @@ void SilentMixer::release(AudioSourceId source) {
 std::vector<AudioEvent> SilentMixer::plays(std::string_view clip) const {
     std::vector<AudioEvent> out;
     for (const auto& e : events_)
-        if ((e.kind == AudioEvent::Kind::Play || e.kind == AudioEvent::Kind::OneShot) && e.clip == clip) out.push_back(e);
+        if ((e.kind == AudioEvent::Kind::Play || e.kind == AudioEvent::Kind::OneShot) && e.clip == clip)
+            out.push_back(e);
     return out;
 }
 

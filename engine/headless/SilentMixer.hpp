@@ -21,11 +21,11 @@ namespace engine {
 struct AudioEvent {
     enum class Kind { Play, OneShot, Stop, Volume, Loop };
     Kind kind;
-    double time;          // game time (Time::time()) when it happened
+    double time;  // game time (Time::time()) when it happened
     AudioSourceId source;
-    std::string clip;     // name of the clip played (Play, OneShot); empty otherwise
-    float volume;         // what the voice sounds at: source volume × scale (Play, OneShot, Volume)
-    bool loop;            // Play, Loop
+    std::string clip;  // name of the clip played (Play, OneShot); empty otherwise
+    float volume;      // what the voice sounds at: source volume × scale (Play, OneShot, Volume)
+    bool loop;         // Play, Loop
 };
 
 class SilentMixer : public AudioMixer {

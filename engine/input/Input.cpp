@@ -67,18 +67,42 @@ void refilter() {
 }
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(st().visible.size()); }
-const Touch& Input::touch(int index) { return st().visible.at(static_cast<size_t>(index)); }
-const std::vector<Touch>& Input::touches() { return st().visible; }
-glm::vec2 Input::pointerPosition() { return st().pointer; }
-bool Input::pointerDown() { return st().down && !st().claimed; }
-bool Input::pointerHeld() { return st().held && !st().claimed; }
-bool Input::pointerUp() { return st().up && !st().claimed; }
-bool Input::rawPointerDown() { return st().down; }
-bool Input::rawPointerHeld() { return st().held; }
-bool Input::rawPointerUp() { return st().up; }
-const std::vector<Touch>& Input::rawTouches() { return st().touches; }
-bool Input::pointerClaimed() { return st().claimed; }
+int Input::touchCount() {
+    return static_cast<int>(st().visible.size());
+}
+const Touch& Input::touch(int index) {
+    return st().visible.at(static_cast<size_t>(index));
+}
+const std::vector<Touch>& Input::touches() {
+    return st().visible;
+}
+glm::vec2 Input::pointerPosition() {
+    return st().pointer;
+}
+bool Input::pointerDown() {
+    return st().down && !st().claimed;
+}
+bool Input::pointerHeld() {
+    return st().held && !st().claimed;
+}
+bool Input::pointerUp() {
+    return st().up && !st().claimed;
+}
+bool Input::rawPointerDown() {
+    return st().down;
+}
+bool Input::rawPointerHeld() {
+    return st().held;
+}
+bool Input::rawPointerUp() {
+    return st().up;
+}
+const std::vector<Touch>& Input::rawTouches() {
+    return st().touches;
+}
+bool Input::pointerClaimed() {
+    return st().claimed;
+}
 
 void Input::claimPointer() {
     State& s = st();
@@ -87,11 +111,21 @@ void Input::claimPointer() {
         if (t.phase == TouchPhase::Began) s.claimedFingers.push_back(t.fingerId);
     refilter();
 }
-float Input::scrollDelta() { return st().scroll; }
-bool Input::keyDown(Key key) { return st().keyDown[static_cast<size_t>(key)]; }
-bool Input::keyHeld(Key key) { return st().keyHeld[static_cast<size_t>(key)]; }
-bool Input::keyUp(Key key) { return st().keyUp[static_cast<size_t>(key)]; }
-const std::string& Input::textInput() { return st().text; }
+float Input::scrollDelta() {
+    return st().scroll;
+}
+bool Input::keyDown(Key key) {
+    return st().keyDown[static_cast<size_t>(key)];
+}
+bool Input::keyHeld(Key key) {
+    return st().keyHeld[static_cast<size_t>(key)];
+}
+bool Input::keyUp(Key key) {
+    return st().keyUp[static_cast<size_t>(key)];
+}
+const std::string& Input::textInput() {
+    return st().text;
+}
 
 void Input::queueTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
     st().queue.emplace_back(TouchEvent{fingerId, phase, position});
@@ -99,12 +133,22 @@ void Input::queueTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
 void Input::queuePointer(glm::vec2 position, bool down) {
     st().queue.emplace_back(PointerEvent{position, down ? 1 : 2});
 }
-void Input::queuePointerMove(glm::vec2 position) { st().queue.emplace_back(PointerEvent{position, 0}); }
-void Input::claimKey(Key key) { st().keyDown[static_cast<size_t>(key)] = false; }
+void Input::queuePointerMove(glm::vec2 position) {
+    st().queue.emplace_back(PointerEvent{position, 0});
+}
+void Input::claimKey(Key key) {
+    st().keyDown[static_cast<size_t>(key)] = false;
+}
 
-void Input::queueKey(Key key, bool down) { st().queue.emplace_back(KeyEvent{key, down}); }
-void Input::queueText(const std::string& utf8) { st().queue.emplace_back(TextEvent{utf8}); }
-void Input::queueScroll(float steps) { st().queue.emplace_back(ScrollEvent{steps}); }
+void Input::queueKey(Key key, bool down) {
+    st().queue.emplace_back(KeyEvent{key, down});
+}
+void Input::queueText(const std::string& utf8) {
+    st().queue.emplace_back(TextEvent{utf8});
+}
+void Input::queueScroll(float steps) {
+    st().queue.emplace_back(ScrollEvent{steps});
+}
 
 void Input::queuePinch(glm::vec2 center, float factor) {
     // Two synthetic fingers that start 200 px apart and end factor times as far; the pinch lasts
@@ -201,6 +245,8 @@ void Input::beginFrame() {
     refilter();
 }
 
-void Input::reset() { st() = State{}; }
+void Input::reset() {
+    st() = State{};
+}
 
 }  // namespace engine

@@ -21,7 +21,27 @@ struct Touch {
 
 // Letters are the keys' own meaning in the player's layout (Ctrl+Z is undo on AZERTY too); Ctrl
 // and Shift stand for either side's key.
-enum class Key { Escape, Enter, Backspace, Delete, Left, Right, Up, Down, Home, End, Tab, Space, F11, U, Z, Q, Ctrl, Shift, Count };
+enum class Key {
+    Escape,
+    Enter,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    Tab,
+    Space,
+    F11,
+    U,
+    Z,
+    Q,
+    Ctrl,
+    Shift,
+    Count
+};
 
 class Input {
 public:
@@ -32,7 +52,7 @@ public:
     static glm::vec2 pointerPosition();
     static bool pointerDown();  // pressed during this frame
     static bool pointerHeld();
-    static bool pointerUp();    // released during this frame
+    static bool pointerUp();     // released during this frame
     static float scrollDelta();  // wheel steps this frame, positive away from the user
 
     static bool keyDown(Key key);

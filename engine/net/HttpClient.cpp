@@ -16,7 +16,9 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CURLM* multiOf(void* p) { return static_cast<CURLM*>(p); }
+CURLM* multiOf(void* p) {
+    return static_cast<CURLM*>(p);
+}
 
 // Where libcurl looks for the system roots when it is given no CA of ours: a bundle file and a
 // folder of hashed certificates.
@@ -45,7 +47,8 @@ std::string refusedAddress(const std::string& url) {
     } else if (std::string_view(scheme) == "http") {
         const std::string_view name(host);
         const bool loopback = name == "localhost" || name == "[::1]" || name.substr(0, 4) == "127.";
-        if (!loopback) refusal = fmt::format("\"{}\" is plain HTTP: only HTTPS is used, except on the loopback", url);
+        if (!loopback)
+            refusal = fmt::format("\"{}\" is plain HTTP: only HTTPS is used, except on the loopback", url);
     } else if (std::string_view(scheme) != "https") {
         refusal = fmt::format("\"{}\" is neither HTTPS nor HTTP", url);
     }
@@ -221,8 +224,9 @@ void HttpClient::poll() {
     int queued = 0;
     while (CURLMsg* msg = curl_multi_info_read(multiOf(multi_), &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        auto it = std::find_if(running_.begin(), running_.end(),
-                               [&](const auto& e) { return e->transfer_ && e->transfer_->easy == msg->easy_handle; });
+        auto it = std::find_if(running_.begin(), running_.end(), [&](const auto& e) {
+            return e->transfer_ && e->transfer_->easy == msg->easy_handle;
+        });
         int code = msg->data.result;
         curl_multi_remove_handle(multiOf(multi_), msg->easy_handle);
         if (it == running_.end()) continue;
@@ -260,7 +264,9 @@ void HttpClient::finish(Exchange& exchange, int curlCode) {
         r.transportOk = true;
         if (r.status >= 300) {
             r.body.clear();
-            const char* v = version == CURL_HTTP_VERSION_2_0 ? "2" : version == CURL_HTTP_VERSION_1_0 ? "1.0" : "1.1";
+            const char* v = version == CURL_HTTP_VERSION_2_0   ? "2"
+                            : version == CURL_HTTP_VERSION_1_0 ? "1.0"
+                                                               : "1.1";
             r.error = fmt::format("HTTP/{} {} {}", v, r.status, statusName(r.status));
         }
     }
@@ -276,56 +282,106 @@ void HttpClient::fail(Exchange& exchange, std::string message) {
 
 std::string HttpClient::statusName(int status) {
     switch (status) {
-        case 100: return "Continue";
-        case 101: return "Switching Protocols";
-        case 200: return "OK";
-        case 201: return "Created";
-        case 202: return "Accepted";
-        case 203: return "Non-Authoritative Information";
-        case 204: return "No Content";
-        case 205: return "Reset Content";
-        case 206: return "Partial Content";
-        case 300: return "Multiple Choices";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 303: return "See Other";
-        case 304: return "Not Modified";
-        case 305: return "Use Proxy";
-        case 307: return "Temporary Redirect";
-        case 308: return "Permanent Redirect";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 402: return "Payment Required";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 406: return "Not Acceptable";
-        case 407: return "Proxy Authentication Required";
-        case 408: return "Request Timeout";
-        case 409: return "Conflict";
-        case 410: return "Gone";
-        case 411: return "Length Required";
-        case 412: return "Precondition Failed";
-        case 413: return "Content Too Large";
-        case 414: return "URI Too Long";
-        case 415: return "Unsupported Media Type";
-        case 416: return "Range Not Satisfiable";
-        case 417: return "Expectation Failed";
-        case 421: return "Misdirected Request";
-        case 422: return "Unprocessable Content";
-        case 426: return "Upgrade Required";
-        case 428: return "Precondition Required";
-        case 429: return "Too Many Requests";
-        case 431: return "Request Header Fields Too Large";
-        case 451: return "Unavailable For Legal Reasons";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        case 505: return "HTTP Version Not Supported";
-        case 511: return "Network Authentication Required";
-        default: return std::to_string(status);
+        case 100:
+            return "Continue";
+        case 101:
+            return "Switching Protocols";
+        case 200:
+            return "OK";
+        case 201:
+            return "Created";
+        case 202:
+            return "Accepted";
+        case 203:
+            return "Non-Authoritative Information";
+        case 204:
+            return "No Content";
+        case 205:
+            return "Reset Content";
+        case 206:
+            return "Partial Content";
+        case 300:
+            return "Multiple Choices";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 303:
+            return "See Other";
+        case 304:
+            return "Not Modified";
+        case 305:
+            return "Use Proxy";
+        case 307:
+            return "Temporary Redirect";
+        case 308:
+            return "Permanent Redirect";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 402:
+            return "Payment Required";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 406:
+            return "Not Acceptable";
+        case 407:
+            return "Proxy Authentication Required";
+        case 408:
+            return "Request Timeout";
+        case 409:
+            return "Conflict";
+        case 410:
+            return "Gone";
+        case 411:
+            return "Length Required";
+        case 412:
+            return "Precondition Failed";
+        case 413:
+            return "Content Too Large";
+        case 414:
+            return "URI Too Long";
+        case 415:
+            return "Unsupported Media Type";
+        case 416:
+            return "Range Not Satisfiable";
+        case 417:
+            return "Expectation Failed";
+        case 421:
+            return "Misdirected Request";
+        case 422:
+            return "Unprocessable Content";
+        case 426:
+            return "Upgrade Required";
+        case 428:
+            return "Precondition Required";
+        case 429:
+            return "Too Many Requests";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 451:
+            return "Unavailable For Legal Reasons";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        case 505:
+            return "HTTP Version Not Supported";
+        case 511:
+            return "Network Authentication Required";
+        default:
+            return std::to_string(status);
     }
 }
 

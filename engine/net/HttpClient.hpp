@@ -5,8 +5,8 @@
 //
 // Certificates are always validated against the system roots; a CA file adds one trusted root
 // for a self-hosted service. TLS 1.2 is the least version spoken; plain HTTP is refused unless
-// the host is on the loopback (localhost, 127.0.0.0/8, [::1]). A connection timeout, an overall timeout and a limit on the reply
-// body turn a dead, silent or runaway service into a failed exchange.
+// the host is on the loopback (localhost, 127.0.0.0/8, [::1]). A connection timeout, an overall timeout and a
+// limit on the reply body turn a dead, silent or runaway service into a failed exchange.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -93,9 +93,9 @@ private:
 
     HttpOptions options_;
     void* multi_ = nullptr;
-    std::string caPath_;        // the system roots' folder, used beside options_.caFile
-    std::string caBundle_;      // system roots plus options_.caFile, where there is no folder
-    std::string caFileError_;   // why the CA file could not be used
+    std::string caPath_;       // the system roots' folder, used beside options_.caFile
+    std::string caBundle_;     // system roots plus options_.caFile, where there is no folder
+    std::string caFileError_;  // why the CA file could not be used
     std::vector<std::shared_ptr<Exchange>> running_;
 };
 

@@ -13,9 +13,15 @@ std::vector<BoxCollider*>& registry() {
 }
 }  // namespace
 
-void BoxCollider::onEnable() { registry().push_back(this); }
-void BoxCollider::onDisable() { std::erase(registry(), this); }
-const std::vector<BoxCollider*>& BoxCollider::all() { return registry(); }
+void BoxCollider::onEnable() {
+    registry().push_back(this);
+}
+void BoxCollider::onDisable() {
+    std::erase(registry(), this);
+}
+const std::vector<BoxCollider*>& BoxCollider::all() {
+    return registry();
+}
 
 Bounds BoxCollider::bounds() const {
     glm::mat4 m = transform().localToWorld();

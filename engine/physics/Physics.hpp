@@ -22,7 +22,8 @@ class Physics {
 public:
     // The nearest volume that the ray enters within maxDistance (a ray starting inside a volume
     // hits it at distance 0), restricted to objects whose layer bit is in layerMask.
-    static std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = 1e30f, unsigned layerMask = ~0u);
+    static std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = 1e30f,
+                                             unsigned layerMask = ~0u);
 };
 
 }  // namespace engine

@@ -64,7 +64,8 @@ AnimationClip AnimationClip::popIn(std::string name, float length) {
 }
 
 void Animator::addClip(AnimationClip clip) {
-    std::sort(clip.keys.begin(), clip.keys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::sort(clip.keys.begin(), clip.keys.end(),
+              [](const auto& a, const auto& b) { return a.time < b.time; });
     std::string n = clip.name;
     clips_[n] = std::move(clip);
 }
@@ -112,7 +113,9 @@ void Animator::start() {
     if (!defaultClip.empty() && current_.empty()) play(defaultClip);
 }
 
-void Animator::update() { advance(Time::deltaTime() * speed); }
+void Animator::update() {
+    advance(Time::deltaTime() * speed);
+}
 
 void Animator::advance(float seconds) {
     auto it = clips_.find(current_);

@@ -43,11 +43,11 @@ struct AnimationClip {
     Pose sample(float time) const;
 
     // Ready-made clips.
-    static AnimationClip pulse(std::string name, float length, float peakScale);      // grow and settle
-    static AnimationClip spin(std::string name, float degreesPerSecond);               // endless turn about y
-    static AnimationClip bob(std::string name, float period, float height);            // endless up and down
-    static AnimationClip moveBy(std::string name, float length, glm::vec3 offset);     // slide and stay
-    static AnimationClip popIn(std::string name, float length);                         // scale 0 → 1
+    static AnimationClip pulse(std::string name, float length, float peakScale);    // grow and settle
+    static AnimationClip spin(std::string name, float degreesPerSecond);            // endless turn about y
+    static AnimationClip bob(std::string name, float period, float height);         // endless up and down
+    static AnimationClip moveBy(std::string name, float length, glm::vec3 offset);  // slide and stay
+    static AnimationClip popIn(std::string name, float length);                     // scale 0 → 1
 };
 
 class Animator : public Component {

@@ -13,16 +13,16 @@ struct Bounds {
 
     Bounds() = default;
     Bounds(const glm::vec3& c, const glm::vec3& size) : center(c), extents(size * 0.5f) {}
-    static Bounds fromMinMax(const glm::vec3& mn, const glm::vec3& mx) { return Bounds((mn + mx) * 0.5f, mx - mn); }
+    static Bounds fromMinMax(const glm::vec3& mn, const glm::vec3& mx) {
+        return Bounds((mn + mx) * 0.5f, mx - mn);
+    }
 
     glm::vec3 min() const { return center - extents; }
     glm::vec3 max() const { return center + extents; }
     glm::vec3 size() const { return extents * 2.0f; }
 
     // Grows the box to hold p (or the other box).
-    void encapsulate(const glm::vec3& p) {
-        *this = fromMinMax(glm::min(min(), p), glm::max(max(), p));
-    }
+    void encapsulate(const glm::vec3& p) { *this = fromMinMax(glm::min(min(), p), glm::max(max(), p)); }
     void encapsulate(const Bounds& b) {
         *this = fromMinMax(glm::min(min(), b.min()), glm::max(max(), b.max()));
     }

@@ -15,8 +15,12 @@ std::vector<Camera*>& registry() {
 }
 }  // namespace
 
-void Camera::onEnable() { registry().push_back(this); }
-void Camera::onDisable() { std::erase(registry(), this); }
+void Camera::onEnable() {
+    registry().push_back(this);
+}
+void Camera::onDisable() {
+    std::erase(registry(), this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : registry())
@@ -34,16 +38,25 @@ const std::vector<Camera*>& Camera::allCameras() {
     return out;
 }
 
-float Camera::pixelX() const { return rect.x * RenderTarget::width(); }
-float Camera::pixelY() const { return rect.y * RenderTarget::height(); }
-float Camera::pixelWidth() const { return std::max(1.0f, rect.width * RenderTarget::width()); }
-float Camera::pixelHeight() const { return std::max(1.0f, rect.height * RenderTarget::height()); }
+float Camera::pixelX() const {
+    return rect.x * RenderTarget::width();
+}
+float Camera::pixelY() const {
+    return rect.y * RenderTarget::height();
+}
+float Camera::pixelWidth() const {
+    return std::max(1.0f, rect.width * RenderTarget::width());
+}
+float Camera::pixelHeight() const {
+    return std::max(1.0f, rect.height * RenderTarget::height());
+}
 
 glm::vec3 Camera::worldToCameraPoint(const glm::vec3& world) const {
     const Transform& t = transform();
     glm::vec3 d = world - t.position();
     glm::quat q = t.rotation();
-    return {glm::dot(d, q * glm::vec3(1, 0, 0)), glm::dot(d, q * glm::vec3(0, 1, 0)), glm::dot(d, q * glm::vec3(0, 0, 1))};
+    return {glm::dot(d, q * glm::vec3(1, 0, 0)), glm::dot(d, q * glm::vec3(0, 1, 0)),
+            glm::dot(d, q * glm::vec3(0, 0, 1))};
 }
 
 glm::vec2 Camera::halfExtentsAt(float z) const {
@@ -71,8 +84,12 @@ glm::vec3 Camera::viewportToScreenPoint(const glm::vec3& v) const {
 glm::vec3 Camera::screenToViewportPoint(const glm::vec3& s) const {
     return {(s.x - pixelX()) / pixelWidth(), (s.y - pixelY()) / pixelHeight(), s.z};
 }
-glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const { return viewportToScreenPoint(worldToViewportPoint(world)); }
-glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const { return viewportToWorldPoint(screenToViewportPoint(screen)); }
+glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
+    return viewportToScreenPoint(worldToViewportPoint(world));
+}
+glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
+    return viewportToWorldPoint(screenToViewportPoint(screen));
+}
 
 Ray Camera::viewportPointToRay(const glm::vec2& v) const {
     glm::vec3 nearPoint = viewportToWorldPoint({v.x, v.y, nearClipPlane});

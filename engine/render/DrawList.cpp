@@ -73,6 +73,8 @@ void DrawList::text(TextRun run) {
     commands.push_back(std::move(c));
 }
 
-size_t DrawList::triangleCount() const { return indices.size() / 3; }
+size_t DrawList::triangleCount() const {
+    return indices.size() / 3;
+}
 
 }  // namespace engine

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Color.hpp"
 #include "engine/render/BlendMode.hpp"
+#include "engine/render/Color.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace engine {

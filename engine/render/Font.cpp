@@ -26,11 +26,15 @@ std::shared_ptr<FontMetrics>& current() {
 
 }  // namespace
 
-void Fonts::setMetrics(std::shared_ptr<FontMetrics> metrics) { current() = std::move(metrics); }
+void Fonts::setMetrics(std::shared_ptr<FontMetrics> metrics) {
+    current() = std::move(metrics);
+}
 FontMetrics& Fonts::metrics() {
     static EstimatedMetrics fallback;
     return current() ? *current() : fallback;
 }
-bool Fonts::hasRealMetrics() { return static_cast<bool>(current()); }
+bool Fonts::hasRealMetrics() {
+    return static_cast<bool>(current());
+}
 
 }  // namespace engine

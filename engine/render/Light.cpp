@@ -14,10 +14,20 @@ std::vector<Light*>& registry() {
 }
 }  // namespace
 
-void Light::onEnable() { registry().push_back(this); }
-void Light::onDisable() { std::erase(registry(), this); }
-Light* Light::main() { return registry().empty() ? nullptr : registry().front(); }
-glm::vec3 Light::direction() const { return glm::normalize(transform().forward()); }
-glm::vec3 Light::defaultDirection() { return glm::normalize(glm::vec3(0.45f, -1.0f, 0.6f)); }
+void Light::onEnable() {
+    registry().push_back(this);
+}
+void Light::onDisable() {
+    std::erase(registry(), this);
+}
+Light* Light::main() {
+    return registry().empty() ? nullptr : registry().front();
+}
+glm::vec3 Light::direction() const {
+    return glm::normalize(transform().forward());
+}
+glm::vec3 Light::defaultDirection() {
+    return glm::normalize(glm::vec3(0.45f, -1.0f, 0.6f));
+}
 
 }  // namespace engine

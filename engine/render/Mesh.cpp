@@ -37,7 +37,7 @@ bool pointInTriangle(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b,
         return (u.x - o.x) * (w.y - o.y) - (u.y - o.y) * (w.x - o.x);
     };
     float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -51,7 +51,8 @@ std::vector<std::uint32_t> triangulate(std::vector<glm::vec2> poly) {
     while (idx.size() > 3 && guard++ < poly.size() * poly.size()) {
         bool clipped = false;
         for (size_t i = 0; i < idx.size(); ++i) {
-            std::uint32_t ia = idx[(i + idx.size() - 1) % idx.size()], ib = idx[i], ic = idx[(i + 1) % idx.size()];
+            std::uint32_t ia = idx[(i + idx.size() - 1) % idx.size()], ib = idx[i],
+                          ic = idx[(i + 1) % idx.size()];
             const glm::vec2 &a = poly[ia], &b = poly[ib], &c = poly[ic];
             float convex = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
             if (convex <= 0) continue;
@@ -104,7 +105,8 @@ void Mesh::append(const Mesh& other, const glm::vec3& offset, const Color& tint)
     for (auto i : other.triangles) triangles.push_back(base + i);
     if (tints)
         for (size_t t = 0; t < other.triangleCount(); ++t)
-            triangleTints.push_back((other.triangleTints.empty() ? Color::white() : other.triangleTints[t]) * tint);
+            triangleTints.push_back((other.triangleTints.empty() ? Color::white() : other.triangleTints[t]) *
+                                    tint);
     recalculateBounds();
 }
 
@@ -113,7 +115,8 @@ std::shared_ptr<Mesh> Mesh::box(const glm::vec3& size) {
     glm::vec3 h = size * 0.5f;
     for (int i = 0; i < 8; ++i)
         addVertex(*m, {(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
-    const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
     for (const auto& f : faces) {
         addOutward(*m, f[0], f[1], f[2], glm::vec3(0));
         addOutward(*m, f[0], f[2], f[3], glm::vec3(0));
@@ -133,7 +136,7 @@ std::shared_ptr<Mesh> Mesh::extrudedPolygon(const std::vector<glm::vec2>& outlin
     for (size_t i = 0; i + 2 < caps.size(); i += 3) {
         std::uint32_t a = caps[i], b = caps[i + 1], c = caps[i + 2];
         // Counter-clockwise in (x, z) seen from +y means cross(b-a, c-a) points to -y.
-        m->triangles.insert(m->triangles.end(), {a, b, c});            // bottom, normal -y
+        m->triangles.insert(m->triangles.end(), {a, b, c});              // bottom, normal -y
         m->triangles.insert(m->triangles.end(), {n + a, n + c, n + b});  // top, normal +y
     }
     // Sides: outward is to the right of the counter-clockwise walk.
@@ -151,7 +154,8 @@ std::shared_ptr<Mesh> Mesh::extrudedPolygon(const std::vector<glm::vec2>& outlin
     return m;
 }
 
-std::shared_ptr<Mesh> Mesh::roundedTile(float width, float height, float depth, float radius, int cornerSegments) {
+std::shared_ptr<Mesh> Mesh::roundedTile(float width, float height, float depth, float radius,
+                                        int cornerSegments) {
     cornerSegments = std::max(1, cornerSegments);
     radius = std::clamp(radius, 0.0f, std::min(width, depth) * 0.5f);
     std::vector<glm::vec2> outline;
@@ -211,7 +215,8 @@ std::shared_ptr<Mesh> Mesh::sphere(float radius, int rings, int segments) {
         float phi = glm::pi<float>() * r / rings;
         for (int s = 0; s < segments; ++s) {
             float th = glm::two_pi<float>() * s / segments;
-            addVertex(*m, radius * glm::vec3(std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th)));
+            addVertex(*m, radius * glm::vec3(std::sin(phi) * std::cos(th), std::cos(phi),
+                                             std::sin(phi) * std::sin(th)));
         }
     }
     auto at = [&](int r, int s) { return static_cast<std::uint32_t>(r * segments + (s % segments)); };

@@ -32,7 +32,8 @@ public:
     bool isValid() const;
 
     // Appends another mesh (moved by offset); tints are kept when either side has them.
-    void append(const Mesh& other, const glm::vec3& offset = glm::vec3(0.0f), const Color& tint = Color::white());
+    void append(const Mesh& other, const glm::vec3& offset = glm::vec3(0.0f),
+                const Color& tint = Color::white());
 
     // Primitives, centred on the origin. Segment counts are clamped to sensible minimums.
     // Box of the given size.

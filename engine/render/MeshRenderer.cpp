@@ -32,7 +32,8 @@ void MeshRenderer::draw(CameraPass& pass) const {
         Bounds b = bounds();
         float s = std::max({b.extents.x, b.extents.y, b.extents.z}) * 2.0f * glow;
         Color halo(emission.r, emission.g, emission.b, 0.8f);
-        pass.addBillboard(b.center, {s, s}, Sprite::disc(1.0f), halo, BlendMode::Additive, 0.0f, -0.01f, true);
+        pass.addBillboard(b.center, {s, s}, Sprite::disc(1.0f), halo, BlendMode::Additive, 0.0f, -0.01f,
+                          true);
     }
 }
 

@@ -20,7 +20,8 @@ public:
     bool castsShadow = false;  // reserved: shadows are faked with darker quads in the scenes
 
     MeshRenderer() = default;
-    explicit MeshRenderer(std::shared_ptr<const Mesh> m, Color c = Color::white()) : mesh(std::move(m)), color(c) {}
+    explicit MeshRenderer(std::shared_ptr<const Mesh> m, Color c = Color::white())
+        : mesh(std::move(m)), color(c) {}
 
     Bounds bounds() const override;
     void draw(CameraPass& pass) const override;

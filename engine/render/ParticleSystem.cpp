@@ -43,16 +43,18 @@ float ParticleSystem::pick(const FloatRange& r) {
 
 void ParticleSystem::emit(int n) {
     const Transform& t = transform();
-    glm::vec3 axis = glm::length(direction) > 1e-6f ? glm::normalize(t.transformDirection(direction)) : glm::vec3(0, 1, 0);
+    glm::vec3 axis =
+        glm::length(direction) > 1e-6f ? glm::normalize(t.transformDirection(direction)) : glm::vec3(0, 1, 0);
     // Two axes across the emission axis to spread around it.
-    glm::vec3 side = std::fabs(axis.y) < 0.99f ? glm::normalize(glm::cross(axis, glm::vec3(0, 1, 0)))
-                                               : glm::vec3(1, 0, 0);
+    glm::vec3 side =
+        std::fabs(axis.y) < 0.99f ? glm::normalize(glm::cross(axis, glm::vec3(0, 1, 0))) : glm::vec3(1, 0, 0);
     glm::vec3 side2 = glm::cross(axis, side);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int i = 0; i < n && particles_.size() < maxParticles; ++i) {
         float tilt = glm::radians(spreadAngle) * std::sqrt(unit(rng_));
         float turn = glm::two_pi<float>() * unit(rng_);
-        glm::vec3 dir = axis * std::cos(tilt) + (side * std::cos(turn) + side2 * std::sin(turn)) * std::sin(tilt);
+        glm::vec3 dir =
+            axis * std::cos(tilt) + (side * std::cos(turn) + side2 * std::sin(turn)) * std::sin(tilt);
         glm::vec3 offset(0.0f);
         if (shapeRadius > 0) {
             glm::vec3 r(unit(rng_) * 2 - 1, unit(rng_) * 2 - 1, unit(rng_) * 2 - 1);
@@ -105,7 +107,9 @@ void ParticleSystem::step(float dt) {
     }
 }
 
-void ParticleSystem::update() { step(Time::deltaTime()); }
+void ParticleSystem::update() {
+    step(Time::deltaTime());
+}
 
 void ParticleSystem::simulate(float seconds) {
     const float dt = 1.0f / 60.0f;

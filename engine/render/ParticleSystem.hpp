@@ -10,10 +10,10 @@
 #include <random>
 #include <vector>
 
+#include "engine/render/BlendMode.hpp"
 #include "engine/render/Color.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Sprite.hpp"
-#include "engine/render/BlendMode.hpp"
 
 namespace engine {
 

@@ -11,8 +11,14 @@ std::vector<Renderer*>& registry() {
 }
 }  // namespace
 
-void Renderer::onEnable() { registry().push_back(this); }
-void Renderer::onDisable() { std::erase(registry(), this); }
-const std::vector<Renderer*>& Renderer::all() { return registry(); }
+void Renderer::onEnable() {
+    registry().push_back(this);
+}
+void Renderer::onDisable() {
+    std::erase(registry(), this);
+}
+const std::vector<Renderer*>& Renderer::all() {
+    return registry();
+}
 
 }  // namespace engine

@@ -11,8 +11,6 @@
 
 namespace engine {
 
-
-
 class SpriteRenderer : public Renderer {
 public:
     std::shared_ptr<Sprite> sprite;  // none: a plain tinted quad

@@ -23,7 +23,8 @@ std::shared_ptr<Texture> Texture::fromPng(std::vector<std::uint8_t> bytes, std::
     if (bytes.size() < 33) return fail("too short for a PNG file");
     for (int i = 0; i < 8; ++i)
         if (bytes[i] != sig[i]) return fail("not a PNG file");
-    if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return fail("PNG without a header chunk");
+    if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R')
+        return fail("PNG without a header chunk");
     std::uint32_t w = be32(&bytes[16]), h = be32(&bytes[20]);
     if (w == 0 || h == 0 || w > 16384 || h > 16384) return fail("PNG size out of range");
     auto t = std::make_shared<Texture>();

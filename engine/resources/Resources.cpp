@@ -20,7 +20,8 @@ std::filesystem::path& rootPath() {
 }
 
 // Extensions tried, in order, for a path given without one.
-constexpr std::string_view kExtensions[] = {".json", ".txt", ".js", ".lvl", ".png", ".ogg", ".wav", ".mp4", ".webm", ".svg"};
+constexpr std::string_view kExtensions[] = {".json", ".txt", ".js",  ".lvl",  ".png",
+                                            ".ogg",  ".wav", ".mp4", ".webm", ".svg"};
 
 bool safeRelative(const std::filesystem::path& p) {
     if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
@@ -45,8 +46,12 @@ std::filesystem::path Resources::rootBeside(const std::filesystem::path& executa
     return {};
 }
 
-void Resources::setRoot(std::filesystem::path root) { rootPath() = std::move(root); }
-const std::filesystem::path& Resources::root() { return rootPath(); }
+void Resources::setRoot(std::filesystem::path root) {
+    rootPath() = std::move(root);
+}
+const std::filesystem::path& Resources::root() {
+    return rootPath();
+}
 
 std::optional<std::filesystem::path> Resources::resolve(std::string_view path) {
     std::filesystem::path rel(path);
@@ -67,7 +72,8 @@ std::optional<std::filesystem::path> Resources::resolve(std::string_view path) {
     if (std::filesystem::is_directory(dir, ec)) {
         std::vector<std::filesystem::path> matches;
         for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-            if (entry.is_regular_file() && entry.path().stem() == full.filename()) matches.push_back(entry.path());
+            if (entry.is_regular_file() && entry.path().stem() == full.filename())
+                matches.push_back(entry.path());
         if (!matches.empty()) return *std::min_element(matches.begin(), matches.end());
     }
     return std::nullopt;

@@ -39,7 +39,8 @@ struct JsEngine::Impl {
 namespace {
 
 std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -51,7 +52,8 @@ constexpr std::size_t kHeader = alignof(std::max_align_t);
 // small (its arguments, its result).
 bool refuses(const JsEngine::Impl& impl, std::size_t growth) {
     if (impl.ownCodeSince.load(std::memory_order_relaxed) == 0) return false;
-    return impl.interrupted.load(std::memory_order_relaxed) || growth > impl.heapCap - std::min(impl.heapCap, impl.heapUsed);
+    return impl.interrupted.load(std::memory_order_relaxed) ||
+           growth > impl.heapCap - std::min(impl.heapCap, impl.heapUsed);
 }
 
 void* heapAlloc(void* udata, duk_size_t size) {
@@ -388,9 +390,13 @@ bool JsEngine::overBudget() const {
     return since != 0 && nowNs() - since > impl_->budgetNs.load();
 }
 
-void JsEngine::interrupt() { impl_->interrupted.store(true); }
+void JsEngine::interrupt() {
+    impl_->interrupted.store(true);
+}
 
-std::size_t JsEngine::heapBytes() const { return impl_->heapUsed; }
+std::size_t JsEngine::heapBytes() const {
+    return impl_->heapUsed;
+}
 
 JsRunResult JsEngine::run(std::string_view code, std::string_view fileName) {
     JsRunResult result;

@@ -1,9 +1,9 @@
 #include "engine/sdl/SdlMixer.hpp"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,9 @@ namespace {
 // SDL_mixer keeps one device for the process; so do we.
 bool gDeviceOpen = false;
 
-int mixVolume(float v) { return std::clamp(int(std::lround(double(v) * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+int mixVolume(float v) {
+    return std::clamp(int(std::lround(double(v) * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
 
 }  // namespace
 
@@ -163,7 +165,9 @@ SdlMixer::Data* SdlMixer::dataFor(const AudioClip& clip, bool wantStream) {
     return data;
 }
 
-void SdlMixer::prepare(const AudioClip& clip) { dataFor(clip, clip.loadMode() == AudioClip::LoadMode::Streamed); }
+void SdlMixer::prepare(const AudioClip& clip) {
+    dataFor(clip, clip.loadMode() == AudioClip::LoadMode::Streamed);
+}
 
 void SdlMixer::sweep() {
     for (size_t ch = 0; ch < channels_.size(); ++ch)
@@ -267,7 +271,9 @@ void SdlMixer::setVolume(AudioSourceId source, float volume) {
     if (musicSource_ == source && musicClip_) Mix_VolumeMusic(mixVolume(volume));
 }
 
-void SdlMixer::setLoop(AudioSourceId source, bool loop) { loops_[source] = loop; }
+void SdlMixer::setLoop(AudioSourceId source, bool loop) {
+    loops_[source] = loop;
+}
 
 bool SdlMixer::isPlaying(AudioSourceId source) const {
     if (!opened_ || source == 0) return false;
@@ -283,7 +289,9 @@ void SdlMixer::release(AudioSourceId source) {
     loops_.erase(source);
 }
 
-int SdlMixer::busyChannels() const { return opened_ ? Mix_Playing(-1) : 0; }
+int SdlMixer::busyChannels() const {
+    return opened_ ? Mix_Playing(-1) : 0;
+}
 
 bool SdlMixer::decode(const AudioClip& clip, std::vector<int16_t>& samples, std::string& error) {
     samples.clear();

@@ -80,7 +80,8 @@ bool SdlPlatform::open(std::string& error) {
     // Frames are drawn into the renderer's multisampled target, so the window needs neither.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    window_ = SdlWindowPlacement::create(appIdentity().title.c_str(), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI,
+    window_ = SdlWindowPlacement::create(appIdentity().title.c_str(),
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI,
                                          rememberPlacement);
     if (!window_) {
         error = std::string("Window not created: ") + SDL_GetError();

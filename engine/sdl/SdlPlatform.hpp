@@ -1,11 +1,11 @@
 #pragma once
-// The desktop back end: an SDL window titled as the program says (AppIdentity; resizable, placed by SdlWindowPlacement,
-// high-DPI aware, F11 toggles full screen) with an OpenGL ES 3 context in which the engine's
-// renderer draws every camera and the canvas at the drawable's real size; it maps SDL events
-// into engine::Input and keeps a steady 60 frames per second with vsync or, failing that, by
-// sleeping out the rest of each frame. A frame that would look like the one on screen is not
-// drawn; after half a second of such frames the loop waits for input or a tenth of a second.
-// Ambient changes alone (smoke, weather) are shown ten times a second.
+// The desktop back end: an SDL window titled as the program says (AppIdentity; resizable, placed by
+// SdlWindowPlacement, high-DPI aware, F11 toggles full screen) with an OpenGL ES 3 context in which the
+// engine's renderer draws every camera and the canvas at the drawable's real size; it maps SDL events into
+// engine::Input and keeps a steady 60 frames per second with vsync or, failing that, by sleeping out the rest
+// of each frame. A frame that would look like the one on screen is not drawn; after half a second of such
+// frames the loop waits for input or a tenth of a second. Ambient changes alone (smoke, weather) are shown
+// ten times a second.
 //
 // Input mapping: the mouse is the pointer and touch 0; real touches are touches (the first
 // finger also drives the pointer); the wheel and trackpad pinches become a two-finger pinch

@@ -10,7 +10,9 @@ std::atomic<bool> gInitialized{false};
 std::atomic<int> gActivations{0};
 }  // namespace
 
-bool Social::isInitialized() { return gInitialized; }
+bool Social::isInitialized() {
+    return gInitialized;
+}
 
 void Social::initialize(std::function<void()> onInitComplete) {
     if (!gInitialized.exchange(true)) Log::info("Social: initialised (local, no network)");
@@ -26,7 +28,9 @@ void Social::activateApp() {
     Log::infof("Social: app activation {}", n);
 }
 
-int Social::activationCount() { return gActivations; }
+int Social::activationCount() {
+    return gActivations;
+}
 
 void Social::reset() {
     gInitialized = false;

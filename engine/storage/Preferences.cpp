@@ -97,8 +97,9 @@ nlohmann::json& values() {
     if (file.status == FileRead::Status::Missing) return s.values;
     if (!file.ok()) {
         s.readOnly = true;
-        Log::errorf("Preferences file '{}' cannot be read ({}); it is kept as it is and progress will not be saved",
-                    path.string(), file.reason);
+        Log::errorf(
+            "Preferences file '{}' cannot be read ({}); it is kept as it is and progress will not be saved",
+            path.string(), file.reason);
         StorageNotices::post({StorageNotice::Kind::CannotRead, file.reason, path});
         return s.values;
     }
@@ -129,9 +130,13 @@ bool writeAll(int fd, const std::string& data) {
 
 }  // namespace
 
-std::filesystem::path Preferences::filePath() { return Application::dataDir() / "preferences.json"; }
+std::filesystem::path Preferences::filePath() {
+    return Application::dataDir() / "preferences.json";
+}
 
-void Preferences::reload() { store() = Store{}; }
+void Preferences::reload() {
+    store() = Store{};
+}
 
 std::string Preferences::getString(std::string_view key, std::string_view fallback) {
     auto& v = values();
@@ -172,7 +177,9 @@ void Preferences::setFloat(std::string_view key, float value) {
     store().dirty = true;
 }
 
-bool Preferences::hasKey(std::string_view key) { return values().contains(key); }
+bool Preferences::hasKey(std::string_view key) {
+    return values().contains(key);
+}
 
 void Preferences::deleteKey(std::string_view key) {
     values().erase(std::string(key));
@@ -208,7 +215,8 @@ bool Preferences::save() {
     if (error != 0) {
         const std::string reason = std::strerror(error);
         Log::errorf("Preferences cannot be saved to '{}': {}", path.string(), reason);
-        if (!s.saveFailureShown) StorageNotices::post({StorageNotice::Kind::CannotSave, reason, path.parent_path()});
+        if (!s.saveFailureShown)
+            StorageNotices::post({StorageNotice::Kind::CannotSave, reason, path.parent_path()});
         s.saveFailureShown = true;
         return false;
     }

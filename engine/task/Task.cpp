@@ -87,7 +87,9 @@ void TaskHandle::await_suspend(std::coroutine_handle<> h) const {
     cur->other = entry_;
 }
 
-bool WaitSeconds::await_ready() const noexcept { return detail::tCurrent == nullptr; }
+bool WaitSeconds::await_ready() const noexcept {
+    return detail::tCurrent == nullptr;
+}
 void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
     TaskEntry* cur = detail::tCurrent;
     cur->leaf = h;
@@ -95,7 +97,9 @@ void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
     cur->until = (unscaled ? Time::unscaledTime() : Time::time()) + seconds;
 }
 
-bool WaitNextFrame::await_ready() const noexcept { return detail::tCurrent == nullptr; }
+bool WaitNextFrame::await_ready() const noexcept {
+    return detail::tCurrent == nullptr;
+}
 void WaitNextFrame::await_suspend(std::coroutine_handle<> h) const {
     TaskEntry* cur = detail::tCurrent;
     cur->leaf = h;
@@ -103,7 +107,9 @@ void WaitNextFrame::await_suspend(std::coroutine_handle<> h) const {
     cur->frame = Time::frameCount() + 1;
 }
 
-bool WaitEndOfFrame::await_ready() const noexcept { return detail::tCurrent == nullptr; }
+bool WaitEndOfFrame::await_ready() const noexcept {
+    return detail::tCurrent == nullptr;
+}
 void WaitEndOfFrame::await_suspend(std::coroutine_handle<> h) const {
     TaskEntry* cur = detail::tCurrent;
     cur->leaf = h;
@@ -111,7 +117,9 @@ void WaitEndOfFrame::await_suspend(std::coroutine_handle<> h) const {
     cur->frame = Time::frameCount() + (TaskScheduler::instance().inEndOfFrame_ ? 1 : 0);
 }
 
-TaskHandle startTask(Task task) { return TaskScheduler::instance().start(std::move(task), nullptr); }
+TaskHandle startTask(Task task) {
+    return TaskScheduler::instance().start(std::move(task), nullptr);
+}
 
 TaskScheduler& TaskScheduler::instance() {
     static TaskScheduler scheduler;
@@ -165,11 +173,21 @@ void TaskScheduler::runFramePhase() {
         }
         bool ready = false;
         switch (e->wait) {
-            case WaitKind::None: ready = true; break;
-            case WaitKind::Seconds: ready = now + eps >= e->until; break;
-            case WaitKind::RealSeconds: ready = realNow + eps >= e->until; break;
-            case WaitKind::NextFrame: ready = Time::frameCount() >= e->frame; break;
-            case WaitKind::EndOfFrame: ready = false; break;
+            case WaitKind::None:
+                ready = true;
+                break;
+            case WaitKind::Seconds:
+                ready = now + eps >= e->until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = realNow + eps >= e->until;
+                break;
+            case WaitKind::NextFrame:
+                ready = Time::frameCount() >= e->frame;
+                break;
+            case WaitKind::EndOfFrame:
+                ready = false;
+                break;
             case WaitKind::OtherTask: {
                 auto other = e->other.lock();
                 ready = !other || other->finished || other->stopped;

@@ -107,11 +107,19 @@ struct WaitEndOfFrame {
 };
 
 // Waits until the scaled game time has advanced by seconds (never while the time scale is 0).
-inline WaitSeconds wait(double seconds) { return {seconds, false}; }
+inline WaitSeconds wait(double seconds) {
+    return {seconds, false};
+}
 // Waits in real time, whatever the time scale (pause screens).
-inline WaitSeconds waitRealtime(double seconds) { return {seconds, true}; }
-inline WaitNextFrame nextFrame() { return {}; }
-inline WaitEndOfFrame endOfFrame() { return {}; }
+inline WaitSeconds waitRealtime(double seconds) {
+    return {seconds, true};
+}
+inline WaitNextFrame nextFrame() {
+    return {};
+}
+inline WaitEndOfFrame endOfFrame() {
+    return {};
+}
 
 // Starts a task that belongs to no component (it runs until it ends or the application closes).
 TaskHandle startTask(Task task);

@@ -4,11 +4,21 @@
 
 namespace engine {
 
-float Easing::linear(float t) { return t; }
-float Easing::easeInQuad(float t) { return t * t; }
-float Easing::easeOutQuad(float t) { return -t * (t - 2.0f); }
-float Easing::easeInExpo(float t) { return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)); }
-float Easing::easeOutExpo(float t) { return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t); }
+float Easing::linear(float t) {
+    return t;
+}
+float Easing::easeInQuad(float t) {
+    return t * t;
+}
+float Easing::easeOutQuad(float t) {
+    return -t * (t - 2.0f);
+}
+float Easing::easeInExpo(float t) {
+    return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+}
+float Easing::easeOutExpo(float t) {
+    return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+}
 
 EaseFunction Easing::byName(std::string_view name) {
     if (name == "linear") return &linear;

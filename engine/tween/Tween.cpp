@@ -121,7 +121,9 @@ Task runFor(double seconds, bool unscaled) {
 }
 }  // namespace
 
-Task TweenDescr::operator co_await() const { return runFor(delay_ + duration_, ignoreTimeScale_); }
+Task TweenDescr::operator co_await() const {
+    return runFor(delay_ + duration_, ignoreTimeScale_);
+}
 
 TweenDescr& TweenDescr::onComplete(std::function<void()> callback) {
     onComplete_ = std::move(callback);
@@ -134,16 +136,27 @@ void TweenDescr::begin() {
     if (!o) return;
     Transform& t = o->transform();
     switch (kind_) {
-        case Kind::MoveWorld: from_ = t.position(); break;
-        case Kind::MoveLocal: from_ = t.localPosition(); break;
+        case Kind::MoveWorld:
+            from_ = t.position();
+            break;
+        case Kind::MoveLocal:
+            from_ = t.localPosition();
+            break;
         case Kind::MoveBy:
             from_ = t.position();
             to_ = from_ + t.rotation() * to_;
             break;
-        case Kind::Scale: from_ = t.localScale(); break;
-        case Kind::Shake: from_ = t.localPosition(); break;
-        case Kind::Path: pathLengths_ = arcTable(path_); break;
-        default: break;
+        case Kind::Scale:
+            from_ = t.localScale();
+            break;
+        case Kind::Shake:
+            from_ = t.localPosition();
+            break;
+        case Kind::Path:
+            pathLengths_ = arcTable(path_);
+            break;
+        default:
+            break;
     }
 }
 
@@ -154,9 +167,15 @@ void TweenDescr::apply(float ratio) {
     const float e = ratio >= 1.0f ? 1.0f : ease_(ratio);
     switch (kind_) {
         case Kind::MoveWorld:
-        case Kind::MoveBy: t.setPosition(glm::mix(from_, to_, e)); break;
-        case Kind::MoveLocal: t.setLocalPosition(glm::mix(from_, to_, e)); break;
-        case Kind::Scale: t.setLocalScale(glm::mix(from_, to_, e)); break;
+        case Kind::MoveBy:
+            t.setPosition(glm::mix(from_, to_, e));
+            break;
+        case Kind::MoveLocal:
+            t.setLocalPosition(glm::mix(from_, to_, e));
+            break;
+        case Kind::Scale:
+            t.setLocalScale(glm::mix(from_, to_, e));
+            break;
         case Kind::Path: {
             glm::vec3 p = pointAt(path_, pathLengths_, e);
             if (orient_ && path_.size() >= 2) {
@@ -172,7 +191,8 @@ void TweenDescr::apply(float ratio) {
             if (ratio >= 1.0f) {
                 t.setLocalPosition(from_);
             } else {
-                glm::vec3 dir(Random::range(-1.0f, 1.0f), Random::range(-1.0f, 1.0f), Random::range(-1.0f, 1.0f));
+                glm::vec3 dir(Random::range(-1.0f, 1.0f), Random::range(-1.0f, 1.0f),
+                              Random::range(-1.0f, 1.0f));
                 t.setLocalPosition(from_ + dir * to_ * (1.0f - ratio));
             }
             break;

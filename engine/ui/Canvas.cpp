@@ -60,19 +60,31 @@ Rect UiNode::bounds() const {
     }
     return {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
 }
-glm::vec2 UiNode::toCanvas(glm::vec2 p) const { return glm::vec2(matrix * glm::vec3(p, 1.0f)); }
-glm::vec2 UiNode::toLayout(glm::vec2 p) const { return glm::vec2(glm::inverse(matrix) * glm::vec3(p, 1.0f)); }
-float UiNode::scale() const { return std::sqrt(std::fabs(glm::determinant(glm::mat2(matrix)))); }
+glm::vec2 UiNode::toCanvas(glm::vec2 p) const {
+    return glm::vec2(matrix * glm::vec3(p, 1.0f));
+}
+glm::vec2 UiNode::toLayout(glm::vec2 p) const {
+    return glm::vec2(glm::inverse(matrix) * glm::vec3(p, 1.0f));
+}
+float UiNode::scale() const {
+    return std::sqrt(std::fabs(glm::determinant(glm::mat2(matrix))));
+}
 
 PixelRect UiPainter::toPixelRect(const Rect& r) const {
     glm::vec2 a = toPixel(r.min()), b = toPixel(r.max());
-    int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))), y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
-    int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))), y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+    int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))),
+        y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
+    int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))),
+        y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-void Canvas::onEnable() { registry().push_back(this); }
-void Canvas::onDisable() { std::erase(registry(), this); }
+void Canvas::onEnable() {
+    registry().push_back(this);
+}
+void Canvas::onDisable() {
+    std::erase(registry(), this);
+}
 
 namespace {
 // By sorting order, canvases of one order as they were enabled. An insertion sort: stable

@@ -43,7 +43,8 @@ struct UiPainter {
     int targetHeight;
 
     glm::vec2 toPixel(glm::vec2 canvas) const {
-        return {offset.x + canvas.x * scale, static_cast<float>(targetHeight) - (offset.y + canvas.y * scale)};
+        return {offset.x + canvas.x * scale,
+                static_cast<float>(targetHeight) - (offset.y + canvas.y * scale)};
     }
     PixelRect toPixelRect(const Rect& canvasRect) const;
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Screen.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/FocusRing.hpp"
@@ -16,10 +16,10 @@ namespace engine {
 namespace {
 
 struct State {
-    bool taken = false;     // a press that the UI took is held
+    bool taken = false;  // a press that the UI took is held
     bool dragging = false;
-    Ref<Component> press;   // PointerHandler that took the press
-    Ref<Component> drag;    // PointerHandler that would take a drag
+    Ref<Component> press;  // PointerHandler that took the press
+    Ref<Component> drag;   // PointerHandler that would take a drag
     glm::vec2 pressScreen{0.0f}, lastCanvas{0.0f}, pressCanvas{0.0f};
     Ref<Component> selected;
 };
@@ -29,7 +29,9 @@ State& st() {
     return s;
 }
 
-PointerHandler* handlerOf(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+PointerHandler* handlerOf(Component* c) {
+    return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+}
 
 template <class Pred>
 Component* findUp(SceneObject* obj, Pred pred) {
@@ -69,9 +71,13 @@ Graphic* EventSystem::raycast(glm::vec2 screenPoint) {
     return nullptr;
 }
 
-bool EventSystem::pointerTakenByUi() { return st().taken; }
+bool EventSystem::pointerTakenByUi() {
+    return st().taken;
+}
 
-Component* EventSystem::selected() { return st().selected.get(); }
+Component* EventSystem::selected() {
+    return st().selected.get();
+}
 
 void EventSystem::setSelected(Component* component) {
     State& s = st();
@@ -87,7 +93,9 @@ bool EventSystem::wantsTextInput() {
     return c && c->isActiveAndEnabled();
 }
 
-float EventSystem::dragThreshold() { return std::max(8.0f, Screen::height() * 0.008f); }
+float EventSystem::dragThreshold() {
+    return std::max(8.0f, Screen::height() * 0.008f);
+}
 
 void EventSystem::reset() {
     st() = State{};
@@ -108,7 +116,8 @@ void EventSystem::processFrame() {
     if (Input::rawPointerDown()) {
         Graphic* hit = raycast(pos);
         Component* sel = selected();
-        if (sel && (!hit || !hit->object().isChildOf(sel->object())) && (!hit || &hit->object() != &sel->object()))
+        if (sel && (!hit || !hit->object().isChildOf(sel->object())) &&
+            (!hit || &hit->object() != &sel->object()))
             setSelected(nullptr);
         if (hit) {
             Input::claimPointer();  // world input never sees this press
@@ -116,7 +125,8 @@ void EventSystem::processFrame() {
             s.dragging = false;
             s.pressScreen = pos;
             s.pressCanvas = s.lastCanvas = Canvas::screenToCanvas(pos);
-            s.press = Ref<Component>(findUp(&hit->object(), [](PointerHandler& h) { return h.wantsPress(); }));
+            s.press =
+                Ref<Component>(findUp(&hit->object(), [](PointerHandler& h) { return h.wantsPress(); }));
             s.drag = Ref<Component>(findUp(&hit->object(), [](PointerHandler& h) { return h.wantsDrag(); }));
             if (auto* h = handlerOf(s.press.get())) h->onPointerDown(eventAt(pos));
         }
@@ -146,7 +156,8 @@ void EventSystem::processFrame() {
             h->onPointerUp(e);
             Graphic* over = raycast(pos);
             // The same widget (or one of its parts) under the finger at release: a click.
-            if (s.press && over && (&over->object() == &pc->object() || over->object().isChildOf(pc->object())))
+            if (s.press && over &&
+                (&over->object() == &pc->object() || over->object().isChildOf(pc->object())))
                 h->onPointerClick(e);
         }
         s.taken = false;

@@ -52,13 +52,16 @@ void Image::paint(UiPainter& p, const UiNode& node) const {
     float xs[4] = {r.x, r.x + b.x * kx, r.x + r.width - b.z * kx, r.x + r.width};
     float ys[4] = {r.y, r.y + b.y * ky, r.y + r.height - b.w * ky, r.y + r.height};
     // Texture coordinates: v grows downward in the texture, layout y grows upward.
-    float us[4] = {sr.x / tw, (sr.x + s->border.x) / tw, (sr.x + sr.width - s->border.z) / tw, (sr.x + sr.width) / tw};
-    float vs[4] = {(sr.y + sr.height) / th, (sr.y + sr.height - s->border.y) / th, (sr.y + s->border.w) / th, sr.y / th};
+    float us[4] = {sr.x / tw, (sr.x + s->border.x) / tw, (sr.x + sr.width - s->border.z) / tw,
+                   (sr.x + sr.width) / tw};
+    float vs[4] = {(sr.y + sr.height) / th, (sr.y + sr.height - s->border.y) / th, (sr.y + s->border.w) / th,
+                   sr.y / th};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !fillCenter) continue;
             bool plainCentre = i == 1 && j == 1 && s->solidCenter;
-            emit({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j + 1], us[i + 1], vs[j], plainCentre);
+            emit({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j + 1], us[i + 1], vs[j],
+                 plainCentre);
         }
 }
 

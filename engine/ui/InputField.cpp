@@ -36,7 +36,8 @@ std::string printable(const std::string& s) {
 void InputField::awake() {
     Selectable::awake();
     if (Text* t = textComponent.get()) {
-        if (!t->object().component<InputCaret>()) t->object().addComponent<InputCaret>().field = Ref<InputField>(this);
+        if (!t->object().component<InputCaret>())
+            t->object().addComponent<InputCaret>().field = Ref<InputField>(this);
         t->wrap = false;
     }
     sync();
@@ -62,7 +63,9 @@ void InputField::setCaretPosition(int p) {
     blinkStart_ = Time::unscaledTime();
 }
 
-void InputField::activate() { EventSystem::setSelected(this); }
+void InputField::activate() {
+    EventSystem::setSelected(this);
+}
 void InputField::deactivate() {
     if (EventSystem::selected() == this) EventSystem::setSelected(nullptr);
 }
@@ -166,7 +169,8 @@ void InputCaret::paint(UiPainter& p, const UiNode& node) const {
     }
     auto cps = TextLayout::splitCodepoints(f->text());
     std::string before;
-    for (int i = 0; i < f->caretPosition() && i < static_cast<int>(cps.size()); ++i) before += cps[static_cast<size_t>(i)];
+    for (int i = 0; i < f->caretPosition() && i < static_cast<int>(cps.size()); ++i)
+        before += cps[static_cast<size_t>(i)];
     int px = std::max(1, static_cast<int>(std::lround(t->fontSize * p.scale)));
     int style = (t->bold ? FontBold : 0) | (t->italic ? FontItalic : 0);
     float x = startX + (before.empty() ? 0 : Fonts::metrics().textWidth(before, px, style) / p.scale);

@@ -16,7 +16,9 @@ int PagedScrollView::pageCount() const {
     return n;
 }
 
-float PagedScrollView::pageWidth() const { return std::max(1.0f, viewRect().width); }
+float PagedScrollView::pageWidth() const {
+    return std::max(1.0f, viewRect().width);
+}
 
 void PagedScrollView::layoutPages() {
     if (!content) return;

@@ -21,8 +21,8 @@ public:
     Ref<Button> previousButton;
     Ref<Button> nextButton;
     std::vector<Ref<Button>> pageButtons;
-    float snapTime = 0.12f;            // spring time of the snap, seconds
-    float flickVelocity = 600.0f;      // canvas units/s that count as a swipe to the next page
+    float snapTime = 0.12f;        // spring time of the snap, seconds
+    float flickVelocity = 600.0f;  // canvas units/s that count as a swipe to the next page
     Signal<int> onPageChanged;
 
     int currentPage() const { return page_; }

@@ -36,8 +36,12 @@ void RectTransform::setSize(glm::vec2 size) {
     sizeDelta = size - box;
 }
 
-glm::vec2 RectTransform::offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
-glm::vec2 RectTransform::offsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
+glm::vec2 RectTransform::offsetMin() const {
+    return anchoredPosition - sizeDelta * pivot;
+}
+glm::vec2 RectTransform::offsetMax() const {
+    return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot);
+}
 
 void RectTransform::setOffsetMin(glm::vec2 v) {
     glm::vec2 mx = offsetMax();
@@ -94,7 +98,9 @@ Rect RectTransform::parentRect() const {
     return Canvas::referenceRect();
 }
 
-Rect RectTransform::rect() const { return layout(parentRect()); }
+Rect RectTransform::rect() const {
+    return layout(parentRect());
+}
 
 glm::mat3 RectTransform::canvasMatrix() const {
     const Canvas* canvas = nullptr;

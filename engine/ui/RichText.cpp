@@ -12,21 +12,26 @@ namespace engine {
 namespace {
 
 std::optional<Color> namedColor(std::string v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     if (auto c = Color::fromHex(v); c && !v.empty() && v[0] == '#') return c;
     static const std::map<std::string, Color> names = {
-        {"black", Color::black()},          {"white", Color::white()},          {"red", Color(1, 0, 0)},
-        {"green", Color(0, 0.5f, 0)},       {"blue", Color(0, 0, 1)},           {"yellow", Color(1, 0.92f, 0.016f)},
-        {"orange", Color(1, 0.65f, 0)},     {"purple", Color(0.5f, 0, 0.5f)},   {"grey", Color(0.5f, 0.5f, 0.5f)},
-        {"gray", Color(0.5f, 0.5f, 0.5f)},  {"cyan", Color(0, 1, 1)},           {"magenta", Color(1, 0, 1)}};
-    std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        {"black", Color::black()},         {"white", Color::white()},
+        {"red", Color(1, 0, 0)},           {"green", Color(0, 0.5f, 0)},
+        {"blue", Color(0, 0, 1)},          {"yellow", Color(1, 0.92f, 0.016f)},
+        {"orange", Color(1, 0.65f, 0)},    {"purple", Color(0.5f, 0, 0.5f)},
+        {"grey", Color(0.5f, 0.5f, 0.5f)}, {"gray", Color(0.5f, 0.5f, 0.5f)},
+        {"cyan", Color(0, 1, 1)},          {"magenta", Color(1, 0, 1)}};
+    std::transform(v.begin(), v.end(), v.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     auto it = names.find(v);
     if (it != names.end()) return it->second;
     return std::nullopt;
 }
 
 std::optional<float> parseSize(std::string v, float current) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     if (v.empty()) return std::nullopt;
     bool percent = v.back() == '%';
     if (percent) v.pop_back();

@@ -12,7 +12,8 @@ namespace engine {
 class RichText : public Text {
 public:
     // The spans of a tagged text for a base style (public for tests and other widgets).
-    static std::vector<TextSpan> parse(const std::string& tagged, float baseSize, int baseStyle, Color baseColor);
+    static std::vector<TextSpan> parse(const std::string& tagged, float baseSize, int baseStyle,
+                                       Color baseColor);
     // The text without its tags.
     std::string plainText() const;
 

@@ -29,7 +29,8 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 
 float rubberDelta(float overStretch, float viewSize) {
-    return (1.0f - 1.0f / ((std::fabs(overStretch) * 0.55f / viewSize) + 1.0f)) * viewSize * (overStretch < 0 ? -1.0f : 1.0f);
+    return (1.0f - 1.0f / ((std::fabs(overStretch) * 0.55f / viewSize) + 1.0f)) * viewSize *
+           (overStretch < 0 ? -1.0f : 1.0f);
 }
 
 }  // namespace
@@ -142,7 +143,9 @@ void ScrollRect::onDrag(const PointerEventData& e) {
     setContentPosition(pos);
 }
 
-void ScrollRect::onEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::onEndDrag(const PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::onScroll(const PointerEventData& e) {
     if (!content) return;

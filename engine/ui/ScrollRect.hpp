@@ -27,7 +27,7 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;
-    float scrollSensitivity = 80.0f;  // canvas units per wheel step
+    float scrollSensitivity = 80.0f;   // canvas units per wheel step
     Signal<glm::vec2> onValueChanged;  // the normalized position
 
     glm::vec2 velocity() const { return velocity_; }
@@ -35,7 +35,9 @@ public:
     void stopMovement() { velocity_ = glm::vec2(0.0f); }
     bool isDragging() const { return dragging_; }
 
-    glm::vec2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    glm::vec2 normalizedPosition() const {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
     float verticalNormalizedPosition() const;
     void setVerticalNormalizedPosition(float value);
     float horizontalNormalizedPosition() const;

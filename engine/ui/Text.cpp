@@ -8,16 +8,17 @@
 namespace engine {
 
 std::vector<TextSpan> Text::spans() const {
-    return {TextSpan{text, fontSize, (bold ? FontBold : 0) | (italic ? FontItalic : 0), Color::white(), true}};
+    return {
+        TextSpan{text, fontSize, (bold ? FontBold : 0) | (italic ? FontItalic : 0), Color::white(), true}};
 }
 
 const TextLayoutResult& Text::layoutFor(const Rect& rect, float k) const {
     const bool realMetrics = Fonts::hasRealMetrics();
     const LayoutKey& c = cacheKey_;
-    const bool same = cached_ && c.text == text && c.fontSize == fontSize && c.bold == bold && c.italic == italic &&
-                      c.alignment == alignment && c.wrap == wrap && c.lineSpacing == lineSpacing &&
-                      c.rightToLeft == rightToLeft && c.width == rect.width && c.height == rect.height &&
-                      c.pixelsPerUnit == k && c.realMetrics == realMetrics;
+    const bool same = cached_ && c.text == text && c.fontSize == fontSize && c.bold == bold &&
+                      c.italic == italic && c.alignment == alignment && c.wrap == wrap &&
+                      c.lineSpacing == lineSpacing && c.rightToLeft == rightToLeft && c.width == rect.width &&
+                      c.height == rect.height && c.pixelsPerUnit == k && c.realMetrics == realMetrics;
     if (!same) {
         TextLayoutOptions o;
         o.boxWidth = rect.width;
@@ -28,8 +29,8 @@ const TextLayoutResult& Text::layoutFor(const Rect& rect, float k) const {
         o.rightToLeft = rightToLeft;
         o.pixelsPerUnit = k;
         cache_ = TextLayout::layout(spans(), o);
-        cacheKey_ = {text, fontSize, bold, italic, alignment, wrap, lineSpacing, rightToLeft,
-                     rect.width, rect.height, k, realMetrics};
+        cacheKey_ = {text,        fontSize,    bold,       italic,      alignment, wrap,
+                     lineSpacing, rightToLeft, rect.width, rect.height, k,         realMetrics};
         cached_ = true;
     }
     return cache_;

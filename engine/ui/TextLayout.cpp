@@ -9,13 +9,20 @@ namespace engine {
 
 TextAnchor mirrored(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperLeft: return TextAnchor::UpperRight;
-        case TextAnchor::UpperRight: return TextAnchor::UpperLeft;
-        case TextAnchor::MiddleLeft: return TextAnchor::MiddleRight;
-        case TextAnchor::MiddleRight: return TextAnchor::MiddleLeft;
-        case TextAnchor::LowerLeft: return TextAnchor::LowerRight;
-        case TextAnchor::LowerRight: return TextAnchor::LowerLeft;
-        default: return a;
+        case TextAnchor::UpperLeft:
+            return TextAnchor::UpperRight;
+        case TextAnchor::UpperRight:
+            return TextAnchor::UpperLeft;
+        case TextAnchor::MiddleLeft:
+            return TextAnchor::MiddleRight;
+        case TextAnchor::MiddleRight:
+            return TextAnchor::MiddleLeft;
+        case TextAnchor::LowerLeft:
+            return TextAnchor::LowerRight;
+        case TextAnchor::LowerRight:
+            return TextAnchor::LowerLeft;
+        default:
+            return a;
     }
 }
 
@@ -54,7 +61,9 @@ struct Token {
     float width;  // canvas units
 };
 
-int pixelSize(float size, float k) { return std::max(1, static_cast<int>(std::lround(size * k))); }
+int pixelSize(float size, float k) {
+    return std::max(1, static_cast<int>(std::lround(size * k)));
+}
 
 float measure(const std::string& t, const TextSpan& s, float k) {
     if (t.empty()) return 0;
@@ -97,7 +106,8 @@ TextLayoutResult TextLayout::layout(const std::vector<TextSpan>& spans, const Te
             continue;
         }
         if (wrap && !tok.space && lineWidth + tok.width > o.boxWidth + 0.01f) {
-            bool lineHasWord = std::any_of(lines.back().begin(), lines.back().end(), [](const Token& t) { return !t.space; });
+            bool lineHasWord = std::any_of(lines.back().begin(), lines.back().end(),
+                                           [](const Token& t) { return !t.space; });
             if (lineHasWord) {
                 while (!lines.back().empty() && lines.back().back().space) lines.back().pop_back();
                 lines.emplace_back();
@@ -109,7 +119,8 @@ TextLayoutResult TextLayout::layout(const std::vector<TextSpan>& spans, const Te
                 for (const auto& cp : splitCodepoints(tok.text)) {
                     float w = measure(part + cp, spans[tok.span], k);
                     if (!part.empty() && w > o.boxWidth) {
-                        lines.back().push_back({part, tok.span, false, false, measure(part, spans[tok.span], k)});
+                        lines.back().push_back(
+                            {part, tok.span, false, false, measure(part, spans[tok.span], k)});
                         lines.emplace_back();
                         part.clear();
                     }
@@ -119,7 +130,8 @@ TextLayoutResult TextLayout::layout(const std::vector<TextSpan>& spans, const Te
                 tok.width = measure(part, spans[tok.span], k);
             }
         }
-        if (tok.space && lines.back().empty() && lines.size() > 1 && wrap) continue;  // no leading blanks on wrapped lines
+        if (tok.space && lines.back().empty() && lines.size() > 1 && wrap)
+            continue;  // no leading blanks on wrapped lines
         lines.back().push_back(tok);
         lineWidth += tok.width;
     }
@@ -173,7 +185,8 @@ TextLayoutResult TextLayout::layout(const std::vector<TextSpan>& spans, const Te
             run.text = std::move(text);
             run.width = rw;
             run.x = x;
-            run.y = y + (heights[li] - Fonts::metrics().lineHeight(pixelSize(s.size, k), s.style) / k * o.lineSpacing);
+            run.y = y + (heights[li] -
+                         Fonts::metrics().lineHeight(pixelSize(s.size, k), s.style) / k * o.lineSpacing);
             run.size = s.size;
             run.style = s.style;
             run.color = s.color;

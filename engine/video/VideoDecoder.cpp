@@ -33,7 +33,9 @@ constexpr const char* kDecoders =
 // buffer is aligned and padded for that, then copied out row by row.
 constexpr int kScalerAlign = 64;
 
-bool sizeInRange(int width, int height) { return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide; }
+bool sizeInRange(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
 
 std::string avError(int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {0};
@@ -174,8 +176,8 @@ bool VideoDecoder::open(std::vector<std::uint8_t> bytes) {
     AVStream* stream = s->format->streams[s->stream];
     if (std::find(std::begin(kVideoCodecs), std::end(kVideoCodecs), stream->codecpar->codec_id) ==
         std::end(kVideoCodecs))
-        return fail(Failure::UnsupportedCodec,
-                    std::string("pictures in a codec we do not play: ") + avcodec_get_name(stream->codecpar->codec_id));
+        return fail(Failure::UnsupportedCodec, std::string("pictures in a codec we do not play: ") +
+                                                   avcodec_get_name(stream->codecpar->codec_id));
     s->timeBase = av_q2d(stream->time_base);
     s->codec = avcodec_alloc_context3(decoder);
     if (!s->codec) return fail(Failure::DecodeFailed, "out of memory");

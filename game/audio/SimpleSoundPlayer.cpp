@@ -5,8 +5,12 @@
 
 namespace ferlow {
 
-void SimpleSoundPlayer::PlaySFX(const std::string& soundID) { SoundManager::instance().PlaySFX(soundID, false, 0.0f); }
+void SimpleSoundPlayer::PlaySFX(const std::string& soundID) {
+    SoundManager::instance().PlaySFX(soundID, false, 0.0f);
+}
 
-void SimpleSoundPlayer::PlayRunStep() { PlaySFX("run" + std::to_string(engine::Random::range(1, 6))); }
+void SimpleSoundPlayer::PlayRunStep() {
+    PlaySFX("run" + std::to_string(engine::Random::range(1, 6)));
+}
 
 }  // namespace ferlow

@@ -27,7 +27,8 @@ engine::ClipRef loadClip(const nlohmann::json& entry, const std::string& id, Aud
 }
 
 // The entry's name, or empty (with a problem noted) when the entry cannot be used.
-std::string readId(const nlohmann::json& entry, const char* list, size_t index, std::vector<std::string>& problems) {
+std::string readId(const nlohmann::json& entry, const char* list, size_t index,
+                   std::vector<std::string>& problems) {
     if (!entry.is_object()) {
         problems.push_back(fmt::format("{}[{}] is not an object", list, index));
         return {};
@@ -65,11 +66,14 @@ void readEffects(const nlohmann::json& json, const char* key, std::vector<SFXEnt
         entry.clip = loadClip(e, entry.idSound, AudioClip::LoadMode::Decompressed, problems);
         if (auto v = e.find("vol"); v != e.end()) {
             if (!v->is_number()) {
-                problems.push_back(fmt::format("'{}' has a vol that is not a number; 1 is used", entry.idSound));
+                problems.push_back(
+                    fmt::format("'{}' has a vol that is not a number; 1 is used", entry.idSound));
             } else {
                 const float vol = v->get<float>();
                 entry.vol = std::clamp(vol, 0.0f, 1.0f);
-                if (entry.vol != vol) problems.push_back(fmt::format("'{}' has vol {} outside 0..1; {} is used", entry.idSound, vol, entry.vol));
+                if (entry.vol != vol)
+                    problems.push_back(fmt::format("'{}' has vol {} outside 0..1; {} is used", entry.idSound,
+                                                   vol, entry.vol));
             }
         }
         out.push_back(std::move(entry));
@@ -102,8 +106,10 @@ SoundDatabase SoundDatabase::fromJson(const nlohmann::json& json, std::vector<st
 SoundDatabase SoundDatabase::load(std::string_view path) {
     std::vector<std::string> problems;
     SoundDatabase db;
-    if (auto json = engine::Resources::loadJson(path)) db = fromJson(*json, problems);
-    else problems.push_back("cannot be read");
+    if (auto json = engine::Resources::loadJson(path))
+        db = fromJson(*json, problems);
+    else
+        problems.push_back("cannot be read");
     for (const auto& p : problems) engine::Log::errorf("Sound Database '{}': {}", path, p);
     return db;
 }

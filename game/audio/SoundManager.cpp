@@ -18,12 +18,16 @@ engine::Ref<SoundManager> SoundManager::_instance;
 
 namespace {
 long gManagersMade = 0;
-const char* flag(bool b) { return b ? "True" : "False"; }
+const char* flag(bool b) {
+    return b ? "True" : "False";
+}
 }  // namespace
 
 SoundManager::SoundManager() : instanceNumber_(++gManagersMade) {}
 
-std::string SoundManager::SoftLoop::describe() const { return fmt::format("softloop task #{}", number); }
+std::string SoundManager::SoftLoop::describe() const {
+    return fmt::format("softloop task #{}", number);
+}
 
 SoundManager& SoundManager::instance() {
     if (SoundManager* existing = _instance.get()) return *existing;
@@ -41,7 +45,9 @@ void SoundManager::start() {
     if (&instance() != this) engine::SceneObject::destroy(object());
 }
 
-void SoundManager::onApplicationQuit() { _instance.reset(); }
+void SoundManager::onApplicationQuit() {
+    _instance.reset();
+}
 
 int SoundManager::iterationsFor(float loopfor, float clipLength) {
     // A clip without length (or a length that is not a number) would make the loop spin in one
@@ -59,7 +65,8 @@ void SoundManager::PlaySFX(const std::string& name, bool softloop, float loopfor
     if (const SFXEntry* entry = database.findSFX(name)) PlaySFX(name, *entry, softloop, loopfor);
 }
 
-void SoundManager::PlaySFX(const std::string& dbname, const SFXEntry& sfxEntry, bool softloop, float loopfor) {
+void SoundManager::PlaySFX(const std::string& dbname, const SFXEntry& sfxEntry, bool softloop,
+                           float loopfor) {
     try {
         BuildAudioSource();
         // Copies: the entry lives in the catalogue's cache, which a call below may change.
@@ -78,8 +85,8 @@ void SoundManager::PlaySFX(const std::string& dbname, const SFXEntry& sfxEntry, 
         }
         const int iterations = iterationsFor(loopfor, clip->length());
         if (Constants::debugEnabled)
-            Log::infof("Soft Loop requested for [{}] : loopfor:{}, {}  iterations {}", clip->name(), loopfor, clip->length(),
-                       iterations);
+            Log::infof("Soft Loop requested for [{}] : loopfor:{}, {}  iterations {}", clip->name(), loopfor,
+                       clip->length(), iterations);
         SoftLoop loop;
         loop.number = ++softLoopCount_;
         loop.task = startTask(repeatPlay(clip, vol, iterations));
@@ -103,7 +110,8 @@ engine::Task SoundManager::repeatPlay(engine::ClipRef clip, float volume, int re
 void SoundManager::StopSFX(const std::string& name) {
     auto running = softLoops.find(name);
     if (running == softLoops.end()) return;
-    if (Constants::debugEnabled) Log::infof("STOP Softloop already running [{}] {}", name, running->second.describe());
+    if (Constants::debugEnabled)
+        Log::infof("STOP Softloop already running [{}] {}", name, running->second.describe());
     running->second.task.stop();
     softLoops.erase(running);
 }
@@ -133,7 +141,9 @@ void SoundManager::StopBGM() {
     }
 }
 
-void SoundManager::StopAll() { StopBGM(); }
+void SoundManager::StopAll() {
+    StopBGM();
+}
 
 void SoundManager::setMuteSFX(bool muted) {
     desiredVolumeSFX = muted ? 0.0f : 1.0f;

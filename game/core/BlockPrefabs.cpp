@@ -18,7 +18,8 @@ void fitCollider(engine::SceneObject& root) {
     for (auto* r : root.componentsInChildren<engine::MeshRenderer>(true)) {
         if (!r->mesh) continue;
         glm::mat4 toBlock(1.0f);
-        for (engine::SceneObject* o = &r->object(); o && o != &root; o = o->parent()) toBlock = o->transform().localMatrix() * toBlock;
+        for (engine::SceneObject* o = &r->object(); o && o != &root; o = o->parent())
+            toBlock = o->transform().localMatrix() * toBlock;
         for (const auto& v : r->mesh->vertices) {
             const float z = (toBlock * glm::vec4(v, 1.0f)).z;
             top = any ? std::min(top, z) : z;
@@ -34,17 +35,19 @@ void fitCollider(engine::SceneObject& root) {
         top -= 0.05f;
         bottom += 0.05f;
     }
-    root.addComponent<engine::BoxCollider>(glm::vec3(0.96f, 0.96f, bottom - top), glm::vec3(0, 0, (top + bottom) * 0.5f));
+    root.addComponent<engine::BoxCollider>(glm::vec3(0.96f, 0.96f, bottom - top),
+                                           glm::vec3(0, 0, (top + bottom) * 0.5f));
 }
 
 }  // namespace
 
 engine::Prefab BlockPrefabs::make(ElementType type, ModelBuilder buildModel) {
-    return engine::Prefab(elementTypeName(type), [type, buildModel = std::move(buildModel)](engine::SceneObject& root) {
-        root.addComponent<PipeBlock>(connectors::shapeAtZero(type));
-        if (buildModel) buildModel(type, root);
-        if (connectors::isMovable(type)) fitCollider(root);
-    });
+    return engine::Prefab(elementTypeName(type),
+                          [type, buildModel = std::move(buildModel)](engine::SceneObject& root) {
+                              root.addComponent<PipeBlock>(connectors::shapeAtZero(type));
+                              if (buildModel) buildModel(type, root);
+                              if (connectors::isMovable(type)) fitCollider(root);
+                          });
 }
 
 std::vector<Element> BlockPrefabs::prototypes(const ModelBuilder& buildModel) {

@@ -16,7 +16,8 @@ Element Element::createInstance(engine::SceneObject& parent, int x, int y) const
     clone.transform().setLocalPosition({static_cast<float>(x), static_cast<float>(y), 0.0f});
     e.sceneobject = clone;
     e.block = clone.component<PipeBlock>();
-    if (!e.block) engine::Log::error("Element: the template of a " + elementTypeName(type) + " block has no PipeBlock");
+    if (!e.block)
+        engine::Log::error("Element: the template of a " + elementTypeName(type) + " block has no PipeBlock");
     return e;
 }
 

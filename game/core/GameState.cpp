@@ -31,7 +31,8 @@ bool parseInt(std::string_view text, int& out) {
 }
 
 int clampToInt(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Seconds to the nearest whole number, a half going to the even neighbour.
@@ -47,14 +48,18 @@ double roundHalfToEven(double seconds) {
 
 // --- progress ---------------------------------------------------------------------------------
 
-bool GameState::getLevelLockStatus(std::string_view levelID) const { return !levelStars.contains(levelID); }
+bool GameState::getLevelLockStatus(std::string_view levelID) const {
+    return !levelStars.contains(levelID);
+}
 
 int GameState::getLevelStars(std::string_view levelID) const {
     const int* stars = levelStars.find(levelID);
     return stars ? *stars : 0;
 }
 
-void GameState::setLevelStars(const std::string& levelID, int stars) { levelStars.set(levelID, stars); }
+void GameState::setLevelStars(const std::string& levelID, int stars) {
+    levelStars.set(levelID, stars);
+}
 
 int GameState::GetWorldStarCount(int world) const {
     int total = 0;
@@ -66,11 +71,14 @@ int GameState::GetWorldStarCount(int world) const {
 
 bool GameState::IsLevelOpen(LevelId level) const {
     if (level.isBonus())
-        return GetWorldStarCount(level.world()) >= level.bonusStarThreshold() && getLevelStars(level.before()->key()) >= 1;
+        return GetWorldStarCount(level.world()) >= level.bonusStarThreshold() &&
+               getLevelStars(level.before()->key()) >= 1;
     return level.position() == 0 || getLevelStars(level.before()->key()) >= 1;
 }
 
-std::optional<LevelId> GameState::currentLevel() const { return LevelId::fromNumber(currentPlayLevel); }
+std::optional<LevelId> GameState::currentLevel() const {
+    return LevelId::fromNumber(currentPlayLevel);
+}
 
 int GameState::GetTotalStarCount() const {
     long long total = 0;
@@ -88,7 +96,8 @@ int GameState::GetLevelScore(std::string_view levelId) const {
 void GameState::SetLevelScores(float seconds) {
     const std::optional<LevelId> level = currentLevel();
     if (!level) {
-        engine::Log::errorf("GameState SetLevelScores: {} is not a level; score not recorded", currentPlayLevel);
+        engine::Log::errorf("GameState SetLevelScores: {} is not a level; score not recorded",
+                            currentPlayLevel);
         return;
     }
     const std::string key = level->key();
@@ -207,7 +216,8 @@ std::string GameState::getExplanationResourceName(std::string_view levelID) cons
     const LevelRow* r = row(levelID, "getExplanationResourceName");
     if (!r) return "";
     // The tutorial's script is named without the folder.
-    return levelID == kTutorialKey ? std::string(r->explanation) : "Explanations/" + std::string(r->explanation);
+    return levelID == kTutorialKey ? std::string(r->explanation)
+                                   : "Explanations/" + std::string(r->explanation);
 }
 
 std::string GameState::getLevelInfo(std::string_view levelID) const {

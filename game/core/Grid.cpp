@@ -7,10 +7,13 @@
 namespace ferlow {
 
 void Grid::createGrid(int32_t width, int32_t height) {
-    grid.assign(static_cast<size_t>(std::max(width, 0)), std::vector<Element>(static_cast<size_t>(std::max(height, 0))));
+    grid.assign(static_cast<size_t>(std::max(width, 0)),
+                std::vector<Element>(static_cast<size_t>(std::max(height, 0))));
 }
 
-void Grid::createStrip(int32_t width) { blockstrip.assign(static_cast<size_t>(std::max(width, 0)), Element{}); }
+void Grid::createStrip(int32_t width) {
+    blockstrip.assign(static_cast<size_t>(std::max(width, 0)), Element{});
+}
 
 bool Grid::hasElement(const PipeBlock& block) const {
     for (int32_t y = 0; y < getGridHeight(); ++y)
@@ -86,8 +89,10 @@ void Grid::reposition(const glm::vec3& offset) {
     const int32_t h = getGridHeight();
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < getGridWidth(); ++x)
-            getGridElement(x, y).reposition(offset.x + static_cast<float>(x), offset.y + static_cast<float>(h - 1 - y));
-    for (int32_t i = 0; i < getStripWidth(); ++i) blockstrip[static_cast<size_t>(i)].reposition(offset.x + static_cast<float>(i), offset.y);
+            getGridElement(x, y).reposition(offset.x + static_cast<float>(x),
+                                            offset.y + static_cast<float>(h - 1 - y));
+    for (int32_t i = 0; i < getStripWidth(); ++i)
+        blockstrip[static_cast<size_t>(i)].reposition(offset.x + static_cast<float>(i), offset.y);
 }
 
 }  // namespace ferlow

@@ -23,9 +23,15 @@ public:
     int32_t getGridHeight() const { return grid.empty() ? 0 : static_cast<int32_t>(grid.front().size()); }
     int32_t getStripWidth() const { return static_cast<int32_t>(blockstrip.size()); }
 
-    const Element& getGridElement(int32_t x, int32_t y) const { return grid[static_cast<size_t>(x)][static_cast<size_t>(y)]; }
-    Element& getGridElement(int32_t x, int32_t y) { return grid[static_cast<size_t>(x)][static_cast<size_t>(y)]; }
-    void setGridElement(int32_t x, int32_t y, Element e) { grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = std::move(e); }
+    const Element& getGridElement(int32_t x, int32_t y) const {
+        return grid[static_cast<size_t>(x)][static_cast<size_t>(y)];
+    }
+    Element& getGridElement(int32_t x, int32_t y) {
+        return grid[static_cast<size_t>(x)][static_cast<size_t>(y)];
+    }
+    void setGridElement(int32_t x, int32_t y, Element e) {
+        grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = std::move(e);
+    }
     const Element& getStripElement(int32_t x) const { return blockstrip[static_cast<size_t>(x)]; }
     void setStripElement(int32_t x, Element e) { blockstrip[static_cast<size_t>(x)] = std::move(e); }
 

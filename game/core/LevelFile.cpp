@@ -5,8 +5,12 @@
 namespace ferlow {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-bool isSeparator(char c) { return c == ' ' || c == '\t'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+bool isSeparator(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -77,7 +81,8 @@ std::optional<CellSpec> parseCell(std::string_view token, int line, LevelFileErr
     if (size_t colon = token.find(':'); colon != std::string_view::npos) {
         typeText = token.substr(0, colon);
         countText = token.substr(colon + 1);
-        if (size_t second = countText.find(':'); second != std::string_view::npos) countText = countText.substr(0, second);
+        if (size_t second = countText.find(':'); second != std::string_view::npos)
+            countText = countText.substr(0, second);
         hasCount = true;
     }
     auto type = parseElementType(typeText);
@@ -89,7 +94,8 @@ std::optional<CellSpec> parseCell(std::string_view token, int line, LevelFileErr
     if (hasCount) {
         auto turns = parseInt(countText);
         if (!turns) {
-            error = {line, "turn count " + quote(countText) + " of " + quote(token) + " is not a whole number"};
+            error = {line,
+                     "turn count " + quote(countText) + " of " + quote(token) + " is not a whole number"};
             return std::nullopt;
         }
         cell.turns = *turns;
@@ -105,7 +111,8 @@ std::optional<int32_t> readHeader(const std::vector<std::string_view>& lines, si
         return std::nullopt;
     }
     auto value = parseInt(lines[index]);
-    if (!value) error = {line, std::string(what) + " " + quote(trim(lines[index])) + " is not a whole number"};
+    if (!value)
+        error = {line, std::string(what) + " " + quote(trim(lines[index])) + " is not a whole number"};
     return value;
 }
 
@@ -162,8 +169,9 @@ LevelFileResult LevelFile::parse(std::string_view text) {
                                             " cells, the header asks for " + std::to_string(width)};
         for (size_t x = 0; x < width; ++x) {
             if (tokens[x].empty())
-                return LevelFileError{line, "cell " + std::to_string(x) +
-                                                " is empty (cells are separated by exactly one space or tab)"};
+                return LevelFileError{line,
+                                      "cell " + std::to_string(x) +
+                                          " is empty (cells are separated by exactly one space or tab)"};
             auto cell = parseCell(tokens[x], line, error);
             if (!cell) return error;
             level.cells.push_back(*cell);
@@ -182,8 +190,9 @@ LevelFileResult LevelFile::parse(std::string_view text) {
             level.hasStrip = true;
             for (size_t i = 1; i < tokens.size(); ++i) {
                 if (tokens[i].empty())
-                    return LevelFileError{line, "strip block " + std::to_string(i - 1) +
-                                                    " is empty (blocks are separated by exactly one space or tab)"};
+                    return LevelFileError{line,
+                                          "strip block " + std::to_string(i - 1) +
+                                              " is empty (blocks are separated by exactly one space or tab)"};
                 auto cell = parseCell(tokens[i], line, error);
                 if (!cell) return error;
                 level.strip.push_back(*cell);

@@ -49,9 +49,13 @@ public:
     bool hasStrip = false;
     std::vector<CellSpec> strip;  // left to right
 
-    const CellSpec& cell(int x, int y) const { return cells[static_cast<size_t>(y) * static_cast<size_t>(cols) + static_cast<size_t>(x)]; }
+    const CellSpec& cell(int x, int y) const {
+        return cells[static_cast<size_t>(y) * static_cast<size_t>(cols) + static_cast<size_t>(x)];
+    }
     // A strip line makes a swap level; without one the level keeps the type it started with.
-    GameType gameType(GameType initial = GameType::ROTOCLICK) const { return hasStrip ? GameType::SWAPPER : initial; }
+    GameType gameType(GameType initial = GameType::ROTOCLICK) const {
+        return hasStrip ? GameType::SWAPPER : initial;
+    }
 
     static LevelFileResult parse(std::string_view text);
     // Writes the level back in the file format (the strip line only when it has one).

@@ -61,7 +61,8 @@ public:
     friend constexpr bool operator==(const LevelId&, const LevelId&) = default;
 
 private:
-    constexpr LevelId(int world, int position, bool bonus) : world_(world), position_(position), bonus_(bonus) {}
+    constexpr LevelId(int world, int position, bool bonus)
+        : world_(world), position_(position), bonus_(bonus) {}
 
     int world_;
     int position_;

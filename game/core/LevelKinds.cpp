@@ -37,15 +37,31 @@ const Descriptor* findNamed(const std::array<const Descriptor*, N>& all, std::st
 
 }  // namespace
 
-const LevelKind& LevelKind::roads() { return kRoads; }
-const LevelKind& LevelKind::pipes() { return kPipes; }
-const LevelKind& LevelKind::neon() { return kNeon; }
-std::span<const LevelKind* const> LevelKind::all() { return kKinds; }
-const LevelKind* LevelKind::named(std::string_view name) { return findNamed(kKinds, name); }
+const LevelKind& LevelKind::roads() {
+    return kRoads;
+}
+const LevelKind& LevelKind::pipes() {
+    return kPipes;
+}
+const LevelKind& LevelKind::neon() {
+    return kNeon;
+}
+std::span<const LevelKind* const> LevelKind::all() {
+    return kKinds;
+}
+const LevelKind* LevelKind::named(std::string_view name) {
+    return findNamed(kKinds, name);
+}
 
-const Vehicle& Vehicle::truck() { return kTruck; }
-std::span<const Vehicle* const> Vehicle::all() { return kVehicles; }
-const Vehicle* Vehicle::named(std::string_view name) { return findNamed(kVehicles, name); }
+const Vehicle& Vehicle::truck() {
+    return kTruck;
+}
+std::span<const Vehicle* const> Vehicle::all() {
+    return kVehicles;
+}
+const Vehicle* Vehicle::named(std::string_view name) {
+    return findNamed(kVehicles, name);
+}
 
 ThingChoice chooseThing(std::string_view thingId) {
     if (thingId == "neon") return {ThingChoice::What::NoVehicle, nullptr};
@@ -53,10 +69,18 @@ ThingChoice chooseThing(std::string_view thingId) {
     return {};
 }
 
-std::string_view cargoActionName(CargoAction action) { return kCargoNames[static_cast<size_t>(action)]; }
-CargoAction parseCargoAction(std::string_view name) { return parseNamed<CargoAction>(kCargoNames, name); }
+std::string_view cargoActionName(CargoAction action) {
+    return kCargoNames[static_cast<size_t>(action)];
+}
+CargoAction parseCargoAction(std::string_view name) {
+    return parseNamed<CargoAction>(kCargoNames, name);
+}
 
-std::string_view weatherName(Weather weather) { return kWeatherNames[static_cast<size_t>(weather)]; }
-Weather parseWeather(std::string_view name) { return parseNamed<Weather>(kWeatherNames, name); }
+std::string_view weatherName(Weather weather) {
+    return kWeatherNames[static_cast<size_t>(weather)];
+}
+Weather parseWeather(std::string_view name) {
+    return parseNamed<Weather>(kWeatherNames, name);
+}
 
 }  // namespace ferlow

@@ -12,14 +12,14 @@
 
 namespace ferlow {
 
-LevelPlayer::LevelPlayer()
-    : random(engine::Random::freshSeed()) {}
+LevelPlayer::LevelPlayer() : random(engine::Random::freshSeed()) {}
 
 // --- loading ------------------------------------------------------------------------------
 
 bool LevelPlayer::Initialize(const std::string& levelType_, const std::string& levelFileName,
-                             const std::string& additionalSceneName, float extraMoveDown, const std::string& thingId_,
-                             const std::string& thingDirection, std::function<void()> loadCompletedCallback) {
+                             const std::string& additionalSceneName, float extraMoveDown,
+                             const std::string& thingId_, const std::string& thingDirection,
+                             std::function<void()> loadCompletedCallback) {
     expectedMoves = 0;
     userMoves = 0;
     levelType = levelType_;
@@ -41,9 +41,15 @@ bool LevelPlayer::Initialize(const std::string& levelType_, const std::string& l
     } else if (choice.what == ThingChoice::What::Drive) {
         vehicle = choice.vehicle;
         switch (vehicle->id) {
-            case Vehicle::Id::Car: thing = thing1; break;
-            case Vehicle::Id::Truck: thing = thing2; break;
-            case Vehicle::Id::Tractor: thing = thing3; break;
+            case Vehicle::Id::Car:
+                thing = thing1;
+                break;
+            case Vehicle::Id::Truck:
+                thing = thing2;
+                break;
+            case Vehicle::Id::Tractor:
+                thing = thing3;
+                break;
         }
     }
     thingAdditionalAnimationDirection = thingDirection;
@@ -105,9 +111,14 @@ bool LevelPlayer::FromText(std::string_view text, const std::string& name) {
     for (int32_t y = 0; y < level.rows; ++y)
         for (int32_t x = 0; x < level.cols; ++x)
             if (missing(level.cell(x, y)))
-                return fail(LevelFileError{4 + y, "no prototype for block type " + elementTypeName(level.cell(x, y).type)}.message());
+                return fail(LevelFileError{
+                    4 + y, "no prototype for block type " + elementTypeName(level.cell(x, y).type)}
+                                .message());
     for (const auto& c : level.strip)
-        if (missing(c)) return fail(LevelFileError{4 + level.rows, "no prototype for block type " + elementTypeName(c.type)}.message());
+        if (missing(c))
+            return fail(
+                LevelFileError{4 + level.rows, "no prototype for block type " + elementTypeName(c.type)}
+                    .message());
 
     destroyBlocks();
     loadError_.clear();
@@ -244,8 +255,12 @@ engine::Task LevelPlayer::winningSequence() {
     co_await resetCameraZoom();
     co_await landOnZero(moveDownAmount);
     if (kind) switch (kind->id) {
-            case LevelKind::Id::Pipes: co_await popNewThings(); break;
-            case LevelKind::Id::Roads: co_await moveThing(thingId); break;
+            case LevelKind::Id::Pipes:
+                co_await popNewThings();
+                break;
+            case LevelKind::Id::Roads:
+                co_await moveThing(thingId);
+                break;
             case LevelKind::Id::Neon:
                 co_await neonEffect();
                 co_await neonSphere();
@@ -255,12 +270,24 @@ engine::Task LevelPlayer::winningSequence() {
     notifyGameWon();
 }
 
-engine::Task LevelPlayer::resetCameraZoom() { co_return; }
-engine::Task LevelPlayer::landOnZero(float) { co_return; }
-engine::Task LevelPlayer::moveThing(std::string) { co_return; }
-engine::Task LevelPlayer::popNewThings() { co_return; }
-engine::Task LevelPlayer::neonEffect() { co_return; }
-engine::Task LevelPlayer::neonSphere() { co_return; }
+engine::Task LevelPlayer::resetCameraZoom() {
+    co_return;
+}
+engine::Task LevelPlayer::landOnZero(float) {
+    co_return;
+}
+engine::Task LevelPlayer::moveThing(std::string) {
+    co_return;
+}
+engine::Task LevelPlayer::popNewThings() {
+    co_return;
+}
+engine::Task LevelPlayer::neonEffect() {
+    co_return;
+}
+engine::Task LevelPlayer::neonSphere() {
+    co_return;
+}
 
 engine::Task LevelPlayer::levelCompleted() {
     notifyRunLevelCompleted();

@@ -89,9 +89,9 @@ public:
     // Reads the level and sets it up (interactions off, blocks placed, opening sequence started,
     // solver made). A level file that is missing or malformed leaves the level unloaded: the
     // answer is false, loadError() says why and the callback is never called.
-    bool Initialize(const std::string& levelType, const std::string& levelFileName, const std::string& additionalSceneName,
-                    float extraMoveDown, const std::string& thingId, const std::string& thingDirection,
-                    std::function<void()> loadCompletedCallback);
+    bool Initialize(const std::string& levelType, const std::string& levelFileName,
+                    const std::string& additionalSceneName, float extraMoveDown, const std::string& thingId,
+                    const std::string& thingDirection, std::function<void()> loadCompletedCallback);
     // Reads "Levels/" + path into a new grid and strip; sets expectedMoves and, with a strip, the
     // swap game type. On failure nothing is built and loadError() holds the reason.
     bool FromFile(const std::string& path);
@@ -119,7 +119,8 @@ protected:
     // The opening sequence, started by Initialize with the decorative scene, the placement
     // offset and the controller's callback. Without the level screen's version it only reports
     // the level loaded, one frame later.
-    virtual engine::Task completeLoad(std::string sceneName, glm::vec3 offset, std::function<void()> loadCompletedCallback);
+    virtual engine::Task completeLoad(std::string sceneName, glm::vec3 offset,
+                                      std::function<void()> loadCompletedCallback);
     // The closing sequence, started by the solving move: the controller hears that the level is
     // won at once, the scenes play, and the result goes out with the time of the solving move.
     virtual engine::Task winningSequence();

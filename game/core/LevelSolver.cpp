@@ -21,7 +21,8 @@ struct LevelSolver::Recorder {
     void leave() { solver.winningpath.pop_back(); }
     void pair(int x, int y, int d) {
         using namespace connectors;
-        solver.walkpath.emplace_back(solver.grid_.getGridElement(x, y), d == Up, d == Right, d == Down, d == Left);
+        solver.walkpath.emplace_back(solver.grid_.getGridElement(x, y), d == Up, d == Right, d == Down,
+                                     d == Left);
     }
     void repeat(int, int, int) {
         if (Constants::debugEnabled) engine::Log::info("    loopcheck failed");
@@ -39,7 +40,8 @@ bool LevelSolver::isSolved() {
             const std::string at = "[" + std::to_string(x) + "," + std::to_string(y) + "]";
             if (Constants::debugEnabled) engine::Log::info("Solver starting from " + at);
             const bool solved = walk_.walkFrom(grid_, recorder, x, y);
-            if (Constants::debugEnabled) engine::Log::info("Solved from " + at + ": " + (solved ? "True" : "False"));
+            if (Constants::debugEnabled)
+                engine::Log::info("Solved from " + at + ": " + (solved ? "True" : "False"));
             if (solved) return true;
         }
     return false;

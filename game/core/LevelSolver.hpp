@@ -55,7 +55,9 @@ public:
     bool isSolved();
     // The walk from (x, y), with the pairs entered so far in the current solve.
     bool hasValidPath(int32_t x, int32_t y);
-    bool valid(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < grid_.getGridWidth() && y < grid_.getGridHeight(); }
+    bool valid(int32_t x, int32_t y) const {
+        return x >= 0 && y >= 0 && x < grid_.getGridWidth() && y < grid_.getGridHeight();
+    }
 
 private:
     struct Recorder;

@@ -69,7 +69,8 @@ public:
             const int nx = x + dx[d], ny = y + dy[d];
             if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
             if (!has(cells.mask(nx, ny), opposite(d))) continue;
-            uint8_t& seen = entered_[static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx)];
+            uint8_t& seen =
+                entered_[static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx)];
             if (seen & bit(d)) {
                 observer.repeat(nx, ny, d);
                 continue;

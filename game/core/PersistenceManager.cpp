@@ -47,7 +47,9 @@ PersistenceManager& PersistenceManager::instance() {
     return manager;
 }
 
-void PersistenceManager::awake() { initialize(); }
+void PersistenceManager::awake() {
+    initialize();
+}
 
 void PersistenceManager::initialize() {
     if (initialized_) return;
@@ -101,7 +103,8 @@ void PersistenceManager::writeGameState(GameState& record) {
     std::string text = GameStateJson::write(record);
     if (Constants::debugEnabled) engine::Log::info("Writing playerpref: " + text);
     engine::Preferences::setString(GAME_STATE_ID, text);
-    if (!engine::Preferences::save()) engine::Log::error("PersistenceManager: the game state could not be saved");
+    if (!engine::Preferences::save())
+        engine::Log::error("PersistenceManager: the game state could not be saved");
 }
 
 GameState PersistenceManager::loadGameState() {
@@ -135,7 +138,8 @@ void PersistenceManager::keepAside(const std::string& text) {
         engine::Log::errorf("PersistenceManager: the unreadable game state was kept as '{}'", path.string());
         engine::StorageNotices::post({engine::StorageNotice::Kind::SetAside, "", path});
     } else
-        engine::Log::errorf("PersistenceManager: the unreadable game state could not be kept as '{}'", path.string());
+        engine::Log::errorf("PersistenceManager: the unreadable game state could not be kept as '{}'",
+                            path.string());
 }
 
 void PersistenceManager::onApplicationQuit() {

@@ -8,7 +8,9 @@
 
 namespace ferlow {
 namespace {
-const char* flag(bool b) { return b ? "True" : "False"; }
+const char* flag(bool b) {
+    return b ? "True" : "False";
+}
 
 // Orientation arithmetic that wraps instead of overflowing on absurd turn counts.
 PipeOrientation add(PipeOrientation o, int64_t turns) {
@@ -19,8 +21,8 @@ PipeOrientation add(PipeOrientation o, int64_t turns) {
 
 connectors::Mask PipeBlock::mask() const {
     using namespace connectors;
-    return static_cast<Mask>((connectorUp ? UpBit : 0) | (connectorRight ? RightBit : 0) | (connectorDown ? DownBit : 0) |
-                             (connectorLeft ? LeftBit : 0));
+    return static_cast<Mask>((connectorUp ? UpBit : 0) | (connectorRight ? RightBit : 0) |
+                             (connectorDown ? DownBit : 0) | (connectorLeft ? LeftBit : 0));
 }
 
 void PipeBlock::setMask(connectors::Mask open) {
@@ -32,8 +34,9 @@ void PipeBlock::setMask(connectors::Mask open) {
 }
 
 void PipeBlock::logTurn(const char* when) const {
-    engine::Log::info(std::string(when) + " [" + orientationName(currentOrientation) + "] [" + flag(connectorUp) + "," +
-                      flag(connectorRight) + "," + flag(connectorDown) + "," + flag(connectorLeft) + "]");
+    engine::Log::info(std::string(when) + " [" + orientationName(currentOrientation) + "] [" +
+                      flag(connectorUp) + "," + flag(connectorRight) + "," + flag(connectorDown) + "," +
+                      flag(connectorLeft) + "]");
 }
 
 void PipeBlock::rotateRight() {

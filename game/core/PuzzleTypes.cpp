@@ -9,7 +9,9 @@ namespace {
 constexpr std::array<std::string_view, kElementTypeCount> kTypeNames{
     "VOID", "STRAIGHT", "CROSS", "T_JUNCTION", "CURVE", "START", "END", "BLOCK"};
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -43,14 +45,20 @@ std::optional<ElementType> parseElementType(std::string_view text) {
 
 std::string orientationName(PipeOrientation orientation) {
     switch (orientation) {
-        case PipeOrientation::_0: return "_0";
-        case PipeOrientation::_90: return "_90";
-        case PipeOrientation::_180: return "_180";
-        case PipeOrientation::_270: return "_270";
+        case PipeOrientation::_0:
+            return "_0";
+        case PipeOrientation::_90:
+            return "_90";
+        case PipeOrientation::_180:
+            return "_180";
+        case PipeOrientation::_270:
+            return "_270";
     }
     return std::to_string(static_cast<int32_t>(orientation));
 }
 
-std::string gameTypeName(GameType type) { return type == GameType::SWAPPER ? "SWAPPER" : "ROTOCLICK"; }
+std::string gameTypeName(GameType type) {
+    return type == GameType::SWAPPER ? "SWAPPER" : "ROTOCLICK";
+}
 
 }  // namespace ferlow

@@ -140,11 +140,12 @@ engine::Task SequencedLevelPlayer::resetCameraZoom() {
                 if (self) self->UpdateOrthographicCameraSize(v);
             });
         // Made first, then awaited: no temporaries of the set-up live across the wait.
-        engine::TweenDescr& back = engine::Tween::value(object(), cameraGame->transform().position(), savePosition, 1.0f)
-                                       .setEase("easeInExpo")
-                                       .onUpdateVec3([self](glm::vec3 v) {
-                                           if (self) self->UpdateOrthographicCameraPosition(v);
-                                       });
+        engine::TweenDescr& back =
+            engine::Tween::value(object(), cameraGame->transform().position(), savePosition, 1.0f)
+                .setEase("easeInExpo")
+                .onUpdateVec3([self](glm::vec3 v) {
+                    if (self) self->UpdateOrthographicCameraPosition(v);
+                });
         co_await back;
     } else {
         co_await engine::wait(1.0);

@@ -15,7 +15,9 @@ constexpr int kInf = 1 << 29;
 // route costs at least half of them anyway, far beyond any level we ship.
 constexpr int kMaxMisfits = 48;
 
-constexpr Mask pairMask(int a, int b) { return static_cast<Mask>(bit(a) | bit(b)); }
+constexpr Mask pairMask(int a, int b) {
+    return static_cast<Mask>(bit(a) | bit(b));
+}
 
 // One cell of a route: where it is, which two sides the route uses, what it costs.
 struct RouteStep {
@@ -155,7 +157,8 @@ public:
                     auto [exitSide, wgt] = f.children[static_cast<size_t>(f.next++)];
                     const int n2 = neighbour(f.cell, exitSide);
                     // The bound may have tightened since the frame was opened.
-                    if (onRoute[static_cast<size_t>(n2)] || !keep(f.g + wgt + distAt(n2, opposite(exitSide)))) continue;
+                    if (onRoute[static_cast<size_t>(n2)] || !keep(f.g + wgt + distAt(n2, opposite(exitSide))))
+                        continue;
                     const int cell = f.cell, g = f.g;
                     route.push_back({cell, pairMask(f.entered, exitSide), wgt});
                     const size_t depth = stack.size();
@@ -203,7 +206,8 @@ std::optional<std::vector<Move>> tapSolution(Search& search, bool& exact) {
     if (best >= kInf) return std::nullopt;
     std::vector<Move> moves;
     for (const auto& step : bestRoute)
-        for (int k = 0; k < step.cost; ++k) moves.push_back(Move::tap(search.cx(step.cell), search.cy(step.cell)));
+        for (int k = 0; k < step.cost; ++k)
+            moves.push_back(Move::tap(search.cx(step.cell), search.cy(step.cell)));
     return moves;
 }
 
@@ -302,9 +306,7 @@ public:
         }
         std::vector<std::pair<int, int>> out;
         std::vector<char> done(dest.size(), 0);
-        auto isPool = [&](int p) {
-            return std::find(pos_.begin(), pos_.end(), p) == pos_.end();
-        };
+        auto isPool = [&](int p) { return std::find(pos_.begin(), pos_.end(), p) == pos_.end(); };
         // Rings through the pool turn about their pool position; the others about any cell.
         for (int pass = 0; pass < 2; ++pass)
             for (size_t p = 0; p < dest.size(); ++p) {
@@ -431,7 +433,8 @@ std::optional<std::vector<Move>> swapSolution(Search& search, bool& exact) {
     if (best >= kInf) return std::nullopt;
     std::vector<Move> moves;
     for (auto [a, b] : plan)
-        moves.push_back(Move::swap(positions.where[static_cast<size_t>(a)], positions.where[static_cast<size_t>(b)]));
+        moves.push_back(
+            Move::swap(positions.where[static_cast<size_t>(a)], positions.where[static_cast<size_t>(b)]));
     return moves;
 }
 
@@ -469,7 +472,8 @@ SearchResult SolutionSearch::shortest(const Board& board, const SearchLimits& li
     }
     Search search(board, limits);
     bool exact = false;
-    auto moves = board.gameType() == GameType::SWAPPER ? swapSolution(search, exact) : tapSolution(search, exact);
+    auto moves =
+        board.gameType() == GameType::SWAPPER ? swapSolution(search, exact) : tapSolution(search, exact);
     result.nodes = search.nodes;
     if (!moves) {
         result.error = search.aborted ? "no solution found within the search budget"

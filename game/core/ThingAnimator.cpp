@@ -7,7 +7,8 @@
 
 namespace ferlow {
 
-void ThingAnimator::Configure(const std::vector<glm::vec3>& path, float duration, const glm::vec3& initialPosition) {
+void ThingAnimator::Configure(const std::vector<glm::vec3>& path, float duration,
+                              const glm::vec3& initialPosition) {
     engine::SceneObject& self = object();
     self.transform().setPosition(initialPosition);
     // A vehicle without parts drives as one body too: there is no leader to single out.

@@ -31,9 +31,11 @@ public:
     // The route of a solved grid: one point per entry of the solver's trail (anything with int
     // members x and y), in the same order, detours included.
     template <class Steps>
-    static std::vector<glm::vec3> route(const Steps& winningpath, const glm::vec3& repositionOffset, int gridHeight) {
+    static std::vector<glm::vec3> route(const Steps& winningpath, const glm::vec3& repositionOffset,
+                                        int gridHeight) {
         std::vector<glm::vec3> points;
-        for (const auto& step : winningpath) points.push_back(routePoint(step.x, step.y, repositionOffset, gridHeight));
+        for (const auto& step : winningpath)
+            points.push_back(routePoint(step.x, step.y, repositionOffset, gridHeight));
         return points;
     }
 };

@@ -60,7 +60,8 @@ int runDialogueEntry(engine::Application& app) {
     std::string reason;
     std::optional<std::string> code = readScript(file, reason);
     if (!code) {
-        std::fprintf(stderr, "ferlow: cannot read the dialogue script '%s': %s\n", file.c_str(), reason.c_str());
+        std::fprintf(stderr, "ferlow: cannot read the dialogue script '%s': %s\n", file.c_str(),
+                     reason.c_str());
         return 1;
     }
     std::optional<std::vector<int32_t>> answers = parseDialogueAnswers(engine::Settings::get("answers"));

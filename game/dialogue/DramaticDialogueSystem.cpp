@@ -334,7 +334,9 @@ size_t DramaticDialogueSystem::completionSize() const {
     return qc.size();
 }
 
-bool DramaticDialogueSystem::pause(std::chrono::milliseconds duration) { return DialogueClock::sleep(duration, cancel_); }
+bool DramaticDialogueSystem::pause(std::chrono::milliseconds duration) {
+    return DialogueClock::sleep(duration, cancel_);
+}
 
 bool DramaticDialogueSystem::scriptPause(int32_t milliseconds) {
     const auto& t = currentRun().timing;

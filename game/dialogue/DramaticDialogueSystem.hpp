@@ -134,12 +134,12 @@ private:
     // What the script thread of one script works with. Made on the main thread before the
     // thread starts and dropped only after it has been joined.
     struct ScriptRun {
-        std::mutex exitLock;          // orders leaving the interpreter against abandoning the run
+        std::mutex exitLock;           // orders leaving the interpreter against abandoning the run
         bool leftInterpreter = false;  // under exitLock
         bool abandoned = false;        // under exitLock: the host may be gone
         std::atomic<bool> runaway{false};
         std::atomic<int> threadId{0};
-        int clockTicket = 0;  // the thread's place on the DialogueClock
+        int clockTicket = 0;         // the thread's place on the DialogueClock
         bool stopRequested = false;  // main thread
         std::chrono::steady_clock::time_point stoppedAt;
         std::string code;

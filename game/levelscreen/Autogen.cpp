@@ -5,17 +5,26 @@
 
 namespace ferlow {
 
-int32_t Autogen::draw() { return static_cast<int32_t>(random() & 0x7fffffffu); }
+int32_t Autogen::draw() {
+    return static_cast<int32_t>(random() & 0x7fffffffu);
+}
 
 const std::vector<engine::Prefab>* Autogen::typeToArray(BlockType t) const {
     switch (t) {
-        case BlockType::CITY: return &city;
-        case BlockType::CITY_GREEN: return &city_green;
-        case BlockType::CITY_DOWNTOWN: return &city_downtown;
-        case BlockType::GREEN: return &green;
-        case BlockType::COUNTRY: return &country;
-        case BlockType::NATURAL_PARK: return &natural_park;
-        case BlockType::SPECIALS: return &specials;
+        case BlockType::CITY:
+            return &city;
+        case BlockType::CITY_GREEN:
+            return &city_green;
+        case BlockType::CITY_DOWNTOWN:
+            return &city_downtown;
+        case BlockType::GREEN:
+            return &green;
+        case BlockType::COUNTRY:
+            return &country;
+        case BlockType::NATURAL_PARK:
+            return &natural_park;
+        case BlockType::SPECIALS:
+            return &specials;
     }
     return nullptr;
 }
@@ -59,7 +68,8 @@ void Autogen::Autogenerate(int width, int height, const std::function<ElementTyp
                 place(centerTypes, c, height - 1 - r);
         }
     createCountour(firstOuterRingTypes, 1, width, height);
-    for (int32_t k = 2; k <= 1 + numberOfSecondOuterRings; ++k) createCountour(secondOuterRingTypes, k, width, height);
+    for (int32_t k = 2; k <= 1 + numberOfSecondOuterRings; ++k)
+        createCountour(secondOuterRingTypes, k, width, height);
 }
 
 void Autogen::createCountour(const std::vector<BlockType>& types, int32_t k, int width, int height) {

@@ -46,8 +46,9 @@ public:
     template <class G>
     void Autogenerate(const G& grid, const glm::vec3& worldOffset) {
         (void)worldOffset;
-        Autogenerate(grid.getGridWidth(), grid.getGridHeight(),
-                     [&grid](int x, int y) { return static_cast<ElementType>(grid.getGridElement(x, y).type); });
+        Autogenerate(grid.getGridWidth(), grid.getGridHeight(), [&grid](int x, int y) {
+            return static_cast<ElementType>(grid.getGridElement(x, y).type);
+        });
     }
     void Autogenerate(int width, int height, const std::function<ElementType(int, int)>& cellType);
 

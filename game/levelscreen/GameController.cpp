@@ -50,7 +50,9 @@ constexpr float kCountdownEpsilon = 1e-4f;
 
 // --- rating and identifiers ---------------------------------------------------------------
 
-int GameController::rating(int par, int totalMoves) { return MoveBar(par).rating(totalMoves); }
+int GameController::rating(int par, int totalMoves) {
+    return MoveBar(par).rating(totalMoves);
+}
 
 // A level screen without a level (it shows its error and leaves) still reports its events.
 std::string GameController::GetAnalyticsWorldId(const GameState& state) {
@@ -65,25 +67,32 @@ std::string GameController::GetAnalyticsLevelId(const GameState& state) {
 
 engine::Ref<engine::SceneObject> GameController::levelObjectOf(const LevelKind& kind) const {
     switch (kind.id) {
-        case LevelKind::Id::Roads: return levelRoads;
-        case LevelKind::Id::Pipes: return levelPipes;
-        case LevelKind::Id::Neon: return levelNeon;
+        case LevelKind::Id::Roads:
+            return levelRoads;
+        case LevelKind::Id::Pipes:
+            return levelPipes;
+        case LevelKind::Id::Neon:
+            return levelNeon;
     }
     return {};
 }
 
 const std::string& GameController::tutorialScriptOf(const LevelKind& kind) const {
     switch (kind.id) {
-        case LevelKind::Id::Roads: return tutorialRoads;
-        case LevelKind::Id::Pipes: return tutorialPipes;
-        case LevelKind::Id::Neon: return tutorialNeon;
+        case LevelKind::Id::Roads:
+            return tutorialRoads;
+        case LevelKind::Id::Pipes:
+            return tutorialPipes;
+        case LevelKind::Id::Neon:
+            return tutorialNeon;
     }
     return tutorialRoads;
 }
 
 void GameController::startWeather(Weather weather) {
     switch (weather) {
-        case Weather::None: break;
+        case Weather::None:
+            break;
         case Weather::Rain:
             if (weatherRain) weatherRain->setActive(true);
             sm->PlaySFX("ambient_rain", true, 86400.0f);
@@ -171,8 +180,7 @@ void GameController::start() {
 
     engine::Ref<GameController> self(this);
     const bool loaded = activeLevelPlayer->Initialize(std::string(kind_->name), fileName, sceneName,
-                                                      kind_->extraMoveDown, thingId,
-                                                      thingDirection, [self] {
+                                                      kind_->extraMoveDown, thingId, thingDirection, [self] {
                                                           if (self) self->levelLoaded();
                                                       });
     if (!loaded) showLoadError();

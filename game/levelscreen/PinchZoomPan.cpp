@@ -41,8 +41,8 @@ void PinchZoomPan::pan(glm::vec2 fingerDelta) {
     const glm::vec2 panBy = -fingerDelta;
     if (glm::length(panBy) <= PAN_DEAD_ZONE) return;
     if (engine::Camera* game = cameraGame.get()) {
-        const glm::vec3 candidate =
-            game->transform().position() + glm::vec3(panBy.x / PIXELS_PER_UNIT, panBy.y / PIXELS_PER_UNIT, 0.0f);
+        const glm::vec3 candidate = game->transform().position() +
+                                    glm::vec3(panBy.x / PIXELS_PER_UNIT, panBy.y / PIXELS_PER_UNIT, 0.0f);
         const glm::vec3 local = transform().inverseTransformPoint(candidate);
         if (!boundingMesh || IsPointInside(*boundingMesh, local)) {
             game->transform().setPosition(candidate);

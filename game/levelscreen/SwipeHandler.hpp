@@ -9,7 +9,16 @@
 
 namespace ferlow {
 
-enum class SwipeDirection { Up = 0, UpRight = 1, Right = 2, DownRight = 3, Down = 4, DownLeft = 5, Left = 6, UpLeft = 7 };
+enum class SwipeDirection {
+    Up = 0,
+    UpRight = 1,
+    Right = 2,
+    DownRight = 3,
+    Down = 4,
+    DownLeft = 5,
+    Left = 6,
+    UpLeft = 7
+};
 
 // (start position in screen pixels with z = 0, length in shorter-side units, direction)
 using SwipeEvent = engine::Signal<glm::vec3, float, SwipeDirection>;

@@ -57,7 +57,9 @@ public:
     // Fills the widget from the current key.
     virtual void UpdateLocalization() = 0;
     // Stores a new key; the localizers that derive from this also show it.
-    virtual void UpdateLocalization(const std::string& newLocalizationKey) { localizationKey = newLocalizationKey; }
+    virtual void UpdateLocalization(const std::string& newLocalizationKey) {
+        localizationKey = newLocalizationKey;
+    }
 
 protected:
     // The key's text in the current language; empty for a key the language lacks or without a

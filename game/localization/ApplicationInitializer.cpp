@@ -14,7 +14,8 @@ std::string ApplicationInitializer::ChooseStartLanguage(std::string& systemLangu
     // The command line stands in for a saved choice, so a developer can start in any language
     // without touching the player's preferences.
     std::string language = engine::Settings::get("lang");
-    if (language.empty() && engine::Preferences::hasKey("lang")) language = engine::Preferences::getString("lang");
+    if (language.empty() && engine::Preferences::hasKey("lang"))
+        language = engine::Preferences::getString("lang");
     systemLanguage = engine::Device::systemLanguage();
     if (language.empty()) language = localization::Utils::ParseSystemLanguage(systemLanguage);
     return language;

@@ -27,12 +27,14 @@ TextTable Catalog::buildTable(std::string_view language, ValueOf valueOf) const 
 }
 
 TextTable Catalog::GetValues(std::string_view language) const {
-    return buildTable(language, [](const localization::Localization& l) -> const std::string& { return l.GetValue(); });
+    return buildTable(language,
+                      [](const localization::Localization& l) -> const std::string& { return l.GetValue(); });
 }
 
 TextTable Catalog::GetValues(std::string_view language, std::string_view country) const {
-    return buildTable(language,
-                      [country](const localization::Localization& l) -> const std::string& { return l.GetValue(country); });
+    return buildTable(language, [country](const localization::Localization& l) -> const std::string& {
+        return l.GetValue(country);
+    });
 }
 
 std::unordered_map<std::string, LanguageOptions> Catalog::GetLanguageOrientations() const {
@@ -49,16 +51,19 @@ const LanguageOptions* Catalog::GetLanguageOptions(std::string_view language) co
 
 std::vector<std::string> Catalog::CheckConsistency() const {
     std::vector<std::string> out;
-    Utils::Check(Utils::MatchTwoLetterPattern(defaultLanguage_), std::string(Message::CatalogInvalidDefaultLanguage), out);
+    Utils::Check(Utils::MatchTwoLetterPattern(defaultLanguage_),
+                 std::string(Message::CatalogInvalidDefaultLanguage), out);
     for (const auto& language : supportedLanguages_) {
-        Utils::Check(Utils::MatchTwoLetterPattern(language), std::string(Message::CatalogInvalidSupportedLanguage), out);
+        Utils::Check(Utils::MatchTwoLetterPattern(language),
+                     std::string(Message::CatalogInvalidSupportedLanguage), out);
         Utils::Check(GetLanguageOptions(language) != nullptr,
                      Message::Format(Message::LanguageOptionsMissingLocalization, {language}), out);
     }
     const std::unordered_set<std::string> distinct(supportedLanguages_.begin(), supportedLanguages_.end());
-    Utils::Check(distinct.size() == supportedLanguages_.size(), std::string(Message::CatalogDuplicatedSupportedLanguage),
-                 out);
-    Utils::Check(distinct.count(defaultLanguage_) > 0, std::string(Message::CatalogUnsupportedDefaultLanguage), out);
+    Utils::Check(distinct.size() == supportedLanguages_.size(),
+                 std::string(Message::CatalogDuplicatedSupportedLanguage), out);
+    Utils::Check(distinct.count(defaultLanguage_) > 0,
+                 std::string(Message::CatalogUnsupportedDefaultLanguage), out);
     Utils::Check(!entries_.empty(), std::string(Message::CatalogEmpty), out);
     std::unordered_set<std::string_view> seenKeys;
     seenKeys.reserve(entries_.size());
@@ -70,7 +75,9 @@ std::vector<std::string> Catalog::CheckConsistency() const {
     return out;
 }
 
-std::string Catalog::ToString() const { return CatalogJson::dump(ToJson()); }
+std::string Catalog::ToString() const {
+    return CatalogJson::dump(ToJson());
+}
 
 CatalogParseResult Catalog::Parse(std::string_view text) {
     CatalogParseResult result;

@@ -34,7 +34,8 @@ struct CatalogJson {
         std::vector<std::string> out;
         if (const auto* array = readArray(object, key)) {
             out.reserve(array->size());
-            for (const auto& item : *array) out.push_back(item.is_string() ? item.get<std::string>() : std::string());
+            for (const auto& item : *array)
+                out.push_back(item.is_string() ? item.get<std::string>() : std::string());
         }
         return out;
     }

@@ -35,21 +35,27 @@ void Entry::Init() {
     for (auto& l : localizations_) l.Init();
 }
 
-void Entry::CheckConsistency(const std::vector<std::string>& supportedLanguages, std::vector<std::string>& out) const {
+void Entry::CheckConsistency(const std::vector<std::string>& supportedLanguages,
+                             std::vector<std::string>& out) const {
     Utils::Check(!textKey_.empty(), std::string(Message::EntryEmptyTextKey), out);
     for (size_t i = 0; i < localizations_.size(); ++i) {
         const auto& l = localizations_[i];
         l.CheckConsistency(textKey_, out);
-        const bool seenBefore = std::any_of(localizations_.begin(), localizations_.begin() + static_cast<long>(i),
-                                            [&](const auto& earlier) { return earlier.Language() == l.Language(); });
-        Utils::Check(!seenBefore, Message::Format(Message::EntryDuplicatedLocalization, {textKey_, l.Language()}), out);
+        const bool seenBefore =
+            std::any_of(localizations_.begin(), localizations_.begin() + static_cast<long>(i),
+                        [&](const auto& earlier) { return earlier.Language() == l.Language(); });
+        Utils::Check(!seenBefore,
+                     Message::Format(Message::EntryDuplicatedLocalization, {textKey_, l.Language()}), out);
     }
-    const bool complete = std::all_of(supportedLanguages.begin(), supportedLanguages.end(),
-                                      [&](const std::string& language) { return FindLocalization(language) != nullptr; });
+    const bool complete =
+        std::all_of(supportedLanguages.begin(), supportedLanguages.end(),
+                    [&](const std::string& language) { return FindLocalization(language) != nullptr; });
     Utils::Check(complete, Message::Format(Message::EntryMissingLocalization, {textKey_}), out);
 }
 
-std::string Entry::ToString() const { return CatalogJson::dump(ToJson()); }
+std::string Entry::ToString() const {
+    return CatalogJson::dump(ToJson());
+}
 
 Entry Entry::FromJson(const nlohmann::json& object) {
     Entry e;

@@ -25,7 +25,8 @@ public:
     const localization::Localization* FindLocalization(std::string_view language) const;
 
     void Init();
-    void CheckConsistency(const std::vector<std::string>& supportedLanguages, std::vector<std::string>& out) const;
+    void CheckConsistency(const std::vector<std::string>& supportedLanguages,
+                          std::vector<std::string>& out) const;
     std::string ToString() const;
 
     static Entry FromJson(const nlohmann::json& object);

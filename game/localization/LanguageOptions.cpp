@@ -5,7 +5,8 @@
 namespace ferlow {
 
 LanguageOptions LanguageOptions::FromJson(const nlohmann::json& object) {
-    return LanguageOptions(CatalogJson::readString(object, "language"), CatalogJson::readBool(object, "isRightToLeft"));
+    return LanguageOptions(CatalogJson::readString(object, "language"),
+                           CatalogJson::readBool(object, "isRightToLeft"));
 }
 
 nlohmann::ordered_json LanguageOptions::ToJson() const {

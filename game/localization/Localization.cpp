@@ -18,12 +18,16 @@ void Localization::Init() {
 }
 
 void Localization::CheckConsistency(const std::string& entryKey, std::vector<std::string>& out) const {
-    Utils::Check(Utils::MatchTwoLetterPattern(language_), Message::Format(Message::EntryInvalidLanguage, {entryKey}), out);
-    Utils::Check(!defaultValue_.empty(), Message::Format(Message::EntryEmptyDefaultValue, {entryKey, language_}), out);
+    Utils::Check(Utils::MatchTwoLetterPattern(language_),
+                 Message::Format(Message::EntryInvalidLanguage, {entryKey}), out);
+    Utils::Check(!defaultValue_.empty(),
+                 Message::Format(Message::EntryEmptyDefaultValue, {entryKey, language_}), out);
     for (const auto& variant : variants_) variant.CheckConsistency(entryKey, language_, out);
 }
 
-std::string Localization::ToString() const { return CatalogJson::dump(ToJson()); }
+std::string Localization::ToString() const {
+    return CatalogJson::dump(ToJson());
+}
 
 Localization Localization::FromJson(const nlohmann::json& object) {
     Localization l;

@@ -33,7 +33,9 @@ void LocalizerAudio::StopAudioClip() {
     if (source && source->isPlaying()) source->stop();
 }
 
-void LocalizerAudio::UpdateLocalization() { UpdateLocalization(localizationKey); }
+void LocalizerAudio::UpdateLocalization() {
+    UpdateLocalization(localizationKey);
+}
 
 void LocalizerAudio::UpdateLocalization(const std::string& newLocalizationKey) {
     AbstractLocalizer::UpdateLocalization(newLocalizationKey);

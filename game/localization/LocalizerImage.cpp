@@ -13,7 +13,9 @@ void LocalizerImage::SetPreserveAspect(bool preserveAspect) {
     if (engine::Image* image = Component()) image->preserveAspect = preserveAspect;
 }
 
-void LocalizerImage::UpdateLocalization() { UpdateLocalization(localizationKey); }
+void LocalizerImage::UpdateLocalization() {
+    UpdateLocalization(localizationKey);
+}
 
 void LocalizerImage::UpdateLocalization(const std::string& newLocalizationKey) {
     AbstractLocalizer::UpdateLocalization(newLocalizationKey);

@@ -9,7 +9,9 @@ std::string LocalizerTextPro::DisplayedText() {
     return label ? label->text : std::string();
 }
 
-void LocalizerTextPro::UpdateLocalization() { show(textOf(localizationKey), textCase, languageIsRightToLeft()); }
+void LocalizerTextPro::UpdateLocalization() {
+    show(textOf(localizationKey), textCase, languageIsRightToLeft());
+}
 
 void LocalizerTextPro::UpdateLocalization(const std::string& newLocalizationKey) {
     AbstractLocalizer::UpdateLocalization(newLocalizationKey);
@@ -24,7 +26,9 @@ void LocalizerTextPro::UpdateLocalization(const std::string& newLocalizationKey,
     show(textOf(newLocalizationKey), newTextCase, languageIsRightToLeft());
 }
 
-void LocalizerTextPro::UpdateText(const std::string& newText) { show(newText, textCase, languageIsRightToLeft()); }
+void LocalizerTextPro::UpdateText(const std::string& newText) {
+    show(newText, textCase, languageIsRightToLeft());
+}
 
 void LocalizerTextPro::UpdateText(const std::string& newText, TextCase newTextCase) {
     show(newText, newTextCase, languageIsRightToLeft());
@@ -36,13 +40,20 @@ void LocalizerTextPro::UpdateText(const std::string& newText, TextCase newTextCa
 
 TextAnchor LocalizerTextPro::MirroredAlignment(TextAnchor alignment) {
     switch (alignment) {
-        case TextAnchor::UpperLeft: return TextAnchor::UpperRight;
-        case TextAnchor::UpperRight: return TextAnchor::UpperLeft;
-        case TextAnchor::MiddleLeft: return TextAnchor::MiddleRight;
-        case TextAnchor::MiddleRight: return TextAnchor::MiddleLeft;
-        case TextAnchor::LowerLeft: return TextAnchor::LowerRight;
-        case TextAnchor::LowerRight: return TextAnchor::LowerLeft;
-        default: return alignment;
+        case TextAnchor::UpperLeft:
+            return TextAnchor::UpperRight;
+        case TextAnchor::UpperRight:
+            return TextAnchor::UpperLeft;
+        case TextAnchor::MiddleLeft:
+            return TextAnchor::MiddleRight;
+        case TextAnchor::MiddleRight:
+            return TextAnchor::MiddleLeft;
+        case TextAnchor::LowerLeft:
+            return TextAnchor::LowerRight;
+        case TextAnchor::LowerRight:
+            return TextAnchor::LowerLeft;
+        default:
+            return alignment;
     }
 }
 

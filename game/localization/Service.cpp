@@ -18,7 +18,9 @@ Service* Service::CreateInstance() {
     return CreateInstance(Utils::ParseSystemLanguage(engine::Device::systemLanguage()), {});
 }
 
-Service* Service::CreateInstance(std::string_view startLanguage) { return CreateInstance(startLanguage, {}); }
+Service* Service::CreateInstance(std::string_view startLanguage) {
+    return CreateInstance(startLanguage, {});
+}
 
 Service* Service::CreateInstance(std::string_view startLanguage, std::string_view startCountry) {
     if (Service* existing = Instance()) {
@@ -68,7 +70,8 @@ void Service::ChangeCurrentLanguage(const std::string& language) {
     if (language == currentLanguage_) return;
     std::string chosen = language;
     std::string_view line = Message::InfoSetLanguage;
-    if (std::find(supportedLanguages_.begin(), supportedLanguages_.end(), language) == supportedLanguages_.end()) {
+    if (std::find(supportedLanguages_.begin(), supportedLanguages_.end(), language) ==
+        supportedLanguages_.end()) {
         engine::Log::info(Message::Format(Message::InfoNotSupported, {language}));
         if (currentLanguage_ == defaultLanguage_) return;
         chosen = defaultLanguage_;
@@ -101,9 +104,13 @@ std::optional<std::string> Service::FindText(std::string_view key) const {
     return it->second;
 }
 
-std::string Service::GetText(std::string_view key) const { return FindText(key).value_or(std::string()); }
+std::string Service::GetText(std::string_view key) const {
+    return FindText(key).value_or(std::string());
+}
 
-void Service::ChangeLanguage(std::string_view language) { ChangeLanguage(language, {}); }
+void Service::ChangeLanguage(std::string_view language) {
+    ChangeLanguage(language, {});
+}
 
 void Service::ChangeLanguage(std::string_view language, std::string_view country) {
     std::optional<Catalog> catalog = Utils::LoadCatalog();

@@ -12,7 +12,9 @@ namespace ferlow::localization {
 
 namespace {
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // Letters only, lower case: "Chinese (simplified)" and "ChineseSimplified" meet as
 // "chinesesimplified".

@@ -6,17 +6,22 @@
 
 namespace ferlow {
 
-void Variant::Init() { country_ = localization::Utils::ToUpperAscii(country_); }
+void Variant::Init() {
+    country_ = localization::Utils::ToUpperAscii(country_);
+}
 
 void Variant::CheckConsistency(const std::string& entryKey, const std::string& language,
                                std::vector<std::string>& out) const {
     using localization::Utils;
-    Utils::Check(Utils::MatchTwoLetterPattern(country_), Message::Format(Message::VariantInvalidCountry, {entryKey, language}),
+    Utils::Check(Utils::MatchTwoLetterPattern(country_),
+                 Message::Format(Message::VariantInvalidCountry, {entryKey, language}), out);
+    Utils::Check(!value_.empty(), Message::Format(Message::VarientEmptyValue, {entryKey, language, country_}),
                  out);
-    Utils::Check(!value_.empty(), Message::Format(Message::VarientEmptyValue, {entryKey, language, country_}), out);
 }
 
-std::string Variant::ToString() const { return CatalogJson::dump(ToJson()); }
+std::string Variant::ToString() const {
+    return CatalogJson::dump(ToJson());
+}
 
 Variant Variant::FromJson(const nlohmann::json& object) {
     Variant v;

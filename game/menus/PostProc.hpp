@@ -18,7 +18,7 @@ public:
     float intensity = 1.0f;  // kept for the scenes; the pass reads the material
     PostProcMaterial material;
     std::shared_ptr<engine::Texture> myRenderTexture;  // not used: the pass draws in place
-    engine::Ref<engine::Camera> cam;                    // taken at start
+    engine::Ref<engine::Camera> cam;                   // taken at start
 
     // After every other renderer, whatever order the scene gives them.
     PostProc() { sortingOrder = std::numeric_limits<int>::max(); }

@@ -8,10 +8,10 @@
 namespace ferlow {
 
 struct PostProcMaterial {
-    engine::Color tint = engine::Color::clear();      // alpha = share of the wash
+    engine::Color tint = engine::Color::clear();  // alpha = share of the wash
     engine::Color vignetteColor = engine::Color::black();
-    float vignette = 0.0f;                            // 0 = none, 1 = full colour at the corners
-    float vignetteInner = 0.45f;                      // radius (half diagonal = 1) where it begins
+    float vignette = 0.0f;        // 0 = none, 1 = full colour at the corners
+    float vignetteInner = 0.45f;  // radius (half diagonal = 1) where it begins
 };
 
 }  // namespace ferlow

@@ -14,7 +14,7 @@ public:
     engine::Ref<engine::RectTransform> toBeScaled;
     float scaleFrom = 0.0f;
     float scaleTo = 1.0f;
-    float duration = 0.5f;  // seconds
+    float duration = 0.5f;         // seconds
     bool deactivateAtEnd = false;  // hide the element once the scaling has ended
 
     void start() override;

@@ -29,7 +29,9 @@ std::string fillIn(const std::string& pattern, const std::string& value) {
     return path;
 }
 
-ferlow::Player toPlayer(const PlayerViewModel& p) { return {p.DeviceId, p.Nickname, p.Score}; }
+ferlow::Player toPlayer(const PlayerViewModel& p) {
+    return {p.DeviceId, p.Nickname, p.Score};
+}
 
 engine::net::HttpOptions optionsFromSettings() {
     engine::net::HttpOptions options;
@@ -77,7 +79,8 @@ engine::Task request(std::shared_ptr<HttpClient> client, HttpRequest req, std::s
         if (failed) failed(error);
         co_return;
     }
-    engine::Log::infof("{} responded with {}: {}", logName, HttpClient::statusName(record.Status), record.Message);
+    engine::Log::infof("{} responded with {}: {}", logName, HttpClient::statusName(record.Status),
+                       record.Message);
     if (record.Status != 200) {
         if (failed) failed(record.Message);
         co_return;
@@ -96,9 +99,15 @@ HttpRequest get(const std::string& baseUrl, const std::string& path) {
 
 }  // namespace
 
-std::string AzureService::basePath_Local() { return withoutTrailingSlash(engine::Settings::get("basePath_Local")); }
-std::string AzureService::basePath_Prep() { return withoutTrailingSlash(engine::Settings::get("basePath_Prep")); }
-std::string AzureService::basePath_Prod() { return withoutTrailingSlash(engine::Settings::get("basePath_Prod")); }
+std::string AzureService::basePath_Local() {
+    return withoutTrailingSlash(engine::Settings::get("basePath_Local"));
+}
+std::string AzureService::basePath_Prep() {
+    return withoutTrailingSlash(engine::Settings::get("basePath_Prep"));
+}
+std::string AzureService::basePath_Prod() {
+    return withoutTrailingSlash(engine::Settings::get("basePath_Prod"));
+}
 
 std::string AzureService::selectedBasePath() {
     if (std::string url = engine::Settings::get("backendUrl"); !url.empty()) return withoutTrailingSlash(url);
@@ -115,29 +124,31 @@ AzureService::AzureService() : AzureService(selectedBasePath(), optionsFromSetti
 AzureService::AzureService(const std::string& baseAddress, engine::net::HttpOptions options)
     : baseUrl(withoutTrailingSlash(baseAddress) + "/api"),
       client_(std::make_shared<HttpClient>(std::move(options))) {
-    if (baseAddress.empty()) engine::Log::error("AzureService: no base address is set; every request will fail");
+    if (baseAddress.empty())
+        engine::Log::error("AzureService: no base address is set; every request will fail");
 }
 
 void AzureService::ValidateNickname(const std::string& nickname, NicknameChecked succeded, Failed failed) {
     std::string path = fillIn(validateNicknameRequest, nickname);
     engine::Log::info("GET request: " + path);
-    startTask(request<ValidateNicknameResponse>(client_, get(baseUrl, path), path, std::move(failed),
-                                                [succeded = std::move(succeded)](const ValidateNicknameResponse& r) {
-                                                    if (succeded) succeded(r.IsValid);
-                                                    return std::string();
-                                                }));
+    startTask(request<ValidateNicknameResponse>(
+        client_, get(baseUrl, path), path, std::move(failed),
+        [succeded = std::move(succeded)](const ValidateNicknameResponse& r) {
+            if (succeded) succeded(r.IsValid);
+            return std::string();
+        }));
 }
 
 void AzureService::GetPlayer(const std::string& deviceId, PlayerFound succeded, Failed failed) {
     std::string path = fillIn(getPlayerRequest, deviceId);
     engine::Log::info("GET request: " + path);
-    startTask(request<GetPlayerResponse>(client_, get(baseUrl, path), path, std::move(failed),
-                                         [succeded = std::move(succeded)](const GetPlayerResponse& r) {
-                                             if (succeded)
-                                                 succeded(r.Player ? std::optional<ferlow::Player>(toPlayer(*r.Player))
-                                                                   : std::nullopt);
-                                             return std::string();
-                                         }));
+    startTask(request<GetPlayerResponse>(
+        client_, get(baseUrl, path), path, std::move(failed),
+        [succeded = std::move(succeded)](const GetPlayerResponse& r) {
+            if (succeded)
+                succeded(r.Player ? std::optional<ferlow::Player>(toPlayer(*r.Player)) : std::nullopt);
+            return std::string();
+        }));
 }
 
 void AzureService::GetRankings(RankingsReceived succeded, Failed failed) {
@@ -145,10 +156,13 @@ void AzureService::GetRankings(RankingsReceived succeded, Failed failed) {
     engine::Log::info("GET request: " + path);
     startTask(request<GetRankingsResponse>(client_, get(baseUrl, path), path, std::move(failed),
                                            [succeded = std::move(succeded)](const GetRankingsResponse& r) {
-                                               if (!r.Players) return std::string("The GetRankings reply has no \"Players\"");
+                                               if (!r.Players)
+                                                   return std::string(
+                                                       "The GetRankings reply has no \"Players\"");
                                                std::vector<ferlow::Player> players;
                                                players.reserve(r.Players->size());
-                                               for (const auto& p : *r.Players) players.push_back(toPlayer(p));
+                                               for (const auto& p : *r.Players)
+                                                   players.push_back(toPlayer(p));
                                                if (succeded) succeded(std::move(players));
                                                return std::string();
                                            }));
@@ -165,7 +179,9 @@ void AzureService::UpdatePlayer(const Player& player, PlayerStored succeded, Fai
     std::string address = req.url;
     startTask(request<UpdatePlayerResponse>(client_, std::move(req), address, std::move(failed),
                                             [succeded = std::move(succeded)](const UpdatePlayerResponse& r) {
-                                                if (!r.Player) return std::string("The UpdatePlayer reply has no \"Player\"");
+                                                if (!r.Player)
+                                                    return std::string(
+                                                        "The UpdatePlayer reply has no \"Player\"");
                                                 if (succeded) succeded(toPlayer(*r.Player));
                                                 return std::string();
                                             }));

@@ -21,7 +21,7 @@ class BackendService {
 public:
     using Failed = std::function<void(const std::string& message)>;
     using NicknameChecked = std::function<void(bool admitted)>;
-    using PlayerFound = std::function<void(std::optional<Player> player)>;  // none: not registered
+    using PlayerFound = std::function<void(std::optional<Player> player)>;      // none: not registered
     using RankingsReceived = std::function<void(std::vector<Player> players)>;  // best first
     using PlayerStored = std::function<void(Player player)>;
 

@@ -20,7 +20,9 @@ engine::Task delayed(double seconds, std::weak_ptr<char> alive, std::function<vo
 
 MockService::MockService(std::optional<Player> player) : currentPlayer(std::move(player)) {}
 
-void MockService::later(std::function<void()> answer) { startTask(delayed(latency, alive_, std::move(answer))); }
+void MockService::later(std::function<void()> answer) {
+    startTask(delayed(latency, alive_, std::move(answer)));
+}
 
 void MockService::ValidateNickname(const std::string& nickname, NicknameChecked succeded, Failed) {
     later([this, nickname, succeded = std::move(succeded)] {
@@ -52,9 +54,11 @@ std::vector<Player> MockService::ranking() const {
     std::vector<Player> rows;
     rows.reserve(100);
     for (int n = 1; n <= 99; ++n)
-        rows.push_back({"00000000-0000-0000-0000-000000000000", "Player" + std::to_string(n), 123 * (101 - n)});
+        rows.push_back(
+            {"00000000-0000-0000-0000-000000000000", "Player" + std::to_string(n), 123 * (101 - n)});
     if (currentPlayer) rows.push_back(*currentPlayer);
-    std::stable_sort(rows.begin(), rows.end(), [](const Player& a, const Player& b) { return a.Score > b.Score; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Player& a, const Player& b) { return a.Score > b.Score; });
     return rows;
 }
 

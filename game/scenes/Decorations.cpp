@@ -161,21 +161,27 @@ MeshPtr pyramidRoof(float w, float d, float h) {
 
 // Panes on a front face: quads facing the camera, laid out as cols × rows around (0, 0); every
 // `litEvery`-th pane (counting from `litFrom`) is lit.
-MeshPtr panes(float w, float h, int cols, int rows, float paneW, float paneH, int litEvery = 0, int litFrom = 0) {
-    return cached(fmt::format("panes {} {} {} {} {} {} {} {}", w, h, cols, rows, paneW, paneH, litEvery, litFrom), [&] {
-        auto m = std::make_shared<Mesh>();
-        auto pane = Mesh::quad(paneW, paneH);
-        int i = 0;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c, ++i) {
-                const float px = cols == 1 ? 0.0f : -w * 0.5f + w * static_cast<float>(c) / static_cast<float>(cols - 1);
-                const float py = rows == 1 ? 0.0f : -h * 0.5f + h * static_cast<float>(r) / static_cast<float>(rows - 1);
-                const bool lit = litEvery > 0 && (i + litFrom) % litEvery == 0;
-                m->append(*pane, {px, py, 0}, lit ? kWindowLit : kWindow);
-            }
-        m->recalculateBounds();
-        return MeshPtr(m);
-    });
+MeshPtr panes(float w, float h, int cols, int rows, float paneW, float paneH, int litEvery = 0,
+              int litFrom = 0) {
+    return cached(
+        fmt::format("panes {} {} {} {} {} {} {} {}", w, h, cols, rows, paneW, paneH, litEvery, litFrom), [&] {
+            auto m = std::make_shared<Mesh>();
+            auto pane = Mesh::quad(paneW, paneH);
+            int i = 0;
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols; ++c, ++i) {
+                    const float px =
+                        cols == 1 ? 0.0f
+                                  : -w * 0.5f + w * static_cast<float>(c) / static_cast<float>(cols - 1);
+                    const float py =
+                        rows == 1 ? 0.0f
+                                  : -h * 0.5f + h * static_cast<float>(r) / static_cast<float>(rows - 1);
+                    const bool lit = litEvery > 0 && (i + litFrom) % litEvery == 0;
+                    m->append(*pane, {px, py, 0}, lit ? kWindowLit : kWindow);
+                }
+            m->recalculateBounds();
+            return MeshPtr(m);
+        });
 }
 
 // ---- parts ------------------------------------------------------------------------------
@@ -195,10 +201,11 @@ constexpr float G = 0.03f;  // the top of a decoration's ground tile
 
 // The ground of one cell: a rounded tile of `size`, `top` on earth-coloured sides.
 void tile(SceneObject& root, Color top, Color side, float size = 0.96f) {
-    auto mesh = cached(fmt::format("tile {} {} {} {} {} {} {}", size, top.r, top.g, top.b, side.r, side.g, side.b), [&] {
-        return MeshPtr(twoTone(Mesh::roundedTile(size, 0.08f, size, 0.1f, 2), top, side));
-    });
-    part(root, "Ground", mesh, Color::white(), {0, G - 0.04f, 0}, {}, glm::vec3(1.0f), Decorations::ORDER_TILE);
+    auto mesh =
+        cached(fmt::format("tile {} {} {} {} {} {} {}", size, top.r, top.g, top.b, side.r, side.g, side.b),
+               [&] { return MeshPtr(twoTone(Mesh::roundedTile(size, 0.08f, size, 0.1f, 2), top, side)); });
+    part(root, "Ground", mesh, Color::white(), {0, G - 0.04f, 0}, {}, glm::vec3(1.0f),
+         Decorations::ORDER_TILE);
 }
 
 // City streets run between the tiles: each tile paints half of the dash on each of its edges,
@@ -215,7 +222,8 @@ void streetMarks(SceneObject& root) {
         m->recalculateBounds();
         return MeshPtr(m);
     });
-    part(root, "Street Marks", mesh, Color::rgb(0xe9e6d6), {0, 0.002f, 0}, {}, glm::vec3(1.0f), Decorations::ORDER_TILE);
+    part(root, "Street Marks", mesh, Color::rgb(0xe9e6d6), {0, 0.002f, 0}, {}, glm::vec3(1.0f),
+         Decorations::ORDER_TILE);
 }
 
 // Ground by category and theme.
@@ -230,11 +238,21 @@ void ground(SceneObject& root, BlockType type, SceneryTheme theme) {
             else
                 tile(root, type == BlockType::CITY ? kGround : kYard, kEarth);
             return;
-        case BlockType::CITY_GREEN: tile(root, urban ? kLawn : kGround, urban ? kKerb : kEarth, urban ? 0.84f : 0.96f); return;
-        case BlockType::GREEN: tile(root, kGround, urban ? kKerb : kEarth, urban ? 0.86f : 0.96f); return;
-        case BlockType::COUNTRY: tile(root, urban ? kLawn : kGround, urban ? kKerb : kEarth, urban ? 0.86f : 0.96f); return;
-        case BlockType::NATURAL_PARK: tile(root, kForestFloor, kEarth, urban ? 0.9f : 0.96f); return;
-        case BlockType::SPECIALS: tile(root, urban ? kSidewalk : kGround, urban ? kKerb : kEarth, urban ? 0.84f : 0.96f); return;
+        case BlockType::CITY_GREEN:
+            tile(root, urban ? kLawn : kGround, urban ? kKerb : kEarth, urban ? 0.84f : 0.96f);
+            return;
+        case BlockType::GREEN:
+            tile(root, kGround, urban ? kKerb : kEarth, urban ? 0.86f : 0.96f);
+            return;
+        case BlockType::COUNTRY:
+            tile(root, urban ? kLawn : kGround, urban ? kKerb : kEarth, urban ? 0.86f : 0.96f);
+            return;
+        case BlockType::NATURAL_PARK:
+            tile(root, kForestFloor, kEarth, urban ? 0.9f : 0.96f);
+            return;
+        case BlockType::SPECIALS:
+            tile(root, urban ? kSidewalk : kGround, urban ? kKerb : kEarth, urban ? 0.84f : 0.96f);
+            return;
     }
 }
 
@@ -257,7 +275,8 @@ void shadow(SceneObject& r, glm::vec3 at, float sx, float sz, float strength = 0
 void pine(SceneObject& r, glm::vec3 at, float s = 1.0f, Color leaf = kPine) {
     shadow(r, at, 0.3f * s, 0.3f * s);
     part(r, "Trunk", cylM(0.03f, 0.12f, 5), kTrunk, at + glm::vec3(0, 0.06f * s, 0), {}, glm::vec3(s));
-    part(r, "Crown", coneM(0.15f, 0.36f, 7), leaf, at + glm::vec3(0, (0.1f + 0.18f) * s, 0), {}, glm::vec3(s));
+    part(r, "Crown", coneM(0.15f, 0.36f, 7), leaf, at + glm::vec3(0, (0.1f + 0.18f) * s, 0), {},
+         glm::vec3(s));
     part(r, "Top", coneM(0.11f, 0.26f, 7), leaf, at + glm::vec3(0, (0.3f + 0.13f) * s, 0), {}, glm::vec3(s));
 }
 
@@ -268,11 +287,13 @@ void roundTree(SceneObject& r, glm::vec3 at, float s = 1.0f, Color leaf = kLeaf)
 }
 
 void bush(SceneObject& r, glm::vec3 at, float s = 1.0f, Color leaf = kLeafLight) {
-    part(r, "Bush", sphereM(0.075f, 4, 7), leaf, at + glm::vec3(0, 0.045f * s, 0), {}, glm::vec3(s, s * 0.8f, s));
+    part(r, "Bush", sphereM(0.075f, 4, 7), leaf, at + glm::vec3(0, 0.045f * s, 0), {},
+         glm::vec3(s, s * 0.8f, s));
 }
 
 void rock(SceneObject& r, glm::vec3 at, float s = 1.0f) {
-    part(r, "Rock", sphereM(0.06f, 3, 6), kRock, at + glm::vec3(0, 0.02f * s, 0), {0, 30, 0}, glm::vec3(s * 1.2f, s * 0.7f, s));
+    part(r, "Rock", sphereM(0.06f, 3, 6), kRock, at + glm::vec3(0, 0.02f * s, 0), {0, 30, 0},
+         glm::vec3(s * 1.2f, s * 0.7f, s));
 }
 
 // A house w × d with walls wallH high, a gable roof roofH high, a door and two windows.
@@ -287,16 +308,17 @@ void house(SceneObject& r, glm::vec3 at, float w, float d, float wallH, float ro
 }
 
 // A flat-roofed block of `size` with cols × floors windows on its front and a roof cap.
-void block(SceneObject& r, glm::vec3 at, glm::vec3 size, Color wall, Color cap, int cols, int floors, int litEvery = 5,
-           int litFrom = 0) {
+void block(SceneObject& r, glm::vec3 at, glm::vec3 size, Color wall, Color cap, int cols, int floors,
+           int litEvery = 5, int litFrom = 0) {
     shadow(r, at, size.x + 0.18f, size.z + 0.18f, 0.26f);
     part(r, "Body", boxM(size), wall, at + glm::vec3(0, G + size.y * 0.5f, 0));
-    part(r, "Cap", boxM({size.x + 0.03f, 0.035f, size.z + 0.03f}), cap, at + glm::vec3(0, G + size.y + 0.0175f, 0));
+    part(r, "Cap", boxM({size.x + 0.03f, 0.035f, size.z + 0.03f}), cap,
+         at + glm::vec3(0, G + size.y + 0.0175f, 0));
     const float paneW = size.x / static_cast<float>(cols) * 0.55f;
     const float paneH = size.y / static_cast<float>(floors) * 0.5f;
     part(r, "Windows",
-         panes(size.x - size.x / static_cast<float>(cols), size.y - size.y / static_cast<float>(floors), cols, floors, paneW,
-               paneH, litEvery, litFrom),
+         panes(size.x - size.x / static_cast<float>(cols), size.y - size.y / static_cast<float>(floors), cols,
+               floors, paneW, paneH, litEvery, litFrom),
          Color::white(), at + glm::vec3(0, G + size.y * 0.5f, -size.z * 0.5f - 0.004f));
 }
 
@@ -308,8 +330,8 @@ void car(SceneObject& r, glm::vec3 at, Color body, float yaw = 0.0f) {
     part(c, "Body", boxM({0.15f, 0.06f, 0.28f}), body, {0, G + 0.05f, 0});
     part(c, "Cabin", boxM({0.13f, 0.055f, 0.14f}), kWallWhite, {0, G + 0.105f, 0.015f});
     for (int i = 0; i < 4; ++i)
-        part(c, "Wheel", cylM(0.034f, 0.024f, 8), kTyre, {i % 2 ? 0.075f : -0.075f, G + 0.034f, i < 2 ? 0.085f : -0.085f},
-             {0, 0, 90});
+        part(c, "Wheel", cylM(0.034f, 0.024f, 8), kTyre,
+             {i % 2 ? 0.075f : -0.075f, G + 0.034f, i < 2 ? 0.085f : -0.085f}, {0, 0, 90});
 }
 
 // A three-bladed rotor that turns for ever, facing the camera.
@@ -355,23 +377,27 @@ void villageHouse(SceneObject& r, SceneryTheme) {
 
 void twoHouses(SceneObject& r, SceneryTheme th) {
     const bool urban = th == SceneryTheme::Urban;
-    house(r, {-0.2f, 0, 0.14f}, 0.36f, 0.32f, 0.3f, 0.16f, urban ? kWallBlue : kWallPeach, urban ? kRoofSlate : kRoofBrown);
-    house(r, {0.2f, 0, -0.14f}, 0.34f, 0.3f, 0.26f, 0.15f, urban ? kWallLilac : kWallYellow, urban ? kRoofViolet : kRoofTerracotta, true);
+    house(r, {-0.2f, 0, 0.14f}, 0.36f, 0.32f, 0.3f, 0.16f, urban ? kWallBlue : kWallPeach,
+          urban ? kRoofSlate : kRoofBrown);
+    house(r, {0.2f, 0, -0.14f}, 0.34f, 0.3f, 0.26f, 0.15f, urban ? kWallLilac : kWallYellow,
+          urban ? kRoofViolet : kRoofTerracotta, true);
 }
 
 void rowHouses(SceneObject& r, SceneryTheme th) {
     const bool urban = th == SceneryTheme::Urban;
-    const Color walls[3] = {urban ? kWallBlue : kWallPeach, urban ? kWallLilac : kWallCream, urban ? kWallWhite : kWallYellow};
+    const Color walls[3] = {urban ? kWallBlue : kWallPeach, urban ? kWallLilac : kWallCream,
+                            urban ? kWallWhite : kWallYellow};
     const Color roofs[3] = {urban ? kRoofSlate : kRoofTerracotta, urban ? kRoofViolet : kRoofBrown,
                             urban ? kRoofSlate : kRoofTerracotta};
     for (int i = 0; i < 3; ++i)
-        house(r, {-0.26f + 0.26f * static_cast<float>(i), 0, 0.04f}, 0.25f, 0.42f, 0.34f + 0.05f * static_cast<float>(i % 2),
-              0.15f, walls[i], roofs[i], i == 1);
+        house(r, {-0.26f + 0.26f * static_cast<float>(i), 0, 0.04f}, 0.25f, 0.42f,
+              0.34f + 0.05f * static_cast<float>(i % 2), 0.15f, walls[i], roofs[i], i == 1);
 }
 
 void cubeHouse(SceneObject& r, SceneryTheme th) {
     const bool urban = th == SceneryTheme::Urban;
-    block(r, {-0.06f, 0, 0.08f}, {0.5f, 0.38f, 0.44f}, urban ? kWallWhite : kWallCream, urban ? kRoofViolet : kRoofBrown, 3, 2, 3);
+    block(r, {-0.06f, 0, 0.08f}, {0.5f, 0.38f, 0.44f}, urban ? kWallWhite : kWallCream,
+          urban ? kRoofViolet : kRoofBrown, 3, 2, 3);
     car(r, {0.33f, 0, -0.2f}, urban ? kCarBlue : kCarRed);
 }
 
@@ -398,12 +424,14 @@ void fountainSquare(SceneObject& r, SceneryTheme) {
     part(r, "Basin", cylM(0.2f, 0.06f, 12), kMetal, {0, G + 0.03f, 0});
     part(r, "Water", cylM(0.17f, 0.01f, 12), kWater, {0, G + 0.06f, 0});
     part(r, "Spout", cylM(0.03f, 0.16f, 6), kMetal, {0, G + 0.1f, 0});
-    for (int i = 0; i < 4; ++i) roundTree(r, {i % 2 ? 0.33f : -0.33f, 0, i < 2 ? 0.33f : -0.33f}, 0.62f, i % 2 ? kLeafLight : kLeaf);
+    for (int i = 0; i < 4; ++i)
+        roundTree(r, {i % 2 ? 0.33f : -0.33f, 0, i < 2 ? 0.33f : -0.33f}, 0.62f, i % 2 ? kLeafLight : kLeaf);
 }
 
 void houseWithGarden(SceneObject& r, SceneryTheme th) {
     const bool urban = th == SceneryTheme::Urban;
-    house(r, {-0.14f, 0, 0.12f}, 0.4f, 0.34f, 0.3f, 0.16f, urban ? kWallBlue : kWallPeach, urban ? kRoofSlate : kRoofTerracotta, true);
+    house(r, {-0.14f, 0, 0.12f}, 0.4f, 0.34f, 0.3f, 0.16f, urban ? kWallBlue : kWallPeach,
+          urban ? kRoofSlate : kRoofTerracotta, true);
     roundTree(r, {0.28f, 0, 0.22f}, 1.0f);
     part(r, "Hedge", boxM({0.76f, 0.07f, 0.06f}), kLeafDark, {0, G + 0.035f, -0.35f});
     bush(r, {0.26f, 0, -0.14f}, 0.8f, kBlossom);
@@ -424,7 +452,8 @@ void glassTower(SceneObject& r, SceneryTheme) {
     const float h = 1.2f;
     shadow(r, {0, 0, 0}, 0.62f, 0.62f, 0.28f);
     part(r, "Tower", boxM({0.42f, h, 0.42f}), kGlass, {0, G + h * 0.5f, 0});
-    part(r, "Bands", panes(0, h - 0.16f, 1, 9, 0.38f, 0.04f, 4, 1), Color::white(), {0, G + h * 0.5f, -0.214f});
+    part(r, "Bands", panes(0, h - 0.16f, 1, 9, 0.38f, 0.04f, 4, 1), Color::white(),
+         {0, G + h * 0.5f, -0.214f});
     part(r, "Crown", boxM({0.32f, 0.07f, 0.32f}), kWallWhite, {0, G + h + 0.035f, 0});
     part(r, "Mast", cylM(0.01f, 0.16f, 5), kMetal, {0.08f, G + h + 0.14f, 0});
 }
@@ -450,7 +479,8 @@ void steppedTower(SceneObject& r, SceneryTheme) {
 void bellTower(SceneObject& r, SceneryTheme) {
     shadow(r, {0, 0, 0}, 0.8f, 0.8f, 0.22f);
     part(r, "Nave", boxM({0.36f, 0.34f, 0.54f}), kWallCream, {-0.1f, G + 0.17f, 0.06f});
-    part(r, "NaveRoof", gableRoof(0.62f, 0.42f, 0.18f), kRoofTerracotta, {-0.1f, G + 0.34f, 0.06f}, {0, 90, 0});
+    part(r, "NaveRoof", gableRoof(0.62f, 0.42f, 0.18f), kRoofTerracotta, {-0.1f, G + 0.34f, 0.06f},
+         {0, 90, 0});
     part(r, "Tower", boxM({0.18f, 0.78f, 0.18f}), kWallCream, {0.24f, G + 0.39f, -0.12f});
     part(r, "Bells", boxM({0.11f, 0.1f, 0.01f}), kWindow, {0.24f, G + 0.66f, -0.214f});
     part(r, "Spire", pyramidRoof(0.22f, 0.22f, 0.22f), kRoofTerracotta, {0.24f, G + 0.78f, -0.12f});
@@ -469,7 +499,8 @@ void grainSilos(SceneObject& r, SceneryTheme) {
 void waterTower(SceneObject& r, SceneryTheme) {
     shadow(r, {0, 0, 0}, 0.5f, 0.5f, 0.22f);
     for (int i = 0; i < 4; ++i)
-        part(r, "Leg", cylM(0.014f, 0.62f, 5), kMetal, {i % 2 ? 0.12f : -0.12f, G + 0.31f, i < 2 ? 0.12f : -0.12f});
+        part(r, "Leg", cylM(0.014f, 0.62f, 5), kMetal,
+             {i % 2 ? 0.12f : -0.12f, G + 0.31f, i < 2 ? 0.12f : -0.12f});
     part(r, "Tank", cylM(0.2f, 0.24f, 12), kWallBlue, {0, G + 0.74f, 0});
     part(r, "Lid", coneM(0.21f, 0.1f, 12), kWhite, {0, G + 0.91f, 0});
     roundTree(r, {-0.32f, 0, -0.32f}, 0.7f);
@@ -524,7 +555,9 @@ void cropField(SceneObject& r, bool tall) {
     part(r, "Field", mesh, Color::white(), {0, G, 0});
 }
 
-void wheatField(SceneObject& r, SceneryTheme) { cropField(r, true); }
+void wheatField(SceneObject& r, SceneryTheme) {
+    cropField(r, true);
+}
 
 void sproutField(SceneObject& r, SceneryTheme) {
     cropField(r, false);
@@ -542,7 +575,8 @@ void redBarn(SceneObject& r, SceneryTheme) {
     part(r, "Silo", cylM(0.085f, 0.56f, 10), kMetal, {0.28f, G + 0.28f, 0.16f});
     part(r, "Dome", sphereM(0.085f, 4, 10), kRoofTerracotta, {0.28f, G + 0.56f, 0.16f});
     for (int i = 0; i < 2; ++i)
-        part(r, "Bale", cylM(0.06f, 0.1f, 8), kHay, {0.14f + 0.15f * static_cast<float>(i), G + 0.06f, -0.3f}, {0, 0, 90});
+        part(r, "Bale", cylM(0.06f, 0.1f, 8), kHay, {0.14f + 0.15f * static_cast<float>(i), G + 0.06f, -0.3f},
+             {0, 0, 90});
 }
 
 void hayBales(SceneObject& r, SceneryTheme) {
@@ -556,7 +590,8 @@ void hayBales(SceneObject& r, SceneryTheme) {
 
 void orchard(SceneObject& r, SceneryTheme) {
     for (int i = 0; i < 9; ++i) {
-        const float x = -0.28f + 0.28f * static_cast<float>(i % 3), z = 0.28f - 0.28f * static_cast<float>(i / 3);
+        const float x = -0.28f + 0.28f * static_cast<float>(i % 3),
+                    z = 0.28f - 0.28f * static_cast<float>(i / 3);
         roundTree(r, {x, 0, z}, 0.6f, i % 4 == 1 ? kBlossom : kLeafLight);
     }
 }
@@ -572,17 +607,19 @@ void greenhouse(SceneObject& r, SceneryTheme) {
 // ---- natural park ------------------------------------------------------------------------
 
 void pineForest(SceneObject& r, SceneryTheme) {
-    const glm::vec3 at[5] = {{-0.26f, 0, 0.26f}, {0.12f, 0, 0.3f}, {0.3f, 0, -0.04f}, {-0.18f, 0, -0.1f}, {0.08f, 0, -0.3f}};
+    const glm::vec3 at[5] = {
+        {-0.26f, 0, 0.26f}, {0.12f, 0, 0.3f}, {0.3f, 0, -0.04f}, {-0.18f, 0, -0.1f}, {0.08f, 0, -0.3f}};
     const float s[5] = {1.15f, 0.95f, 1.05f, 0.9f, 0.8f};
     for (int i = 0; i < 5; ++i) pine(r, at[i], s[i], i % 2 ? kLeafDark : kPine);
 }
 
 void lake(SceneObject& r, SceneryTheme) {
-    part(r, "Shore", cylM(0.38f, 0.01f, 14), Color::rgb(0xe3d6a8), {0, G + 0.004f, 0.02f}, {}, {1.1f, 1, 0.85f});
+    part(r, "Shore", cylM(0.38f, 0.01f, 14), Color::rgb(0xe3d6a8), {0, G + 0.004f, 0.02f}, {},
+         {1.1f, 1, 0.85f});
     part(r, "Lake", cylM(0.33f, 0.012f, 14), kWater, {0, G + 0.008f, 0.02f}, {}, {1.1f, 1, 0.85f});
     for (int i = 0; i < 4; ++i)
-        part(r, "Reed", cylM(0.009f, 0.16f, 4), kReed, {0.3f + 0.03f * static_cast<float>(i % 2), G + 0.08f,
-                                                         -0.2f + 0.04f * static_cast<float>(i)});
+        part(r, "Reed", cylM(0.009f, 0.16f, 4), kReed,
+             {0.3f + 0.03f * static_cast<float>(i % 2), G + 0.08f, -0.2f + 0.04f * static_cast<float>(i)});
     rock(r, {-0.32f, 0, -0.26f}, 1.2f);
     pine(r, {-0.34f, 0, 0.32f}, 0.7f);
 }
@@ -600,8 +637,8 @@ void birchGrove(SceneObject& r, SceneryTheme) {
     for (int i = 0; i < 4; ++i) {
         shadow(r, at[i], 0.24f, 0.24f, 0.18f);
         part(r, "Birch", cylM(0.018f, 0.38f, 5), kBirch, at[i] + glm::vec3(0, G + 0.19f, 0));
-        part(r, "Leaves", sphereM(0.1f, 4, 7), i % 2 ? kLeafLight : Color::rgb(0xa8d46a), at[i] + glm::vec3(0, G + 0.42f, 0),
-             {}, {1, 1.3f, 1});
+        part(r, "Leaves", sphereM(0.1f, 4, 7), i % 2 ? kLeafLight : Color::rgb(0xa8d46a),
+             at[i] + glm::vec3(0, G + 0.42f, 0), {}, {1, 1.3f, 1});
     }
     bush(r, {-0.3f, 0, -0.32f}, 0.8f, kBlossom);
 }
@@ -638,13 +675,15 @@ void windTurbine(SceneObject& r, SceneryTheme) {
 void solarRoofHouse(SceneObject& r, SceneryTheme th) {
     const bool urban = th == SceneryTheme::Urban;
     const float w = 0.54f, d = 0.44f, wallH = 0.3f, roofH = 0.2f;
-    house(r, {0, 0, 0.06f}, w, d, wallH, roofH, urban ? kWallWhite : kWallCream, urban ? kRoofSlate : kRoofTerracotta, true);
+    house(r, {0, 0, 0.06f}, w, d, wallH, roofH, urban ? kWallWhite : kWallCream,
+          urban ? kRoofSlate : kRoofTerracotta, true);
     // The panels lie on the front slope, towards the sun.
     const float run = (d + 0.1f) * 0.5f;
     const float slope = glm::degrees(std::atan2(roofH, run));
     const glm::vec3 mid(0, G + wallH + roofH * 0.5f + 0.012f, 0.06f - run * 0.5f);
     part(r, "Panels", boxM({w - 0.06f, 0.012f, 0.22f}), kSolar, mid, {-slope, 0, 0});
-    part(r, "PanelLines", boxM({w - 0.04f, 0.014f, 0.014f}), kSolarFrame, mid + glm::vec3(0, 0.002f, 0), {-slope, 0, 0});
+    part(r, "PanelLines", boxM({w - 0.04f, 0.014f, 0.014f}), kSolarFrame, mid + glm::vec3(0, 0.002f, 0),
+         {-slope, 0, 0});
     bush(r, {0.34f, 0, -0.33f});
 }
 
@@ -675,11 +714,13 @@ void biomethaneStation(SceneObject& r, SceneryTheme) {
 void evCharging(SceneObject& r, SceneryTheme) {
     part(r, "Parking", boxM({0.8f, 0.008f, 0.74f}), kAsphalt, {0, G + 0.004f, 0});
     for (int i = 0; i < 3; ++i)
-        part(r, "Line", boxM({0.018f, 0.01f, 0.34f}), kWhite, {-0.3f + 0.3f * static_cast<float>(i), G + 0.009f, -0.12f});
+        part(r, "Line", boxM({0.018f, 0.01f, 0.34f}), kWhite,
+             {-0.3f + 0.3f * static_cast<float>(i), G + 0.009f, -0.12f});
     for (int i = 0; i < 2; ++i) {
         const float x = i ? 0.15f : -0.15f;
         part(r, "Charger", boxM({0.07f, 0.2f, 0.05f}), kWallWhite, {x, G + 0.1f, 0.2f});
-        SceneObject& light = part(r, "ChargerLight", boxM({0.05f, 0.035f, 0.01f}), kChargerGlow, {x, G + 0.16f, 0.172f});
+        SceneObject& light =
+            part(r, "ChargerLight", boxM({0.05f, 0.035f, 0.01f}), kChargerGlow, {x, G + 0.16f, 0.172f});
         light.component<MeshRenderer>()->emission = Color(0.1f, 0.5f, 0.3f);
     }
     car(r, {-0.15f, 0, -0.1f}, kCarBlue);
@@ -689,7 +730,8 @@ void evCharging(SceneObject& r, SceneryTheme) {
 void solarRooftops(SceneObject& r, SceneryTheme) {
     block(r, {0, 0, 0.08f}, {0.62f, 0.44f, 0.46f}, kWallLilac, kRoofSlate, 4, 3, 3);
     for (int i = 0; i < 2; ++i)
-        part(r, "Panel", boxM({0.52f, 0.014f, 0.15f}), kSolar, {0, G + 0.52f, -0.02f + 0.19f * static_cast<float>(i)}, {-25, 0, 0});
+        part(r, "Panel", boxM({0.52f, 0.014f, 0.15f}), kSolar,
+             {0, G + 0.52f, -0.02f + 0.19f * static_cast<float>(i)}, {-25, 0, 0});
     bush(r, {-0.34f, 0, -0.32f});
 }
 
@@ -705,27 +747,56 @@ std::vector<Model> modelsOf(BlockType type, SceneryTheme theme) {
     const bool urban = theme == SceneryTheme::Urban;
     switch (type) {
         case BlockType::CITY:
-            if (urban) return {{"Row Houses", rowHouses}, {"Two Houses", twoHouses}, {"Cube House", cubeHouse}, {"Garden House", houseWithGarden}};
-            return {{"Village House", villageHouse}, {"Two Houses", twoHouses}, {"Row Houses", rowHouses}, {"Farmhouse", farmhouse}};
+            if (urban)
+                return {{"Row Houses", rowHouses},
+                        {"Two Houses", twoHouses},
+                        {"Cube House", cubeHouse},
+                        {"Garden House", houseWithGarden}};
+            return {{"Village House", villageHouse},
+                    {"Two Houses", twoHouses},
+                    {"Row Houses", rowHouses},
+                    {"Farmhouse", farmhouse}};
         case BlockType::CITY_GREEN:
-            return {{"Garden Apartments", gardenApartments}, {"Fountain Square", fountainSquare}, {"Garden House", houseWithGarden},
+            return {{"Garden Apartments", gardenApartments},
+                    {"Fountain Square", fountainSquare},
+                    {"Garden House", houseWithGarden},
                     {"Pocket Park", pocketPark}};
         case BlockType::CITY_DOWNTOWN:
-            if (urban) return {{"Glass Tower", glassTower}, {"Office Block", officeBlock}, {"Twin Towers", twinTowers}, {"Stepped Tower", steppedTower}};
-            return {{"Bell Tower", bellTower}, {"Grain Silos", grainSilos}, {"Water Tower", waterTower}, {"Cube House", cubeHouse}};
+            if (urban)
+                return {{"Glass Tower", glassTower},
+                        {"Office Block", officeBlock},
+                        {"Twin Towers", twinTowers},
+                        {"Stepped Tower", steppedTower}};
+            return {{"Bell Tower", bellTower},
+                    {"Grain Silos", grainSilos},
+                    {"Water Tower", waterTower},
+                    {"Cube House", cubeHouse}};
         case BlockType::GREEN:
-            return {{"Pine Trio", pineTrio}, {"Round Trees", roundTrees}, {"Pond Park", pondPark}, {"Flower Meadow", flowerMeadow}};
+            return {{"Pine Trio", pineTrio},
+                    {"Round Trees", roundTrees},
+                    {"Pond Park", pondPark},
+                    {"Flower Meadow", flowerMeadow}};
         case BlockType::COUNTRY:
-            if (urban) return {{"Greenhouse", greenhouse}, {"Orchard", orchard}, {"Sprout Field", sproutField}};
-            return {{"Wheat Field", wheatField}, {"Sprout Field", sproutField}, {"Red Barn", redBarn}, {"Hay Bales", hayBales},
+            if (urban)
+                return {{"Greenhouse", greenhouse}, {"Orchard", orchard}, {"Sprout Field", sproutField}};
+            return {{"Wheat Field", wheatField},
+                    {"Sprout Field", sproutField},
+                    {"Red Barn", redBarn},
+                    {"Hay Bales", hayBales},
                     {"Orchard", orchard}};
         case BlockType::NATURAL_PARK:
             return {{"Pine Forest", pineForest}, {"Lake", lake}, {"Hill", hill}, {"Birch Grove", birchGrove}};
         case BlockType::SPECIALS:
-            if (urban) return {{"Solar Roof House", solarRoofHouse}, {"Solar Rooftops", solarRooftops}, {"EV Charging", evCharging},
-                               {"Wind Turbine", windTurbine}};
-            return {{"Biogas Digester", biogasDigester}, {"Wind Turbine", windTurbine}, {"Biomethane Station", biomethaneStation},
-                    {"Solar Field", solarField}, {"Solar Roof House", solarRoofHouse}};
+            if (urban)
+                return {{"Solar Roof House", solarRoofHouse},
+                        {"Solar Rooftops", solarRooftops},
+                        {"EV Charging", evCharging},
+                        {"Wind Turbine", windTurbine}};
+            return {{"Biogas Digester", biogasDigester},
+                    {"Wind Turbine", windTurbine},
+                    {"Biomethane Station", biomethaneStation},
+                    {"Solar Field", solarField},
+                    {"Solar Roof House", solarRoofHouse}};
     }
     return {};
 }
@@ -739,8 +810,9 @@ engine::Prefab prefabOf(const Model& model, BlockType type, SceneryTheme theme) 
     });
 }
 
-constexpr BlockType kAllTypes[] = {BlockType::CITY,  BlockType::CITY_GREEN,   BlockType::CITY_DOWNTOWN, BlockType::GREEN,
-                                   BlockType::COUNTRY, BlockType::NATURAL_PARK, BlockType::SPECIALS};
+constexpr BlockType kAllTypes[] = {BlockType::CITY,    BlockType::CITY_GREEN, BlockType::CITY_DOWNTOWN,
+                                   BlockType::GREEN,   BlockType::COUNTRY,    BlockType::NATURAL_PARK,
+                                   BlockType::SPECIALS};
 
 }  // namespace
 
@@ -789,9 +861,13 @@ SceneObject& Decorations::backdrop(SceneObject* parent, SceneryTheme theme) {
         for (int z = 0; z < n; ++z)
             for (int x = 0; x < n; ++x) {
                 const auto base = static_cast<std::uint32_t>(m->vertices.size());
-                const float x0 = -half + cell * static_cast<float>(x), z0 = -half + cell * static_cast<float>(z);
-                m->vertices.insert(m->vertices.end(), {{x0, 0, z0}, {x0 + cell, 0, z0}, {x0 + cell, 0, z0 + cell}, {x0, 0, z0 + cell}});
-                m->triangles.insert(m->triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});  // facing up
+                const float x0 = -half + cell * static_cast<float>(x),
+                            z0 = -half + cell * static_cast<float>(z);
+                m->vertices.insert(
+                    m->vertices.end(),
+                    {{x0, 0, z0}, {x0 + cell, 0, z0}, {x0 + cell, 0, z0 + cell}, {x0, 0, z0 + cell}});
+                m->triangles.insert(m->triangles.end(),
+                                    {base, base + 2, base + 1, base, base + 3, base + 2});  // facing up
             }
         m->recalculateBounds();
         return MeshPtr(m);
@@ -823,8 +899,8 @@ void farCell(Mesh& m, int x, int z, SceneryTheme theme) {
     auto quad = [&](float size, Color tint) {
         const float a = size * 0.5f;
         const auto base = static_cast<std::uint32_t>(m.vertices.size());
-        m.vertices.insert(m.vertices.end(), {c + glm::vec3(-a, 0.012f, -a), c + glm::vec3(a, 0.012f, -a), c + glm::vec3(a, 0.012f, a),
-                                             c + glm::vec3(-a, 0.012f, a)});
+        m.vertices.insert(m.vertices.end(), {c + glm::vec3(-a, 0.012f, -a), c + glm::vec3(a, 0.012f, -a),
+                                             c + glm::vec3(a, 0.012f, a), c + glm::vec3(-a, 0.012f, a)});
         m.triangles.insert(m.triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
         m.triangleTints.insert(m.triangleTints.end(), {tint, tint});
     };
@@ -854,7 +930,8 @@ void farCell(Mesh& m, int x, int z, SceneryTheme theme) {
             static const Color walls[4] = {kOffice, kWallLilac, kTower, kWallBlue};
             const float height = 0.25f + 0.12f * static_cast<float>((h >> 20) % 5);
             auto tower = Mesh::box({0.56f, height, 0.5f});
-            m.append(*tower, c + glm::vec3(jx * 0.5f, height * 0.5f + 0.012f, jz * 0.5f), walls[(h >> 24) % 4]);
+            m.append(*tower, c + glm::vec3(jx * 0.5f, height * 0.5f + 0.012f, jz * 0.5f),
+                     walls[(h >> 24) % 4]);
         }
     }
 }
@@ -866,7 +943,9 @@ SceneObject& Decorations::farLand(int width, int height, int rings, int margin, 
     constexpr int chunk = 4;
     const int x0 = -rings - margin, x1 = width + rings - 1 + margin;
     const int z0 = -rings - margin, z1 = height + rings - 1 + margin;
-    auto dressed = [&](int x, int z) { return x >= -rings && x <= width + rings - 1 && z >= -rings && z <= height + rings - 1; };
+    auto dressed = [&](int x, int z) {
+        return x >= -rings && x <= width + rings - 1 && z >= -rings && z <= height + rings - 1;
+    };
     for (int cz = z0; cz <= z1; cz += chunk)
         for (int cx = x0; cx <= x1; cx += chunk) {
             auto mesh = std::make_shared<Mesh>();
@@ -882,12 +961,14 @@ SceneObject& Decorations::farLand(int width, int height, int rings, int margin, 
 
 SceneObject& Decorations::board(const std::string& name, int width, int height, SceneryTheme theme) {
     SceneObject& o = SceneObject::create(name);
-    const float w = static_cast<float>(std::max(1, width)) + 0.16f, d = static_cast<float>(std::max(1, height)) + 0.16f;
+    const float w = static_cast<float>(std::max(1, width)) + 0.16f,
+                d = static_cast<float>(std::max(1, height)) + 0.16f;
     const Color top = theme == SceneryTheme::Urban ? Color::rgb(0xb7bdd0) : Color::rgb(0x9bd06f);
     const Color side = theme == SceneryTheme::Urban ? Color::rgb(0x7d84a0) : kEarth;
     auto mesh = twoTone(Mesh::roundedTile(w, 0.6f, d, 0.18f, 4), top, side);
     // Cell (c, r) is at (c, 0, height-1-r): the board's centre is the grid's.
-    for (auto& v : mesh->vertices) v += glm::vec3((w - 0.16f) * 0.5f - 0.5f, -0.2f, (d - 0.16f) * 0.5f - 0.5f);
+    for (auto& v : mesh->vertices)
+        v += glm::vec3((w - 0.16f) * 0.5f - 0.5f, -0.2f, (d - 0.16f) * 0.5f - 0.5f);
     mesh->recalculateBounds();
     auto& piece = o.addComponent<GroundPiece>();
     piece.mesh = mesh;

@@ -15,8 +15,9 @@
 namespace ferlow {
 namespace {
 
-constexpr BlockType C = BlockType::CITY, CG = BlockType::CITY_GREEN, CD = BlockType::CITY_DOWNTOWN, GR = BlockType::GREEN,
-                    CO = BlockType::COUNTRY, NP = BlockType::NATURAL_PARK, SP = BlockType::SPECIALS;
+constexpr BlockType C = BlockType::CITY, CG = BlockType::CITY_GREEN, CD = BlockType::CITY_DOWNTOWN,
+                    GR = BlockType::GREEN, CO = BlockType::COUNTRY, NP = BlockType::NATURAL_PARK,
+                    SP = BlockType::SPECIALS;
 
 // A landscape laid out by hand: for each ring (the last one repeats outwards) the models it is
 // made of, and the models for the grid's empty cells.
@@ -36,9 +37,15 @@ struct SceneSpec {
     bool generatedScene() const { return hand.rings.empty(); }
 };
 
-SceneSpec gen(std::string name, int index, SceneryTheme theme, std::vector<BlockType> centre, std::vector<BlockType> ring1,
-              std::vector<BlockType> outer) {
-    return {std::move(name), "_" + std::to_string(index), theme, std::move(centre), std::move(ring1), std::move(outer), {}};
+SceneSpec gen(std::string name, int index, SceneryTheme theme, std::vector<BlockType> centre,
+              std::vector<BlockType> ring1, std::vector<BlockType> outer) {
+    return {std::move(name),
+            "_" + std::to_string(index),
+            theme,
+            std::move(centre),
+            std::move(ring1),
+            std::move(outer),
+            {}};
 }
 
 SceneSpec hand(std::string name, int index, SceneryTheme theme, HandLayout layout) {
@@ -78,11 +85,12 @@ const std::vector<SceneSpec>& specs() {
         s.push_back(gen("Level23", 22, U, {CG}, {CD, SP, CD}, {CD, CG, GR}));
         s.push_back(gen("Level24", 23, U, {SP, GR}, {CD, SP, CG}, {CD, CD, SP}));
         // The bonus levels: special landscapes of each world's energy.
-        s.push_back(hand("LevelBB1", 24, R,
-                         {{"Hay Bales", "Orchard"},
-                          {{"Biogas Digester", "Wheat Field", "Biomethane Station", "Sprout Field", "Red Barn"},
-                           {"Wind Turbine", "Wheat Field", "Orchard", "Hay Bales"},
-                           {"Wheat Field", "Pine Forest", "Sprout Field", "Hill", "Red Barn"}}}));
+        s.push_back(
+            hand("LevelBB1", 24, R,
+                 {{"Hay Bales", "Orchard"},
+                  {{"Biogas Digester", "Wheat Field", "Biomethane Station", "Sprout Field", "Red Barn"},
+                   {"Wind Turbine", "Wheat Field", "Orchard", "Hay Bales"},
+                   {"Wheat Field", "Pine Forest", "Sprout Field", "Hill", "Red Barn"}}}));
         s.push_back(hand("LevelBB2", 25, R,
                          {{"Flower Meadow"},
                           {{"Solar Field", "Biogas Digester", "Sprout Field", "Red Barn", "Solar Field"},
@@ -126,7 +134,8 @@ std::optional<LevelFile> levelOf(const SceneSpec& plan) {
 
 // A fixed, well-spread pick for the hand-laid scenes: the same cell always gets the same model.
 size_t pick(int x, int z, size_t n) {
-    uint32_t h = static_cast<uint32_t>(x) * 0x9e3779b1u + static_cast<uint32_t>(z) * 0x85ebca77u + 0x27d4eb2fu;
+    uint32_t h =
+        static_cast<uint32_t>(x) * 0x9e3779b1u + static_cast<uint32_t>(z) * 0x85ebca77u + 0x27d4eb2fu;
     h ^= h >> 16;
     h *= 0x85ebca6bu;
     h ^= h >> 13;
@@ -135,7 +144,8 @@ size_t pick(int x, int z, size_t n) {
     return static_cast<size_t>(h % static_cast<uint32_t>(n));
 }
 
-void placeHand(engine::SceneObject& overlay, SceneryTheme theme, const std::vector<std::string>& names, int x, int z) {
+void placeHand(engine::SceneObject& overlay, SceneryTheme theme, const std::vector<std::string>& names, int x,
+               int z) {
     if (names.empty()) return;
     const engine::Prefab prefab = Decorations::byName(names[pick(x, z, names.size())], theme);
     if (!prefab) {
@@ -147,16 +157,20 @@ void placeHand(engine::SceneObject& overlay, SceneryTheme theme, const std::vect
 }
 
 // The same cells, in the same order, as the generator would fill them.
-void layOutByHand(engine::SceneObject& overlay, const SceneSpec& plan, const std::optional<LevelFile>& level, glm::ivec2 size) {
+void layOutByHand(engine::SceneObject& overlay, const SceneSpec& plan, const std::optional<LevelFile>& level,
+                  glm::ivec2 size) {
     const int w = size.x, h = size.y;
     if (level)
         for (int c = 0; c < w; ++c)
             for (int r = 0; r < h; ++r) {
                 const ElementType t = level->cell(c, r).type;
-                if (t == ElementType::VOID || t == ElementType::BLOCK) placeHand(overlay, plan.theme, plan.hand.centre, c, h - 1 - r);
+                if (t == ElementType::VOID || t == ElementType::BLOCK)
+                    placeHand(overlay, plan.theme, plan.hand.centre, c, h - 1 - r);
             }
     for (int k = 1; k <= 1 + DecorativeScenes::OUTER_RINGS; ++k) {
-        const auto& names = plan.hand.rings[static_cast<size_t>(std::min<int>(k, static_cast<int>(plan.hand.rings.size())) - 1)];
+        const auto& names =
+            plan.hand
+                .rings[static_cast<size_t>(std::min<int>(k, static_cast<int>(plan.hand.rings.size())) - 1)];
         for (int x = -k; x <= w + k - 1; ++x) {
             placeHand(overlay, plan.theme, names, x, h + k - 1);
             placeHand(overlay, plan.theme, names, x, -k);
@@ -207,7 +221,9 @@ const std::vector<std::string>& DecorativeScenes::names() {
     return all;
 }
 
-bool DecorativeScenes::exists(const std::string& name) { return specOf(name) != nullptr; }
+bool DecorativeScenes::exists(const std::string& name) {
+    return specOf(name) != nullptr;
+}
 
 SceneryTheme DecorativeScenes::themeOf(const std::string& name) {
     const SceneSpec* s = specOf(name);

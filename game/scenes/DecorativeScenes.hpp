@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-
 #include "engine/core/Scene.hpp"
 #include "game/core/LevelFile.hpp"
 #include "game/scenes/Decorations.hpp"

@@ -4,7 +4,9 @@
 
 namespace ferlow {
 
-bool GroundPiece::shown() const { return transform().position().y >= restY - hiddenDepth; }
+bool GroundPiece::shown() const {
+    return transform().position().y >= restY - hiddenDepth;
+}
 
 void GroundPiece::draw(engine::CameraPass& pass) const {
     if (shown()) engine::MeshRenderer::draw(pass);

@@ -41,7 +41,8 @@ engine::Prefab Popups::yesNo() {
         engine::SceneObject& c = card(root, {900, 620});
         popup.text = &message(c, {70, 230, 70, 60});
         engine::Ref<PopUp_YesNo_Controller> self(&popup);
-        auto& no = UiKit::textButton("No", &c, {0.5f, 0.0f}, {-195, 130}, {330, 130}, UiKit::Red, "button_no");
+        auto& no =
+            UiKit::textButton("No", &c, {0.5f, 0.0f}, {-195, 130}, {330, 130}, UiKit::Red, "button_no");
         no.cancel = true;  // Escape answers no
         no.onClick.add(engine::callWhileAlive(self, &PopUp_YesNo_Controller::onNoButton));
         UiKit::textButton("Yes", &c, {0.5f, 0.0f}, {195, 130}, {330, 130}, UiKit::Green, "button_yes")
@@ -81,8 +82,8 @@ engine::Prefab Popups::pause() {
         sound.onValueChanged.add([self](bool) {
             if (self) self->onToggleSound();
         });
-        auto& resume =
-            UiKit::textButton("Continue", &c, {0.5f, 0.0f}, {0, 330}, {620, 140}, UiKit::Green, "button_continue");
+        auto& resume = UiKit::textButton("Continue", &c, {0.5f, 0.0f}, {0, 330}, {620, 140}, UiKit::Green,
+                                         "button_continue");
         resume.cancel = true;  // Escape goes back to the level
         resume.onClick.add(engine::callWhileAlive(self, &PopUp_Pause_Controller::onContinueButton));
         UiKit::textButton("Quit", &c, {0.5f, 0.0f}, {0, 150}, {620, 140}, UiKit::Red, "button_quit")

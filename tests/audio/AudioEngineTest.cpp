@@ -21,7 +21,9 @@ using engine::AudioClip;
 using engine::AudioEvent;
 using engine::AudioProbe;
 
-std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> bytesOf(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 std::vector<uint8_t> asset(const char* path) {
     auto bytes = engine::Resources::loadBytes(path);

@@ -20,7 +20,8 @@ inline std::shared_ptr<engine::AudioClip> tone(const std::string& name, double s
     std::vector<int16_t> samples(frames * size_t(channels));
     for (size_t i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            samples[i * size_t(channels) + size_t(c)] = int16_t(2000 * std::sin(2 * 3.14159265 * 440 * double(i) / rate));
+            samples[i * size_t(channels) + size_t(c)] =
+                int16_t(2000 * std::sin(2 * 3.14159265 * 440 * double(i) / rate));
     return engine::AudioClip::fromSamples(name, rate, channels, samples);
 }
 

@@ -10,8 +10,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AudioTestSupport.hpp"
@@ -36,11 +36,36 @@ struct Played {
 // a random number), so they cannot all be found in the code.
 std::set<Played> namesOfTheRules() {
     std::set<Played> out;
-    for (const char* n :
-         {"menu_window_open", "menu_window_close", "menu_swipe", "level_start", "level_unlock", "item_move", "undo",
-          "level_end", "level_restart", "reward_s1", "reward_s2", "reward_s3", "ambient_rain", "ambient_wind",
-          "ground_move", "car_move", "camion_move", "tractor_move", "camion_load", "camion_unload", "tractor_load",
-          "tractor_unload", "light_move", "shield_activate", "pin_appear", "run1", "run2", "run3", "run4", "run5"})
+    for (const char* n : {"menu_window_open",
+                          "menu_window_close",
+                          "menu_swipe",
+                          "level_start",
+                          "level_unlock",
+                          "item_move",
+                          "undo",
+                          "level_end",
+                          "level_restart",
+                          "reward_s1",
+                          "reward_s2",
+                          "reward_s3",
+                          "ambient_rain",
+                          "ambient_wind",
+                          "ground_move",
+                          "car_move",
+                          "camion_move",
+                          "tractor_move",
+                          "camion_load",
+                          "camion_unload",
+                          "tractor_load",
+                          "tractor_unload",
+                          "light_move",
+                          "shield_activate",
+                          "pin_appear",
+                          "run1",
+                          "run2",
+                          "run3",
+                          "run4",
+                          "run5"})
         out.insert({n, false, "the game's sound rules"});
     for (const char* n : {"menu", "biometano", "efficienza"}) out.insert({n, true, "the game's sound rules"});
     return out;
@@ -84,7 +109,8 @@ TEST(SoundCatalogue, HoldsEveryNameTheGamePlays) {
         } else if (auto* e = db.findSFX(p.name)) {
             clip = &e->clip;
         }
-        ASSERT_TRUE(clip) << (p.track ? "track '" : "effect '") << p.name << "' (from " << p.where << ") is not in the catalogue";
+        ASSERT_TRUE(clip) << (p.track ? "track '" : "effect '") << p.name << "' (from " << p.where
+                          << ") is not in the catalogue";
         EXPECT_TRUE(*clip) << p.name << " has no clip";
     }
 
@@ -95,7 +121,8 @@ TEST(SoundCatalogue, HoldsEveryNameTheGamePlays) {
             EXPECT_TRUE(effects.insert(e.idSound).second) << "effect listed twice: " << e.idSound;
             EXPECT_GT(e.vol, 0.0f) << e.idSound;
         }
-    for (const auto& e : db.bgmClips) EXPECT_TRUE(tracks.insert(e.idSound).second) << "track listed twice: " << e.idSound;
+    for (const auto& e : db.bgmClips)
+        EXPECT_TRUE(tracks.insert(e.idSound).second) << "track listed twice: " << e.idSound;
 }
 
 // Largest step between neighbouring samples at the loop point, against the steps inside.
@@ -129,7 +156,8 @@ TEST(SoundCatalogue, EveryClipDecodesAndLoopsHaveNoSeam) {
     ASSERT_TRUE(sdl) << error;
 
     // The sounds the game repeats: the soft-looped beds and engines, and the music.
-    const std::set<std::string> loops = {"ambient_rain", "ambient_wind", "car_move", "camion_move", "tractor_move"};
+    const std::set<std::string> loops = {"ambient_rain", "ambient_wind", "car_move", "camion_move",
+                                         "tractor_move"};
     std::vector<std::pair<std::string, engine::ClipRef>> clips;
     for (const auto* list : {&db.sfxUiClips, &db.sfxGameClips, &db.sfxCharactersClips})
         for (const auto& e : *list) clips.push_back({e.idSound, e.clip});
@@ -142,7 +170,8 @@ TEST(SoundCatalogue, EveryClipDecodesAndLoopsHaveNoSeam) {
         ASSERT_TRUE(sdl->decode(*clip, pcm, error)) << error;
         const double seconds = double(pcm.size()) / sdl->deviceChannels() / sdl->frequency();
         EXPECT_NEAR(seconds, clip->length(), 0.005);
-        const bool isTrack = std::any_of(db.bgmClips.begin(), db.bgmClips.end(), [&](auto& e) { return e.clip == clip; });
+        const bool isTrack =
+            std::any_of(db.bgmClips.begin(), db.bgmClips.end(), [&](auto& e) { return e.clip == clip; });
         if (isTrack) {
             EXPECT_GE(clip->length(), 30.0f);
         }

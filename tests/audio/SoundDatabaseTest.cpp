@@ -12,7 +12,8 @@ namespace {
 using ferlow::SoundDatabase;
 
 TEST(SoundDatabase, FindsTheFirstEntryInListOrderAndCachesOnlyHits) {
-    auto ui = audiotest::tone("ui", 0.1), game = audiotest::tone("game", 0.1), track = audiotest::tone("track", 0.1);
+    auto ui = audiotest::tone("ui", 0.1), game = audiotest::tone("game", 0.1),
+         track = audiotest::tone("track", 0.1);
     SoundDatabase db;
     db.sfxUiClips = {{"dup", ui, 0.3f}};
     db.sfxGameClips = {{"dup", game, 0.9f}, {"jingle", game, 1.0f}, {"jingle", ui, 1.0f}};
@@ -21,7 +22,7 @@ TEST(SoundDatabase, FindsTheFirstEntryInListOrderAndCachesOnlyHits) {
 
     struct Case {
         const char* name;
-        bool effect;          // findSFX, else findBGM
+        bool effect;           // findSFX, else findBGM
         engine::ClipRef clip;  // null: not found
     };
     const std::vector<Case> cases = {
@@ -29,8 +30,7 @@ TEST(SoundDatabase, FindsTheFirstEntryInListOrderAndCachesOnlyHits) {
         {"jingle", true, game},    // the first of two in one list
         {"step", true, game},      // the characters' list is searched too
         {"jingle", false, track},  // an effect and a track of one name never stand in for each other
-        {"menu", true, nullptr},   {"step", false, nullptr},
-        {"DUP", true, nullptr},    // case-sensitive
+        {"menu", true, nullptr},  {"step", false, nullptr}, {"DUP", true, nullptr},  // case-sensitive
         {"later", true, nullptr},
     };
     for (const auto& c : cases) {
@@ -58,8 +58,8 @@ TEST(SoundDatabase, ReadsWhatItCanAndNamesEveryProblem) {
     struct Case {
         const char* what;
         std::string json;
-        std::vector<std::string> effects;  // names read, in all effect lists
-        std::vector<std::string> mentions; // each must appear in some problem
+        std::vector<std::string> effects;   // names read, in all effect lists
+        std::vector<std::string> mentions;  // each must appear in some problem
     };
     const std::string tracks = R"("bgmClips": [{"idSound": "menu", "clip": "Sounds/Music/menu"}])";
     const std::vector<Case> cases = {

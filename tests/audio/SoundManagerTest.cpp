@@ -37,7 +37,9 @@ ferlow::SoundDatabase fixtureCatalogue() {
     db.sfxUiClips = {{"blip", audiotest::tone("blip", kBlip), 0.9f}, {"broken", nullptr, 1.0f}};
     db.sfxGameClips = {{"rain", audiotest::tone("rain", kRain), 0.6f}};
     db.sfxCharactersClips = {{"motor", audiotest::tone("motor", 0.25), 0.5f}};
-    db.bgmClips = {{"menu", audiotest::tone("menu", 4.0)}, {"other", audiotest::tone("other", 4.0)}, {"silence", nullptr}};
+    db.bgmClips = {{"menu", audiotest::tone("menu", 4.0)},
+                   {"other", audiotest::tone("other", 4.0)},
+                   {"silence", nullptr}};
     return db;
 }
 
@@ -116,8 +118,12 @@ void placedManagerGivesWay(engine::HeadlessApp& app, bool managerFirst) {
     scenes.clearBuildList();
 }
 
-TEST_F(SoundManagerTest, AManagerPlacedInASceneGivesWayToTheOneThatExists) { placedManagerGivesWay(app, true); }
-TEST_F(SoundManagerTest, AManagerPlacedInASceneGivesWayEvenWhenItIsTheFirst) { placedManagerGivesWay(app, false); }
+TEST_F(SoundManagerTest, AManagerPlacedInASceneGivesWayToTheOneThatExists) {
+    placedManagerGivesWay(app, true);
+}
+TEST_F(SoundManagerTest, AManagerPlacedInASceneGivesWayEvenWhenItIsTheFirst) {
+    placedManagerGivesWay(app, false);
+}
 
 TEST_F(SoundManagerTest, QuittingClearsTheInstance) {
     SoundManager* first = &SoundManager::instance();
@@ -191,7 +197,7 @@ TEST_F(SoundManagerTest, ASoftLoopPlaysLoopforOverTheLengthPlusOneTimesOneAfterT
 TEST_F(SoundManagerTest, ASoftLoopAskedAgainStartsOverAndEndsTheEarlierRepetitions) {
     SoundManager& sm = manager();
     sm.PlaySFX("blip", true, 2.5f * kBlip);  // three plays
-    app.runFor(1.2 * kBlip);                  // two of them
+    app.runFor(1.2 * kBlip);                 // two of them
     ASSERT_EQ(count("blip"), 2u);
     const long firstLoop = sm.softLoops.at("blip").number;
     sm.PlaySFX("blip", true, 1.5f * kBlip);  // two plays from now
@@ -214,7 +220,8 @@ TEST_F(SoundManagerTest, StopSFXEndsTheComingPlaysAndIgnoresNamesThatNeverLooped
     app.runFor(3);
     EXPECT_EQ(count("rain"), 2u);
     EXPECT_TRUE(sm.softLoops.empty());
-    for (const auto& e : mixer->events()) EXPECT_NE(e.kind, AudioEvent::Kind::Stop);  // the last play rings out
+    for (const auto& e : mixer->events())
+        EXPECT_NE(e.kind, AudioEvent::Kind::Stop);  // the last play rings out
 }
 
 // ------------------------------------------------------------------------------- mutes
@@ -277,7 +284,8 @@ TEST_F(SoundManagerTest, AnEntryWithoutAClipIsAWarningAndChangesNothing) {
     sm.PlaySFX("broken", true, 3);
     sm.PlayBGM("silence", false);
     EXPECT_EQ(log.texts(LogLevel::Warning),
-              (std::vector<std::string>{"SFXEntry SFX CLIP HAS NOT BEEN FOUND!", "SFXEntry SFX CLIP HAS NOT BEEN FOUND!",
+              (std::vector<std::string>{"SFXEntry SFX CLIP HAS NOT BEEN FOUND!",
+                                        "SFXEntry SFX CLIP HAS NOT BEEN FOUND!",
                                         "BGMEntry BGM CLIP HAS NOT BEEN FOUND!"}));
     EXPECT_TRUE(sm.softLoops.empty());
     EXPECT_EQ(mixer->playingClip(sm.asMusic->id()), "menu");
@@ -327,12 +335,21 @@ TEST(SoftLoopIterations, FollowTheTruncationRuleAndStayFinite) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<Case> cases = {
-        {0, 1.2f, 1},      {3.0f, 1.2f, 3},     {86400, 12, 7201}, {-1.2f, 1.2f, 0}, {-2.5f, 1, -1},
-        {0.6f, 0.25f, 3},  {5, 0, 1},           {5, nan, 1},       {nan, 1, 1},      {inf, 1, INT_MAX},
+        {0, 1.2f, 1},
+        {3.0f, 1.2f, 3},
+        {86400, 12, 7201},
+        {-1.2f, 1.2f, 0},
+        {-2.5f, 1, -1},
+        {0.6f, 0.25f, 3},
+        {5, 0, 1},
+        {5, nan, 1},
+        {nan, 1, 1},
+        {inf, 1, INT_MAX},
         {1e30f, 1e-30f, INT_MAX},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SoundManager::iterationsFor(c.loopfor, c.length), c.iterations) << c.loopfor << " / " << c.length;
+        EXPECT_EQ(SoundManager::iterationsFor(c.loopfor, c.length), c.iterations)
+            << c.loopfor << " / " << c.length;
 }
 
 // ------------------------------------------------------------------------------- SimpleSoundPlayer

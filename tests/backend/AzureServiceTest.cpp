@@ -40,7 +40,9 @@ struct Outcome {
     }
 };
 
-std::string render(const Player& p) { return p.DeviceId + "/" + p.Nickname + "/" + std::to_string(p.Score); }
+std::string render(const Player& p) {
+    return p.DeviceId + "/" + p.Nickname + "/" + std::to_string(p.Score);
+}
 
 enum class Op { GetPlayer, ValidateNickname, GetRankings, UpdatePlayer };
 
@@ -48,10 +50,12 @@ void call(BackendService& backend, Op op, Outcome& out, const std::string& arg =
     auto failed = [&out](const std::string& m) { out.failure(m); };
     switch (op) {
         case Op::GetPlayer:
-            backend.GetPlayer(arg, [&out](std::optional<Player> p) { out.success(p ? render(*p) : "none"); }, failed);
+            backend.GetPlayer(
+                arg, [&out](std::optional<Player> p) { out.success(p ? render(*p) : "none"); }, failed);
             break;
         case Op::ValidateNickname:
-            backend.ValidateNickname(arg, [&out](bool v) { out.success(v ? "true" : "false"); }, failed);
+            backend.ValidateNickname(
+                arg, [&out](bool v) { out.success(v ? "true" : "false"); }, failed);
             break;
         case Op::GetRankings:
             backend.GetRankings(
@@ -63,7 +67,8 @@ void call(BackendService& backend, Op op, Outcome& out, const std::string& arg =
                 failed);
             break;
         case Op::UpdatePlayer:
-            backend.UpdatePlayer({"dev1", "Ann", 5}, [&out](Player p) { out.success(render(p)); }, failed);
+            backend.UpdatePlayer(
+                {"dev1", "Ann", 5}, [&out](Player p) { out.success(render(p)); }, failed);
             break;
     }
 }
@@ -89,7 +94,8 @@ protected:
     // Frames until the call has answered; bounded in frames and in real time.
     bool pump(AzureService& s, const Outcome& out, std::chrono::seconds limit = std::chrono::seconds(20)) {
         auto end = std::chrono::steady_clock::now() + limit;
-        for (int frame = 0; out.calls == 0 && frame < 100000 && std::chrono::steady_clock::now() < end; ++frame) {
+        for (int frame = 0; out.calls == 0 && frame < 100000 && std::chrono::steady_clock::now() < end;
+             ++frame) {
             app.step();
             s.httpClient().waitForActivity(5);
         }
@@ -111,27 +117,31 @@ TEST_F(AzureServiceTest, RepliesAreReadByTheFailureRules) {
         std::string logLine;  // the "responded with" line, empty when none is written
     };
     const Case cases[] = {
-        {"no Status succeeds", Op::GetPlayer, 200, R"({"Player":{"DeviceId":"d1","Nickname":"Ann","Score":5}})", true,
-         "d1/Ann/5", "GetPlayer?deviceId=dev1 responded with OK: OK"},
+        {"no Status succeeds", Op::GetPlayer, 200,
+         R"({"Player":{"DeviceId":"d1","Nickname":"Ann","Score":5}})", true, "d1/Ann/5",
+         "GetPlayer?deviceId=dev1 responded with OK: OK"},
         {"Player null", Op::GetPlayer, 200, R"({"Status":200,"Message":"OK","Player":null})", true, "none",
          "GetPlayer?deviceId=dev1 responded with OK: OK"},
-        {"HTTP 404 with a JSON body", Op::GetPlayer, 404, R"({"Status":200,"Message":"OK","Player":null})", false,
-         "HTTP/1.1 404 Not Found", ""},
+        {"HTTP 404 with a JSON body", Op::GetPlayer, 404, R"({"Status":200,"Message":"OK","Player":null})",
+         false, "HTTP/1.1 404 Not Found", ""},
         {"HTTP 500", Op::GetRankings, 500, "", false, "HTTP/1.1 500 Internal Server Error", ""},
-        {"Status 409", Op::ValidateNickname, 200, R"({"Status":409,"Message":"Nickname already taken","IsValid":true})",
-         false, "Nickname already taken", "ValidateNickname?nickname=dev1 responded with Conflict: Nickname already taken"},
-        {"Status without a standard name", Op::ValidateNickname, 200, R"({"Status":299,"Message":"odd"})", false, "odd",
-         "ValidateNickname?nickname=dev1 responded with 299: odd"},
+        {"Status 409", Op::ValidateNickname, 200,
+         R"({"Status":409,"Message":"Nickname already taken","IsValid":true})", false,
+         "Nickname already taken",
+         "ValidateNickname?nickname=dev1 responded with Conflict: Nickname already taken"},
+        {"Status without a standard name", Op::ValidateNickname, 200, R"({"Status":299,"Message":"odd"})",
+         false, "odd", "ValidateNickname?nickname=dev1 responded with 299: odd"},
         {"nickname admitted", Op::ValidateNickname, 200, R"({"IsValid":true})", true, "true", ""},
         {"empty Players", Op::GetRankings, 200, R"({"Status":200,"Players":[]})", true, "players",
          "GetRankings responded with OK: OK"},
         {"camel case", Op::GetRankings, 200,
          R"({"status":200,"message":"fine","players":[{"deviceId":"a","nickname":"B","score":3},{"DEVICEID":"c","NickName":"D","SCORE":2}],"extra":1})",
          true, "players a/B/3 c/D/2", "GetRankings responded with OK: fine"},
-        {"camel case player", Op::GetPlayer, 200, R"({"status":200,"player":{"deviceid":"x","nickname":"Y","score":1}})",
-         true, "x/Y/1", ""},
-        {"update stored", Op::UpdatePlayer, 200, R"({"Status":200,"Message":"OK","Player":{"DeviceId":"dev1","Nickname":"Ann","Score":7}})",
-         true, "dev1/Ann/7", ""},
+        {"camel case player", Op::GetPlayer, 200,
+         R"({"status":200,"player":{"deviceid":"x","nickname":"Y","score":1}})", true, "x/Y/1", ""},
+        {"update stored", Op::UpdatePlayer, 200,
+         R"({"Status":200,"Message":"OK","Player":{"DeviceId":"dev1","Nickname":"Ann","Score":7}})", true,
+         "dev1/Ann/7", ""},
         {"update without Player", Op::UpdatePlayer, 200, R"({"Status":200,"Message":"OK"})", false,
          "The UpdatePlayer reply has no \"Player\"", ""},
         {"rankings without Players", Op::GetRankings, 200, R"({"Status":200})", false,
@@ -142,9 +152,10 @@ TEST_F(AzureServiceTest, RepliesAreReadByTheFailureRules) {
         {"nested deeper than 64", Op::GetRankings, 200,
          R"({"Players":[],"x":)" + std::string(64, '[') + std::string(64, ']') + "}", false,
          "The reply is nested too deeply", ""},
-        {"nested 64 deep", Op::GetRankings, 200, R"({"Players":[],"x":)" + std::string(63, '[') + std::string(63, ']') + "}",
-         true, "players", ""},
-        {"not JSON", Op::GetRankings, 200, "<html>maintenance</html>", false, "The reply is not valid JSON", ""},
+        {"nested 64 deep", Op::GetRankings, 200,
+         R"({"Players":[],"x":)" + std::string(63, '[') + std::string(63, ']') + "}", true, "players", ""},
+        {"not JSON", Op::GetRankings, 200, "<html>maintenance</html>", false, "The reply is not valid JSON",
+         ""},
         {"not an object", Op::GetPlayer, 200, "[1,2]", false, "The reply is not a JSON object", ""},
         {"wrong member type", Op::GetPlayer, 200, R"({"Player":{"Score":"many"}})", false,
          "The reply's \"Score\" is not a 32-bit integer", ""},
@@ -194,10 +205,12 @@ TEST_F(AzureServiceTest, RequestsHaveTheExpectedShape) {
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.target, "/api/UpdatePlayer");
     EXPECT_EQ(post.body, R"({"Player":{"DeviceId":"dev1","Nickname":"Ann","Score":5}})");
-    EXPECT_EQ(httplib::detail::get_header_value(post.headers, "Content-Type", 0, ""), std::string("application/json"));
+    EXPECT_EQ(httplib::detail::get_header_value(post.headers, "Content-Type", 0, ""),
+              std::string("application/json"));
     EXPECT_EQ(post.headers.count("Expect"), 0u);
     EXPECT_EQ(post.headers.count("Transfer-Encoding"), 0u);
-    EXPECT_EQ(httplib::detail::get_header_value(post.headers, "Content-Length", 0, ""), std::to_string(post.body.size()));
+    EXPECT_EQ(httplib::detail::get_header_value(post.headers, "Content-Length", 0, ""),
+              std::to_string(post.body.size()));
     EXPECT_TRUE(log.contains("POST request: UpdatePlayer"));
     EXPECT_TRUE(log.contains(server.baseAddress() + "/api/UpdatePlayer responded with OK: OK"));
 
@@ -238,11 +251,14 @@ TEST_F(AzureServiceTest, TransportFailuresEndInTheFailureCallback) {
         {"system roots only", ours.baseAddress(), engine::net::HttpOptions{}, "certificate"},
         {"closed port", "https://127.0.0.1:" + std::to_string(testing::closedPort()), trusting(), "connect"},
         {"server that never answers", "https://127.0.0.1:" + std::to_string(silent.port()), quick, "Timeout"},
-        {"CA file that cannot be read", ours.baseAddress(), engine::net::HttpOptions{"/nonexistent/ca.pem"}, "CA file"},
-        {"CA file that is a folder", ours.baseAddress(), engine::net::HttpOptions{pki.dir.string()}, "it is a folder"},
-        {"plain HTTP to another host", "http://ferlow.invalid", trusting(), "only HTTPS is used, except on the loopback"},
-        {"plain HTTP on the loopback is tried",
-         "http://127.0.0.1:" + std::to_string(testing::closedPort()), trusting(), "connect"},
+        {"CA file that cannot be read", ours.baseAddress(), engine::net::HttpOptions{"/nonexistent/ca.pem"},
+         "CA file"},
+        {"CA file that is a folder", ours.baseAddress(), engine::net::HttpOptions{pki.dir.string()},
+         "it is a folder"},
+        {"plain HTTP to another host", "http://ferlow.invalid", trusting(),
+         "only HTTPS is used, except on the loopback"},
+        {"plain HTTP on the loopback is tried", "http://127.0.0.1:" + std::to_string(testing::closedPort()),
+         trusting(), "connect"},
     };
     for (const auto& c : cases) {
         auto s = service(c.base, c.options);
@@ -259,7 +275,9 @@ TEST_F(AzureServiceTest, ReplyBodiesAreLimited) {
     TestServer server(TestPki::get().trusted.serverCert, TestPki::get().trusted.serverKey);
     ASSERT_TRUE(server.running());
     const std::string head = R"({"Players":[],"pad":")", tail = "\"}";
-    auto reply = [&](size_t size) { server.reply(200, head + std::string(size - head.size() - tail.size(), 'x') + tail); };
+    auto reply = [&](size_t size) {
+        server.reply(200, head + std::string(size - head.size() - tail.size(), 'x') + tail);
+    };
 
     // The default limit is 8 MiB: one byte more is a failure.
     auto standard = service(server.baseAddress(), trusting());

@@ -35,7 +35,8 @@ TEST_F(MockServiceTest, AnswersAfterHalfASecondOfGameTime) {
     auto m = mock(Player{"d", "Ann", 10});
     std::optional<Player> got;
     bool answered = false;
-    m->GetPlayer("anything", [&](std::optional<Player> p) { answered = true, got = p; }, neverFails());
+    m->GetPlayer(
+        "anything", [&](std::optional<Player> p) { answered = true, got = p; }, neverFails());
     app.runFor(0.45);
     EXPECT_FALSE(answered);
     app.runFor(0.1);
@@ -46,10 +47,11 @@ TEST_F(MockServiceTest, AnswersAfterHalfASecondOfGameTime) {
 TEST_F(MockServiceTest, RefusesOnlyTheInvalidNicknameInAnyCase) {
     auto m = mock(std::nullopt);
     const std::pair<const char*, bool> cases[] = {{"Brusk", false}, {"brusk", false}, {"BRUSK", false},
-                                                  {"bRuSk", false}, {"Brusky", true},  {"Ann", true}};
+                                                  {"bRuSk", false}, {"Brusky", true}, {"Ann", true}};
     std::vector<std::optional<bool>> answers(std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i)
-        m->ValidateNickname(cases[i].first, [&answers, i](bool ok) { answers[i] = ok; }, neverFails());
+        m->ValidateNickname(
+            cases[i].first, [&answers, i](bool ok) { answers[i] = ok; }, neverFails());
     app.runFor(0.6);
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(answers[i], cases[i].second) << cases[i].first;
 }
@@ -58,7 +60,8 @@ TEST_F(MockServiceTest, GetPlayerWithoutAPlayerAnswersNone) {
     auto m = mock(std::nullopt);
     bool answered = false;
     std::optional<Player> got = Player{};
-    m->GetPlayer("d", [&](std::optional<Player> p) { answered = true, got = p; }, neverFails());
+    m->GetPlayer(
+        "d", [&](std::optional<Player> p) { answered = true, got = p; }, neverFails());
     app.runFor(0.6);
     EXPECT_TRUE(answered);
     EXPECT_FALSE(got);
@@ -72,10 +75,8 @@ TEST_F(MockServiceTest, RankingHoldsTheGeneratedRowsAndThePlayerBestFirst) {
     };
     const Case cases[] = {
         {Player{"me", "Me", 12300}, 100, 1},  // equal to Player1: after it
-        {Player{"me", "Me", 99999}, 100, 0},
-        {Player{"me", "Me", 246}, 100, 99},   // equal to Player99: last
-        {Player{"me", "Me", 0}, 100, 99},
-        {std::nullopt, 99, 0},                // a missing player is left out
+        {Player{"me", "Me", 99999}, 100, 0}, {Player{"me", "Me", 246}, 100, 99},  // equal to Player99: last
+        {Player{"me", "Me", 0}, 100, 99},    {std::nullopt, 99, 0},  // a missing player is left out
     };
     for (const auto& c : cases) {
         auto m = mock(c.current);
@@ -112,7 +113,8 @@ TEST_F(MockServiceTest, UpdateKeepsTheBestRecordAndAnswersWithTheOneSent) {
     for (const auto& c : cases) {
         auto m = mock(c.current);
         std::optional<Player> answer;
-        m->UpdatePlayer(c.sent, [&](Player p) { answer = p; }, neverFails());
+        m->UpdatePlayer(
+            c.sent, [&](Player p) { answer = p; }, neverFails());
         app.runFor(0.6);
         EXPECT_EQ(answer, c.sent);
         EXPECT_EQ(m->currentPlayer, c.kept);
@@ -122,14 +124,17 @@ TEST_F(MockServiceTest, UpdateKeepsTheBestRecordAndAnswersWithTheOneSent) {
 TEST_F(MockServiceTest, OverlappingCallsAnswerInCallOrderAndNotAfterDestruction) {
     auto m = mock(Player{"d", "Ann", 1});
     std::vector<std::string> order;
-    m->ValidateNickname("x", [&](bool) { order.push_back("validate"); }, neverFails());
+    m->ValidateNickname(
+        "x", [&](bool) { order.push_back("validate"); }, neverFails());
     app.step();
     m->GetRankings([&](std::vector<Player>) { order.push_back("rankings"); }, neverFails());
-    m->GetPlayer("d", [&](std::optional<Player>) { order.push_back("player"); }, neverFails());
+    m->GetPlayer(
+        "d", [&](std::optional<Player>) { order.push_back("player"); }, neverFails());
     app.runFor(0.6);
     EXPECT_EQ(order, (std::vector<std::string>{"validate", "rankings", "player"}));
 
-    m->GetPlayer("d", [&](std::optional<Player>) { order.push_back("late"); }, neverFails());
+    m->GetPlayer(
+        "d", [&](std::optional<Player>) { order.push_back("late"); }, neverFails());
     m.reset();
     app.runFor(0.6);
     EXPECT_EQ(order.size(), 3u);

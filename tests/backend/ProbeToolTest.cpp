@@ -24,7 +24,8 @@ std::string quote(const std::string& s) {
 
 // Runs the probe with these arguments; stderr (the log lines) is dropped.
 ProbeRun probe(const std::string& args, const std::filesystem::path& dataDir) {
-    std::string command = quote(FERLOW_BACKEND_PROBE) + " --data-dir " + quote(dataDir.string()) + " " + args + " 2>/dev/null";
+    std::string command =
+        quote(FERLOW_BACKEND_PROBE) + " --data-dir " + quote(dataDir.string()) + " " + args + " 2>/dev/null";
     ProbeRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -54,7 +55,8 @@ TEST_F(ProbeToolTest, AnswersFromTheServiceAsOneJsonLine) {
     ASSERT_TRUE(pki.ok) << pki.error;
     testing::TestServer server(pki.trusted.serverCert, pki.trusted.serverKey);
     ASSERT_TRUE(server.running());
-    const std::string online = "--backend-url " + quote(server.baseAddress()) + " --ca-file " + quote(pki.trusted.caCert.string());
+    const std::string online =
+        "--backend-url " + quote(server.baseAddress()) + " --ca-file " + quote(pki.trusted.caCert.string());
 
     struct Case {
         const char* args;
@@ -85,9 +87,14 @@ TEST_F(ProbeToolTest, AnswersFromTheServiceAsOneJsonLine) {
 TEST_F(ProbeToolTest, OfflineBackendAnswersLocally) {
     ProbeRun rankings = probe("--offline get-rankings", dataDir);
     EXPECT_EQ(rankings.exitCode, 0);
-    EXPECT_EQ(rankings.out.rfind(R"({"ok":true,"result":[{"DeviceId":"00000000-0000-0000-0000-000000000000","Nickname":"Player1","Score":12300},)", 0), 0u)
+    EXPECT_EQ(
+        rankings.out.rfind(
+            R"({"ok":true,"result":[{"DeviceId":"00000000-0000-0000-0000-000000000000","Nickname":"Player1","Score":12300},)",
+            0),
+        0u)
         << rankings.out;
-    EXPECT_NE(rankings.out.find(R"("Nickname":"Player","Score":0}]})"), std::string::npos);  // a fresh player, last
+    EXPECT_NE(rankings.out.find(R"("Nickname":"Player","Score":0}]})"),
+              std::string::npos);  // a fresh player, last
 
     EXPECT_EQ(probe("--offline validate-nickname BRUSK", dataDir).out, "{\"ok\":true,\"result\":false}\n");
     EXPECT_EQ(probe("--offline update-player d Ann 7", dataDir).out,

@@ -24,7 +24,8 @@ bool run(const std::string& command, std::string& error) {
 bool makeAuthority(const std::filesystem::path& dir, const std::string& name, TestPki::Authority& out,
                    std::string& error) {
     namespace fs = std::filesystem;
-    fs::path caKey = dir / (name + "-ca.key"), csr = dir / (name + "-server.csr"), ext = dir / (name + "-ext.cnf");
+    fs::path caKey = dir / (name + "-ca.key"), csr = dir / (name + "-server.csr"),
+             ext = dir / (name + "-ext.cnf");
     out.caCert = dir / (name + "-ca.pem");
     out.serverCert = dir / (name + "-server.pem");
     out.serverKey = dir / (name + "-server.key");
@@ -37,16 +38,19 @@ bool makeAuthority(const std::filesystem::path& dir, const std::string& name, Te
     }
     const std::string q = "'";
     return run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
-               " -subj " + q + "/CN=Ferlow test CA " + name + q +
+               " -subj " +
+                   q + "/CN=Ferlow test CA " + name + q +
                    " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign"
-                   " -keyout " + q + caKey.string() + q + " -out " + q + out.caCert.string() + q,
+                   " -keyout " +
+                   q + caKey.string() + q + " -out " + q + out.caCert.string() + q,
                error) &&
            run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=127.0.0.1"
-               " -keyout " + q + out.serverKey.string() + q + " -out " + q + csr.string() + q,
+               " -keyout " +
+                   q + out.serverKey.string() + q + " -out " + q + csr.string() + q,
                error) &&
-           run("openssl x509 -req -days 2 -in " + q + csr.string() + q + " -CA " + q + out.caCert.string() + q +
-                   " -CAkey " + q + caKey.string() + q + " -CAcreateserial -extfile " + q + ext.string() + q +
-                   " -out " + q + out.serverCert.string() + q,
+           run("openssl x509 -req -days 2 -in " + q + csr.string() + q + " -CA " + q + out.caCert.string() +
+                   q + " -CAkey " + q + caKey.string() + q + " -CAcreateserial -extfile " + q + ext.string() +
+                   q + " -out " + q + out.serverCert.string() + q,
                error);
 }
 
@@ -58,13 +62,13 @@ const TestPki& TestPki::get() {
         p.dir = std::filesystem::temp_directory_path() / ("ferlow-pki-" + std::to_string(::getpid()));
         std::filesystem::remove_all(p.dir);
         std::filesystem::create_directories(p.dir);
-        p.ok = makeAuthority(p.dir, "trusted", p.trusted, p.error) && makeAuthority(p.dir, "other", p.other, p.error);
+        p.ok = makeAuthority(p.dir, "trusted", p.trusted, p.error) &&
+               makeAuthority(p.dir, "other", p.other, p.error);
         // The keys are only needed while the server starts; the folder goes when the program ends.
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                            ("ferlow-pki-" + std::to_string(::getpid())),
-                                        ec);
+            std::filesystem::remove_all(
+                std::filesystem::temp_directory_path() / ("ferlow-pki-" + std::to_string(::getpid())), ec);
         });
         return p;
     }();

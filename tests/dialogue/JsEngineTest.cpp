@@ -102,7 +102,8 @@ TEST(JsEngine, ErrorsComeBackWithMessageAndLine) {
 
 TEST(JsEngine, TheHeapIsCappedAndTheScriptGetsAnErrorPastIt) {
     JsEngine js({8u * 1024u * 1024u, std::chrono::milliseconds(60000)});
-    auto r = js.run("var kept = [];\nwhile (true) kept.push({n: kept.length, s: 'x' + kept.length});", "greedy.js");
+    auto r = js.run("var kept = [];\nwhile (true) kept.push({n: kept.length, s: 'x' + kept.length});",
+                    "greedy.js");
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error.message, "Error: alloc failed");
     EXPECT_LE(js.heapBytes(), 8u * 1024u * 1024u);

@@ -121,7 +121,8 @@ TEST(VideoPlayer, TruncatedFileFailsWithoutCrashing) {
 // Widths whose rows are no multiple of the scaler's vector width: it writes past the end of a
 // tightly sized picture (seen by the address sanitizer and valgrind).
 TEST(VideoDecoder, OddWidthsDecodeIntoPicturesOfExactlyTheirSize) {
-    for (auto [name, w, h] : {std::tuple{"odd_250x100.webm", 250, 100}, std::tuple{"odd_270x480.webm", 270, 480}}) {
+    for (auto [name, w, h] :
+         {std::tuple{"odd_250x100.webm", 250, 100}, std::tuple{"odd_270x480.webm", 270, 480}}) {
         engine::VideoDecoder decoder;
         ASSERT_TRUE(decoder.open(fixture(name))) << name << ": " << decoder.message();
         EXPECT_EQ(decoder.width(), w);
@@ -142,7 +143,8 @@ TEST(VideoDecoder, PicturesInOtherCodecsAreRefusedInAnyContainer) {
     for (const char* name : {"mpeg4.mp4", "h264.mkv"}) {
         engine::VideoDecoder decoder;
         EXPECT_FALSE(decoder.open(fixture(name))) << name;
-        EXPECT_EQ(decoder.failure(), engine::VideoDecoder::Failure::UnsupportedCodec) << name << ": " << decoder.message();
+        EXPECT_EQ(decoder.failure(), engine::VideoDecoder::Failure::UnsupportedCodec)
+            << name << ": " << decoder.message();
     }
 }
 

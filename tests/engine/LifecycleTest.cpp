@@ -52,8 +52,8 @@ TEST_F(LifecycleTest, CallbacksRunInTheUsualOrder) {
     SceneObject::destroy(obj);
     EXPECT_TRUE(obj.ref());  // still there until the end of the frame
     app.step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.awake", "a.onEnable", "a.start", "a.update", "a.lateUpdate",
-                                                  "a.onDisable", "a.onDestroy"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.awake", "a.onEnable", "a.start", "a.update",
+                                                 "a.lateUpdate", "a.onDisable", "a.onDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredAndHandlesReadEmptyAfterwards) {
@@ -97,8 +97,9 @@ TEST_F(LifecycleTest, ActiveInHierarchyAndEnabledComponents) {
     p.setEnabled(true);
     app.step();
     EXPECT_EQ(p.updates, 1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"c.awake", "c.onEnable", "c.onDisable", "c.onEnable", "c.onDisable",
-                                                  "c.onEnable", "c.start", "c.update", "c.lateUpdate"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"c.awake", "c.onEnable", "c.onDisable", "c.onEnable", "c.onDisable",
+                                        "c.onEnable", "c.start", "c.update", "c.lateUpdate"}));
 }
 
 TEST_F(LifecycleTest, AwakeWaitsForObjectsCreatedInactive) {
@@ -181,7 +182,8 @@ TEST(Transform, ParentingKeepsWorldOrLocalValues) {
 TEST(Transform, EulerAnglesRoundTrip) {
     HeadlessApp app;
     auto& o = SceneObject::create("E");
-    for (glm::vec3 e : {glm::vec3(30, 0, 0), glm::vec3(0, 270, 0), glm::vec3(10, 20, 30), glm::vec3(55, 180, 0)}) {
+    for (glm::vec3 e :
+         {glm::vec3(30, 0, 0), glm::vec3(0, 270, 0), glm::vec3(10, 20, 30), glm::vec3(55, 180, 0)}) {
         o.transform().setLocalEulerAngles(e);
         glm::vec3 r = o.transform().localEulerAngles();
         glm::quat q1 = Transform::euler(e), q2 = Transform::euler(r);

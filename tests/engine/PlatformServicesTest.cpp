@@ -13,10 +13,16 @@ TEST(Device, LocalesMapToLanguageNames) {
     struct Case {
         const char* locale;
         const char* name;
-    } cases[] = {{"it_IT.UTF-8", "Italian"},  {"en_GB", "English"},   {"fr_CA.utf8", "French"},
-                 {"de", "German"},            {"zh_TW.UTF-8", "Chinese (traditional)"},
-                 {"zh_CN", "Chinese (simplified)"}, {"hr_HR", "Serbo-Croatian"}, {"C", "Unknown"},
-                 {"", "Unknown"},             {"xx_YY", "Unknown"}};
+    } cases[] = {{"it_IT.UTF-8", "Italian"},
+                 {"en_GB", "English"},
+                 {"fr_CA.utf8", "French"},
+                 {"de", "German"},
+                 {"zh_TW.UTF-8", "Chinese (traditional)"},
+                 {"zh_CN", "Chinese (simplified)"},
+                 {"hr_HR", "Serbo-Croatian"},
+                 {"C", "Unknown"},
+                 {"", "Unknown"},
+                 {"xx_YY", "Unknown"}};
     for (const auto& c : cases) EXPECT_EQ(Device::languageNameForLocale(c.locale), c.name) << c.locale;
 }
 
@@ -30,7 +36,8 @@ TEST(Device, IdentifierIsStableHexAndNotTheMachineId) {
 
 TEST(Device, OnlyWebAndMailAddressesAreOpened) {
     HeadlessApp app;
-    for (const char* ok : {"https://korvel.example/terms", "HTTP://x.y", "mailto:help@korvel.example?subject=%5BFerlow%5D"})
+    for (const char* ok :
+         {"https://korvel.example/terms", "HTTP://x.y", "mailto:help@korvel.example?subject=%5BFerlow%5D"})
         EXPECT_TRUE(Device::openUrl(ok)) << ok;
     LogCapture log;
     for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "-x", "https://a\nb", ""})
@@ -103,24 +110,33 @@ TEST(Random, SeededSequencesRepeatAndStayInRange) {
 
 TEST(CommandLine, ParsesEveryOptionAndRefusesBadOnes) {
     ferlow::CommandLine cl;
-    EXPECT_FALSE(ferlow::CommandLine::parse({"--headless", "--frames", "120", "--level", "101", "--autoplay",
-                                             "--answers", "2,1", "--dialogue", "x.js", "--offline",
-                                             "--backend", "local", "--log-level", "info"},
-                                            cl));
+    EXPECT_FALSE(ferlow::CommandLine::parse(
+        {"--headless", "--frames", "120", "--level", "101", "--autoplay", "--answers", "2,1", "--dialogue",
+         "x.js", "--offline", "--backend", "local", "--log-level", "info"},
+        cl));
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.frames, 120);
     EXPECT_EQ(cl.level, 101);
     EXPECT_EQ(cl.answers, (std::vector<int>{2, 1}));
     EXPECT_EQ(cl.online, false);
-    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--level", "24"}, {"--level", "x"}, {"--level", "4294967296"},
-             {"--autoplay"}, {"--backend", "cloud"}, {"--log-level", "loud"}, {"--answers", "1,5", "--dialogue", "d"}}) {
+    for (std::vector<std::string> bad :
+         std::vector<std::vector<std::string>>{{"--bogus"},
+                                               {"--frames"},
+                                               {"--frames", "-1"},
+                                               {"--level", "24"},
+                                               {"--level", "x"},
+                                               {"--level", "4294967296"},
+                                               {"--autoplay"},
+                                               {"--backend", "cloud"},
+                                               {"--log-level", "loud"},
+                                               {"--answers", "1,5", "--dialogue", "d"}}) {
         ferlow::CommandLine c;
         EXPECT_TRUE(ferlow::CommandLine::parse(bad, c)) << bad[0];
     }
     std::string usage = ferlow::CommandLine::usage();
-    for (const char* opt : {"--help", "--version", "--headless", "--frames", "--screenshot", "--level", "--autoplay",
-                            "--gallery", "--dialogue", "--answers", "--data-dir", "--asset-dir", "--lang",
-                            "--log-level", "--backend", "--backend-url", "--ca-file", "--offline", "--online"})
+    for (const char* opt :
+         {"--help", "--version", "--headless", "--frames", "--screenshot", "--level", "--autoplay",
+          "--gallery", "--dialogue", "--answers", "--data-dir", "--asset-dir", "--lang", "--log-level",
+          "--backend", "--backend-url", "--ca-file", "--offline", "--online"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }

@@ -164,7 +164,8 @@ TEST(Preferences, ASaveThatFailsIsAnnouncedOnceAndTriedAgainAtTheNextSave) {
     LogCapture log;
     EXPECT_FALSE(Preferences::save());
     EXPECT_FALSE(Preferences::save());
-    const std::vector<StorageNotice> once = {{StorageNotice::Kind::CannotSave, "Is a directory", app.dataDir()}};
+    const std::vector<StorageNotice> once = {
+        {StorageNotice::Kind::CannotSave, "Is a directory", app.dataDir()}};
     EXPECT_EQ(StorageNotices::take(), once);
     EXPECT_EQ(log.texts(LogLevel::Error).size(), 2u);
 
@@ -193,9 +194,15 @@ TEST(Resources, PathsResolveWithOrWithoutExtension) {
         const char* path;
         std::optional<std::string> text;
     } cases[] = {
-        {"Levels/a.lvl", "3 3"},        {"Levels/a", "3 3"},       {"Sound Database", "{\"sfx\": []}"},
-        {"Infos/info_1", "info_1"},     {"Catalog", "{}"},         {"Levels/missing", std::nullopt},
-        {"../etc/passwd", std::nullopt}, {"/etc/passwd", std::nullopt}, {"", std::nullopt},
+        {"Levels/a.lvl", "3 3"},
+        {"Levels/a", "3 3"},
+        {"Sound Database", "{\"sfx\": []}"},
+        {"Infos/info_1", "info_1"},
+        {"Catalog", "{}"},
+        {"Levels/missing", std::nullopt},
+        {"../etc/passwd", std::nullopt},
+        {"/etc/passwd", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(Resources::loadText(c.path), c.text) << c.path;
     auto json = Resources::loadJson("Sound Database");

@@ -76,17 +76,16 @@ TEST_P(EveryLevel, AutoplayReachesTheTopRatingAndSavesIt) {
     engine::SceneManager::instance().clearBuildList();
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, EveryLevel,
-                         ::testing::Values(TopScore{0, 400}, TopScore{1, 800}, TopScore{2, 1200}, TopScore{3, 1600},
-                                           TopScore{4, 2000}, TopScore{5, 2400}, TopScore{6, 2800}, TopScore{7, 3200},
-                                           TopScore{8, 3600}, TopScore{9, 4000}, TopScore{10, 4400},
-                                           TopScore{11, 4800}, TopScore{12, 400}, TopScore{13, 800},
-                                           TopScore{14, 1200}, TopScore{15, 1600}, TopScore{16, 2000},
-                                           TopScore{17, 2400}, TopScore{18, 2800}, TopScore{19, 3200},
-                                           TopScore{20, 3600}, TopScore{21, 4000}, TopScore{22, 4400},
-                                           TopScore{23, 4800}, TopScore{100, 5200}, TopScore{101, 5600},
-                                           TopScore{200, 5200}, TopScore{201, 5600}),
-                         [](const auto& info) { return "level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, EveryLevel,
+    ::testing::Values(TopScore{0, 400}, TopScore{1, 800}, TopScore{2, 1200}, TopScore{3, 1600},
+                      TopScore{4, 2000}, TopScore{5, 2400}, TopScore{6, 2800}, TopScore{7, 3200},
+                      TopScore{8, 3600}, TopScore{9, 4000}, TopScore{10, 4400}, TopScore{11, 4800},
+                      TopScore{12, 400}, TopScore{13, 800}, TopScore{14, 1200}, TopScore{15, 1600},
+                      TopScore{16, 2000}, TopScore{17, 2400}, TopScore{18, 2800}, TopScore{19, 3200},
+                      TopScore{20, 3600}, TopScore{21, 4000}, TopScore{22, 4400}, TopScore{23, 4800},
+                      TopScore{100, 5200}, TopScore{101, 5600}, TopScore{200, 5200}, TopScore{201, 5600}),
+    [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 TEST(LevelEntry, ANumberOutsideTheCatalogueIsRefused) {
     engine::HeadlessApp headless;

@@ -37,7 +37,9 @@ bool framesAt(engine::Camera& camera, float size, const engine::Bounds& box, flo
     return fits;
 }
 
-engine::Bounds boxOf(SequencedLevelPlayer& player) { return player.boundingbox->component<engine::Renderer>()->bounds(); }
+engine::Bounds boxOf(SequencedLevelPlayer& player) {
+    return player.boundingbox->component<engine::Renderer>()->bounds();
+}
 
 }  // namespace
 

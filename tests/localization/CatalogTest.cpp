@@ -97,8 +97,11 @@ TEST(Catalog, TablesTakeTheFirstLocalizationAndSkipMissingLanguages) {
 }
 
 TEST(Catalog, CountryVariants) {
-    Catalog c = load(catalog(kHead, {entry("colour", {{"en", "Colour", R"([{"country":"us","value":"Color"},{"country":"US","value":"Second"}])"}}),
-                                     entry("plain", {{"en", "Plain"}})}));
+    Catalog c = load(catalog(
+        kHead,
+        {entry("colour",
+               {{"en", "Colour", R"([{"country":"us","value":"Color"},{"country":"US","value":"Second"}])"}}),
+         entry("plain", {{"en", "Plain"}})}));
     struct Case {
         const char* country;
         const char* colour;
@@ -118,8 +121,8 @@ TEST(Catalog, TwoLetterPattern) {
     struct Case {
         const char* code;
         bool ok;
-    } cases[] = {{"it", true}, {"IT", true}, {"iT", true}, {"", false},  {"ita", false}, {"i", false},
-                 {"i1", false}, {"1t", false}, {"it ", false}, {" it", false}, {"é", false}, {"i-", false}};
+    } cases[] = {{"it", true},  {"IT", true},  {"iT", true},   {"", false},    {"ita", false}, {"i", false},
+                 {"i1", false}, {"1t", false}, {"it ", false}, {" it", false}, {"é", false},   {"i-", false}};
     for (const auto& k : cases) EXPECT_EQ(Utils::MatchTwoLetterPattern(k.code), k.ok) << '"' << k.code << '"';
 }
 
@@ -127,11 +130,17 @@ TEST(Catalog, ToStringGivesCompactJsonInFieldOrder) {
     Catalog c = load(catalog(kHead, {entry("k", {{"EN", "v", R"([{"value":"x","country":"gb"}])"}})}));
     const auto& l = c.Entries()[0].Localizations()[0];
     EXPECT_EQ(l.Variants()[0].ToString(), R"({"country":"GB","value":"x"})");
-    EXPECT_EQ(l.ToString(), R"({"language":"en","defaultValue":"v","variants":[{"country":"GB","value":"x"}]})");
-    EXPECT_EQ(c.Entries()[0].ToString(),
-              R"({"textKey":"k","localizations":[{"language":"en","defaultValue":"v","variants":[{"country":"GB","value":"x"}]}]})");
+    EXPECT_EQ(l.ToString(),
+              R"({"language":"en","defaultValue":"v","variants":[{"country":"GB","value":"x"}]})");
+    EXPECT_EQ(
+        c.Entries()[0].ToString(),
+        R"({"textKey":"k","localizations":[{"language":"en","defaultValue":"v","variants":[{"country":"GB","value":"x"}]}]})");
     const std::string text = c.ToString();
-    EXPECT_EQ(text.rfind(R"({"defaultLanguage":"it","supportedLanguages":["it","en","fr"],"languageOptions":[{"language":"it","isRightToLeft":false},)", 0), 0u);
+    EXPECT_EQ(
+        text.rfind(
+            R"({"defaultLanguage":"it","supportedLanguages":["it","en","fr"],"languageOptions":[{"language":"it","isRightToLeft":false},)",
+            0),
+        0u);
     // The text reads back into the same catalogue.
     EXPECT_EQ(load(text).ToString(), text);
 }
@@ -144,7 +153,8 @@ TEST(Catalog, ReaderRefusesOnlyTextThatIsNoJsonObject) {
     EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), 6u);
 
     // Missing arrays and values of the wrong type read as defaults; the rules then report them.
-    Catalog c = load(R"({"defaultLanguage":5,"supportedLanguages":"it","entries":[7,{"textKey":["x"],"localizations":[{"language":"it","defaultValue":null,"variants":[3]}]}]})");
+    Catalog c = load(
+        R"({"defaultLanguage":5,"supportedLanguages":"it","entries":[7,{"textKey":["x"],"localizations":[{"language":"it","defaultValue":null,"variants":[3]}]}]})");
     EXPECT_EQ(c.DefaultLanguage(), "");
     EXPECT_TRUE(c.SupportedLanguages().empty());
     ASSERT_EQ(c.Entries().size(), 2u);
@@ -154,23 +164,28 @@ TEST(Catalog, ReaderRefusesOnlyTextThatIsNoJsonObject) {
 }
 
 TEST(Catalog, WellFormedCatalogPassesEveryRule) {
-    Catalog c = load(catalog(kHead, {entry("a", {{"it", "a"}, {"en", "a"}, {"fr", "a", R"([{"country":"ca","value":"b"}])"}})}));
+    Catalog c = load(catalog(
+        kHead, {entry("a", {{"it", "a"}, {"en", "a"}, {"fr", "a", R"([{"country":"ca","value":"b"}])"}})}));
     EXPECT_TRUE(c.CheckConsistency().empty());
 }
 
 TEST(Catalog, ConsistencyRulesReportInOrder) {
-    auto f = [](std::string_view m, std::initializer_list<std::string_view> a = {}) { return Message::Format(m, a); };
+    auto f = [](std::string_view m, std::initializer_list<std::string_view> a = {}) {
+        return Message::Format(m, a);
+    };
     struct Case {
         const char* name;
         std::string json;
         std::vector<std::string> messages;
     } cases[] = {
         {"catalogue level",
-         catalog(R"("defaultLanguage":"ita","supportedLanguages":["it","e1","it","de"],"languageOptions":[{"language":"it","isRightToLeft":false},{"language":"e1","isRightToLeft":false},{"language":"DE","isRightToLeft":false}])",
-                 {}),
+         catalog(
+             R"("defaultLanguage":"ita","supportedLanguages":["it","e1","it","de"],"languageOptions":[{"language":"it","isRightToLeft":false},{"language":"e1","isRightToLeft":false},{"language":"DE","isRightToLeft":false}])",
+             {}),
          {f(Message::CatalogInvalidDefaultLanguage), f(Message::CatalogInvalidSupportedLanguage),
-          f(Message::LanguageOptionsMissingLocalization, {"de"}), f(Message::CatalogDuplicatedSupportedLanguage),
-          f(Message::CatalogUnsupportedDefaultLanguage), f(Message::CatalogEmpty)}},
+          f(Message::LanguageOptionsMissingLocalization, {"de"}),
+          f(Message::CatalogDuplicatedSupportedLanguage), f(Message::CatalogUnsupportedDefaultLanguage),
+          f(Message::CatalogEmpty)}},
         {"entries, localizations and variants",
          catalog(kHead,
                  {entry("", {{"it", "x"}, {"en", "x"}, {"fr", "x"}}),
@@ -178,8 +193,9 @@ TEST(Catalog, ConsistencyRulesReportInOrder) {
                   entry("k", {{"it", "x"}, {"en", "x"}, {"fr", "x"}})}),
          {f(Message::EntryEmptyTextKey), f(Message::EntryInvalidLanguage, {"k"}),
           f(Message::EntryEmptyDefaultValue, {"k", "i"}), f(Message::VariantInvalidCountry, {"k", "i"}),
-          f(Message::VarientEmptyValue, {"k", "i", "GBR"}), f(Message::EntryDuplicatedLocalization, {"k", "en"}),
-          f(Message::EntryMissingLocalization, {"k"}), f(Message::CatalogDuplicatedEntry, {"k"})}},
+          f(Message::VarientEmptyValue, {"k", "i", "GBR"}),
+          f(Message::EntryDuplicatedLocalization, {"k", "en"}), f(Message::EntryMissingLocalization, {"k"}),
+          f(Message::CatalogDuplicatedEntry, {"k"})}},
     };
     for (const auto& k : cases) EXPECT_EQ(load(k.json).CheckConsistency(), k.messages) << k.name;
 }

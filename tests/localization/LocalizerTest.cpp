@@ -34,8 +34,10 @@ using ferlow::TextCase;
 
 // A 2x1 picture.
 const std::string kPng(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x06\x00\x00"
-    "\x00\xf4\x22\x7f\x8a\x00\x00\x00\x0e\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x42\xff\x01\x0f\xf9\x03\xfd\x85"
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x06"
+    "\x00\x00"
+    "\x00\xf4\x22\x7f\x8a\x00\x00\x00\x0e\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x42\xff\x01\x0f\xf9\x03"
+    "\xfd\x85"
     "\x11\x99\x76\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
     71);
 
@@ -71,7 +73,8 @@ protected:
     engine::HeadlessApp& app() { return *app_; }
 
     static std::shared_ptr<engine::AudioClip> tone(const std::string& name, float seconds) {
-        return engine::AudioClip::fromSamples(name, 8000, 1, std::vector<int16_t>(size_t(8000 * seconds), 1000));
+        return engine::AudioClip::fromSamples(name, 8000, 1,
+                                              std::vector<int16_t>(size_t(8000 * seconds), 1000));
     }
 
 private:
@@ -109,9 +112,11 @@ TEST_F(LocalizerTest, CaseRules) {
     } cases[] = {
         {"stored case", [&] { l.UpdateLocalization(); }, "CIAO", "hello"},
         {"case for one display", [&] { l.UpdateLocalization(TextCase::Lower); }, "ciao", "hello"},
-        {"key and case, neither stored", [&] { l.UpdateLocalization("colour", TextCase::Normal); }, "Colore", "hello"},
+        {"key and case, neither stored", [&] { l.UpdateLocalization("colour", TextCase::Normal); }, "Colore",
+         "hello"},
         {"literal text", [&] { l.UpdateText("Più Stelle"); }, "PIÙ STELLE", "hello"},
-        {"literal text in lower case", [&] { l.UpdateText("Più Stelle", TextCase::Lower); }, "più stelle", "hello"},
+        {"literal text in lower case", [&] { l.UpdateText("Più Stelle", TextCase::Lower); }, "più stelle",
+         "hello"},
         {"new key is stored", [&] { l.UpdateLocalization("colour"); }, "COLORE", "colour"},
     };
     for (const auto& k : cases) {
@@ -127,10 +132,14 @@ TEST_F(LocalizerTest, RichTextMirrorsItsAlignmentOnceWhenItStartsRightToLeft) {
         TextAnchor before;
         TextAnchor after;
     } cases[] = {
-        {TextAnchor::UpperLeft, TextAnchor::UpperRight},     {TextAnchor::UpperRight, TextAnchor::UpperLeft},
-        {TextAnchor::MiddleLeft, TextAnchor::MiddleRight},   {TextAnchor::MiddleRight, TextAnchor::MiddleLeft},
-        {TextAnchor::LowerLeft, TextAnchor::LowerRight},     {TextAnchor::LowerRight, TextAnchor::LowerLeft},
-        {TextAnchor::UpperCenter, TextAnchor::UpperCenter},  {TextAnchor::MiddleCenter, TextAnchor::MiddleCenter},
+        {TextAnchor::UpperLeft, TextAnchor::UpperRight},
+        {TextAnchor::UpperRight, TextAnchor::UpperLeft},
+        {TextAnchor::MiddleLeft, TextAnchor::MiddleRight},
+        {TextAnchor::MiddleRight, TextAnchor::MiddleLeft},
+        {TextAnchor::LowerLeft, TextAnchor::LowerRight},
+        {TextAnchor::LowerRight, TextAnchor::LowerLeft},
+        {TextAnchor::UpperCenter, TextAnchor::UpperCenter},
+        {TextAnchor::MiddleCenter, TextAnchor::MiddleCenter},
         {TextAnchor::LowerCenter, TextAnchor::LowerCenter},
     };
     for (const char* start : {"ar", "it"}) {
@@ -186,7 +195,8 @@ TEST_F(LocalizerTest, ImageShowsThePictureOfItsKey) {
     engine::LogCapture log;
     s->ChangeLanguage("fr");
     EXPECT_EQ(image.sprite, english);
-    EXPECT_EQ(log.texts(engine::LogLevel::Error), std::vector<std::string>{"Sprite not found at path: Pictures/missing_fr."});
+    EXPECT_EQ(log.texts(engine::LogLevel::Error),
+              std::vector<std::string>{"Sprite not found at path: Pictures/missing_fr."});
 
     localizer.UpdateSprite(nullptr);
     EXPECT_EQ(image.sprite, english);
@@ -236,7 +246,8 @@ TEST_F(LocalizerTest, AudioReleasesTheClipThatALocalizedClipReplaces) {
     engine::LogCapture log;
     s->ChangeLanguage("fr");
     EXPECT_EQ(source.clip(), given);
-    EXPECT_EQ(log.texts(engine::LogLevel::Error), std::vector<std::string>{"Audio Clip not found at path: Voices/missing_fr."});
+    EXPECT_EQ(log.texts(engine::LogLevel::Error),
+              std::vector<std::string>{"Audio Clip not found at path: Voices/missing_fr."});
 
     // The next localized clip lets go of both the given clip (which its owner still holds) and
     // the English one.

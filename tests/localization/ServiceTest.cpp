@@ -18,7 +18,9 @@ using ferlow::Service;
 
 class ServiceTest : public loctest::CatalogRoot {};
 
-std::vector<std::string> infoLines(const engine::LogCapture& log) { return log.texts(engine::LogLevel::Info); }
+std::vector<std::string> infoLines(const engine::LogCapture& log) {
+    return log.texts(engine::LogLevel::Info);
+}
 
 TEST_F(ServiceTest, StartLanguage) {
     struct Case {
@@ -129,8 +131,19 @@ TEST_F(ServiceTest, ChangeLanguage) {
         {"to another", "it", "en", "", "en", "Colour", {"Language [en] set."}},
         {"upper case", "it", "FR", "", "fr", "Couleur", {"Language [fr] set."}},
         {"to the current one", "en", "en", "", "en", "Colour", {}},
-        {"unsupported while the default is current", "it", "de", "", "it", "Colore", {"Language [de] not supported."}},
-        {"unsupported while another is current", "en", "de", "", "it", "Colore",
+        {"unsupported while the default is current",
+         "it",
+         "de",
+         "",
+         "it",
+         "Colore",
+         {"Language [de] not supported."}},
+        {"unsupported while another is current",
+         "en",
+         "de",
+         "",
+         "it",
+         "Colore",
          {"Language [de] not supported.", "Default Language [it] set."}},
         {"not two letters", "en", "deu", "", "it", "Colore", {"Language [it] set."}},
         {"country in lower case", "it", "en", "us", "en", "Color", {"Language [en] set."}},

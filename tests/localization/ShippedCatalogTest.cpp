@@ -31,7 +31,9 @@ fs::path sourceDir() {
     return dir ? fs::path(dir) : fs::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
-fs::path assetDir() { return sourceDir() / "assets"; }
+fs::path assetDir() {
+    return sourceDir() / "assets";
+}
 
 const Catalog& shipped() {
     static const Catalog catalog = [] {
@@ -53,16 +55,18 @@ const std::vector<std::string> kNamedKeys = {
     // level map
     "level_locked", "locked_level", "congratulation",
     // level screen and result screen
-    "restart_popup", "level", "level_special", "eval_bene", "eval_ottimo", "eval_eccellente", "eval_fantastico",
+    "restart_popup", "level", "level_special", "eval_bene", "eval_ottimo", "eval_eccellente",
+    "eval_fantastico",
     // nickname registration
-    "nickname_subtitle", "nickname_error_alpha", "nickname_error_network_retry", "nickname_error_connection_retry",
-    "nickname_error_not_admitted", "confirm_popup", "player_found", "nickname_skip",
+    "nickname_subtitle", "nickname_error_alpha", "nickname_error_network_retry",
+    "nickname_error_connection_retry", "nickname_error_not_admitted", "confirm_popup", "player_found",
+    "nickname_skip",
     // rankings and the dialogue stage
     "locked_leaderboard_nickname", "tutorial_classifica_image"};
 
 // Keys whose values are resource paths of pictures rather than texts.
-const std::vector<std::string> kPictureKeys = {"eval_bene", "eval_ottimo", "eval_eccellente", "eval_fantastico",
-                                               "tutorial_classifica_image"};
+const std::vector<std::string> kPictureKeys = {"eval_bene", "eval_ottimo", "eval_eccellente",
+                                               "eval_fantastico", "tutorial_classifica_image"};
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -79,12 +83,14 @@ std::optional<std::string> literalAt(const std::string& text, size_t i) {
     const size_t end = text.find(quote, i + 1);
     if (end == std::string::npos) return std::nullopt;
     std::string literal = text.substr(i + 1, end - i - 1);
-    if (literal.find('\\') != std::string::npos || literal.find('\n') != std::string::npos) return std::nullopt;
+    if (literal.find('\\') != std::string::npos || literal.find('\n') != std::string::npos)
+        return std::nullopt;
     return literal;
 }
 
 // Every literal key after one of the markers, with the file it was found in.
-void scan(const fs::path& file, const std::vector<std::string>& markers, std::map<std::string, std::string>& keys) {
+void scan(const fs::path& file, const std::vector<std::string>& markers,
+          std::map<std::string, std::string>& keys) {
     const std::string text = readFile(file);
     for (const auto& marker : markers) {
         for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
@@ -97,7 +103,8 @@ void scan(const fs::path& file, const std::vector<std::string>& markers, std::ma
                 if (i == std::string::npos) continue;
                 ++i;
             }
-            if (auto key = literalAt(text, i); key && !key->empty()) keys.emplace(*key, file.lexically_relative(sourceDir()).string());
+            if (auto key = literalAt(text, i); key && !key->empty())
+                keys.emplace(*key, file.lexically_relative(sourceDir()).string());
         }
     }
 }
@@ -105,11 +112,19 @@ void scan(const fs::path& file, const std::vector<std::string>& markers, std::ma
 std::map<std::string, std::string> keysLookedUpByTheCode() {
     std::map<std::string, std::string> keys;
     // Screens that wrap the look-up in a helper call it localized(key).
-    const std::vector<std::string> codeMarkers = {"GetText(", "FindText(", "localized(", "Localized(",
-                                                  "UpdateLocalization(", "localizationKey =",
-                                                  "SECTION_BIOMETANO =", "SECTION_EFFICIENZA_ENERGETICA =",
-                                                  "SECTION_LOCKED =", "eval_bene =", "eval_ottimo =",
-                                                  "eval_eccellente =", "eval_fantastico ="};
+    const std::vector<std::string> codeMarkers = {"GetText(",
+                                                  "FindText(",
+                                                  "localized(",
+                                                  "Localized(",
+                                                  "UpdateLocalization(",
+                                                  "localizationKey =",
+                                                  "SECTION_BIOMETANO =",
+                                                  "SECTION_EFFICIENZA_ENERGETICA =",
+                                                  "SECTION_LOCKED =",
+                                                  "eval_bene =",
+                                                  "eval_ottimo =",
+                                                  "eval_eccellente =",
+                                                  "eval_fantastico ="};
     for (const char* folder : {"game", "app"}) {
         if (!fs::exists(sourceDir() / folder)) continue;
         for (const auto& f : fs::recursive_directory_iterator(sourceDir() / folder)) {
@@ -130,7 +145,8 @@ std::map<std::string, std::string> keysLookedUpByTheCode() {
 std::set<std::string> placeholders(const std::string& text) {
     std::set<std::string> out;
     static const std::regex placeholder(R"(\{[0-9]+\})");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator();
+         ++it)
         out.insert(it->str());
     return out;
 }
@@ -189,17 +205,20 @@ TEST(ShippedCatalog, TranslationsKeepTheirPlaceholdersAndPicturesExist) {
         const auto expected = placeholders(localizations[0].DefaultValue());
         for (const auto& l : localizations) {
             EXPECT_EQ(placeholders(l.DefaultValue()), expected) << entry.TextKey() << " in " << l.Language();
-            EXPECT_EQ(l.DefaultValue().find("  "), std::string::npos) << entry.TextKey() << " in " << l.Language();
+            EXPECT_EQ(l.DefaultValue().find("  "), std::string::npos)
+                << entry.TextKey() << " in " << l.Language();
         }
     }
     for (const char* format : {"locked_level", "player_found"}) {
         for (const auto& language : kLanguages)
-            EXPECT_EQ(placeholders(shipped().GetValues(language).at(format)), std::set<std::string>{"{0}"}) << format;
+            EXPECT_EQ(placeholders(shipped().GetValues(language).at(format)), std::set<std::string>{"{0}"})
+                << format;
     }
     for (const auto& key : kPictureKeys) {
         for (const auto& language : kLanguages) {
             const std::string path = shipped().GetValues(language).at(key);
-            EXPECT_TRUE(std::regex_match(path, std::regex(R"([A-Za-z0-9_]+(/[A-Za-z0-9_]+)+)"))) << key << ": " << path;
+            EXPECT_TRUE(std::regex_match(path, std::regex(R"([A-Za-z0-9_]+(/[A-Za-z0-9_]+)+)")))
+                << key << ": " << path;
             EXPECT_TRUE(engine::Resources::resolve(path).has_value()) << key << " names no picture: " << path;
         }
     }

@@ -39,7 +39,8 @@ TEST_F(ConstantsTest, CompanyAddressesComeFromTheSettings) {
 
     // An override of the mailbox keeps the fixed subject.
     engine::Settings::set("contactMailbox", "mailto:help@example.org");
-    EXPECT_EQ(Constants::CONTACT_US_URL(), "mailto:help@example.org?subject=%5BFerlow%20Game%5D%20Segnalazione");
+    EXPECT_EQ(Constants::CONTACT_US_URL(),
+              "mailto:help@example.org?subject=%5BFerlow%20Game%5D%20Segnalazione");
     engine::Settings::set("termsUrl", "https://example.org/terms");
     EXPECT_EQ(Constants::TERM_AND_COND_URL(), "https://example.org/terms");
 }

@@ -117,7 +117,7 @@ TEST(Progress, WorldStarCountClampsTopGradeAndCountsOwnBonusLevels) {
     GameState s;
     for (int level = 0; level < 12; ++level) s.setLevelStars("_" + std::to_string(level), 2);
     s.setLevelStars("_100", 4);
-    s.setLevelStars("_12", 4);   // the other world
+    s.setLevelStars("_12", 4);  // the other world
     s.setLevelStars("_200", 4);
     EXPECT_EQ(s.GetWorldStarCount(0), 27);
     EXPECT_GE(s.GetWorldStarCount(0), s.GetBonusLevelThreshold(101));
@@ -133,7 +133,7 @@ TEST(Progress, TotalStarCountSumsKeysZeroToCountMinusOneUnclamped) {
     s.setLevelStars("_100", 4);  // bonus: not counted, but it makes n = 3
     EXPECT_EQ(s.GetTotalStarCount(), 6);
     s.setLevelStars("_2", 1);
-    s.setLevelStars("_5", 1);    // n = 5: _5 is outside 0..4
+    s.setLevelStars("_5", 1);  // n = 5: _5 is outside 0..4
     EXPECT_EQ(s.GetTotalStarCount(), 7);
 }
 
@@ -144,15 +144,12 @@ TEST(Progress, SetLevelScores) {
         int score;
     };
     const Case cases[] = {
-        {5, 2, 40.4f, 1260},   // (500 + 100) * 2 + 60
-        {201, 4, 130.0f, 5600},
-        {100, 1, 0.0f, 1400},  // bonus weight 12
-        {0, 1, 0.5f, 200},     // 0.5 rounds to 0
-        {0, 1, 40.5f, 160},    // to the even neighbour
-        {0, 1, 41.5f, 158},
-        {0, 1, 99.5f, 100},    // 100: no time bonus
-        {0, 1, 150.0f, 100},
-        {23, 4, 10.0f, 4890},  // weight 11
+        {5, 2, 40.4f, 1260},                           // (500 + 100) * 2 + 60
+        {201, 4, 130.0f, 5600}, {100, 1, 0.0f, 1400},  // bonus weight 12
+        {0, 1, 0.5f, 200},                             // 0.5 rounds to 0
+        {0, 1, 40.5f, 160},                            // to the even neighbour
+        {0, 1, 41.5f, 158},     {0, 1, 99.5f, 100},    // 100: no time bonus
+        {0, 1, 150.0f, 100},    {23, 4, 10.0f, 4890},  // weight 11
     };
     for (const auto& c : cases) {
         GameState s;
@@ -214,10 +211,10 @@ TEST(PackedTables, BrokenPiecesAreSkippedWithAnErrorLine) {
     const Case cases[] = {
         {"", {}, 0},
         {",,_0:4,,", {{"_0", 4}}, 0},
-        {"_0:4,_0:2", {{"_0", 2}}, 0},          // a repeated key keeps the last value
-        {"_0:1:9", {{"_0", 1}}, 0},             // parts after the value are not read
-        {"_0,_1:2", {{"_1", 2}}, 1},            // no colon
-        {"_0:x,_1:,_2:3", {{"_2", 3}}, 2},      // not a number, empty
+        {"_0:4,_0:2", {{"_0", 2}}, 0},              // a repeated key keeps the last value
+        {"_0:1:9", {{"_0", 1}}, 0},                 // parts after the value are not read
+        {"_0,_1:2", {{"_1", 2}}, 1},                // no colon
+        {"_0:x,_1:,_2:3", {{"_2", 3}}, 2},          // not a number, empty
         {"_0:99999999999,_1:-2", {{"_1", -2}}, 1},  // out of range
     };
     for (const auto& c : cases) {

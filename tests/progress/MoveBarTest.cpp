@@ -13,13 +13,24 @@ TEST(MoveBar, LengthStarsAndRatingByParAndMoves) {
     };
     const Row rows[] = {
         // par 6: a 13-move bar, the third star stands 5 moves from the end, the second 2.
-        {6, 0, 13, 13, 3, 4},  {6, 8, 13, 5, 3, 4},   {6, 9, 13, 4, 2, 2},   {6, 11, 13, 2, 2, 2},
-        {6, 12, 13, 1, 1, 1},  {6, 13, 13, 0, 1, 1},  {6, 40, 13, 0, 1, 1},
+        {6, 0, 13, 13, 3, 4},
+        {6, 8, 13, 5, 3, 4},
+        {6, 9, 13, 4, 2, 2},
+        {6, 11, 13, 2, 2, 2},
+        {6, 12, 13, 1, 1, 1},
+        {6, 13, 13, 0, 1, 1},
+        {6, 40, 13, 0, 1, 1},
         // par 1: a 5-move bar; par 3: an 8-move bar.
-        {1, 2, 5, 3, 3, 4},    {1, 3, 5, 2, 3, 4},    {1, 4, 5, 1, 1, 1},  // stars 2 and 3 meet
-        {3, 5, 8, 3, 3, 4},    {3, 6, 8, 2, 2, 2},    {3, 7, 8, 1, 1, 1},
+        {1, 2, 5, 3, 3, 4},
+        {1, 3, 5, 2, 3, 4},
+        {1, 4, 5, 1, 1, 1},  // stars 2 and 3 meet
+        {3, 5, 8, 3, 3, 4},
+        {3, 6, 8, 2, 2, 2},
+        {3, 7, 8, 1, 1, 1},
         // par 0 (a level file that says so): the bar still has four moves.
-        {0, 0, 4, 4, 3, 4},    {0, 2, 4, 2, 3, 4},    {0, 3, 4, 1, 1, 1},
+        {0, 0, 4, 4, 3, 4},
+        {0, 2, 4, 2, 3, 4},
+        {0, 3, 4, 1, 1, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "par " << r.par << ", " << r.moves << " moves");

@@ -21,9 +21,9 @@
 #include "engine/storage/StorageNotices.hpp"
 #include "game/core/GameStateJson.hpp"
 #include "game/core/PersistenceManager.hpp"
+#include "game/localization/Service.hpp"
 #include "game/menus/Constants.hpp"
 #include "game/rankings/AzureService.hpp"
-#include "game/localization/Service.hpp"
 #include "game/rankings/MockService.hpp"
 #include "game/scenes/SaveNoticeBanner.hpp"
 
@@ -62,21 +62,30 @@ TEST(SavedStateText, ReadKeepsDefaultsForAbsentWrongTypedAndUnknownKeys) {
         // An older version's text without "korvelInfoSeen".
         {R"({"tutorialWelcomeSeen":true,"soundActive":false,"s_levelStars":"_0:4","s_levelScores":""})",
          [](const GameState& s) { return s.tutorialWelcomeSeen && !s.soundActive && !s.korvelInfoSeen; }, 0},
-        {R"({"someFutureKey":{"a":[1,2]},"IsRegistered":true})", [](const GameState& s) { return s.IsRegistered; }, 0},
+        {R"({"someFutureKey":{"a":[1,2]},"IsRegistered":true})",
+         [](const GameState& s) { return s.IsRegistered; }, 0},
         {R"({"soundActive":"no","musicActive":0,"IsRegistered":null})",
          [](const GameState& s) { return s.soundActive && s.musicActive && !s.IsRegistered; }, 3},
         {R"({"currentPlayLevel":"3","menuOpenDirectSection":1.5})",
          [](const GameState& s) { return s.currentPlayLevel == -1 && s.menuOpenDirectSection == -1; }, 2},
-        {R"({"menuOpenDirectSection":4294967296})", [](const GameState& s) { return s.menuOpenDirectSection == -1; }, 1},
-        {R"({"menuOpenDirectSection":1})", [](const GameState& s) { return s.menuOpenDirectSection == 1; }, 0},
+        {R"({"menuOpenDirectSection":4294967296})",
+         [](const GameState& s) { return s.menuOpenDirectSection == -1; }, 1},
+        {R"({"menuOpenDirectSection":1})", [](const GameState& s) { return s.menuOpenDirectSection == 1; },
+         0},
         {R"({"s_levelStars":7,"s_levelScores":null})",
          [](const GameState& s) { return !s.s_levelStars && !s.s_levelScores; }, 1},
         {R"({"Player":"Ann"})", [](const GameState& s) { return s.Player == ferlow::Player{}; }, 1},
         {R"({"Player":{}})", [](const GameState& s) { return s.Player == ferlow::Player{}; }, 0},
         {R"({"Player":{"DeviceId":"d","Nickname":7,"Score":"high"}})",
-         [](const GameState& s) { return s.Player == ferlow::Player{"d", "", 0}; }, 2},
+         [](const GameState& s) {
+             return s.Player == ferlow::Player{"d", "", 0};
+         },
+         2},
         {R"({"Player":{"Score":12,"Nickname":"Ann","DeviceId":"d"}})",
-         [](const GameState& s) { return s.Player == ferlow::Player{"d", "Ann", 12}; }, 0},
+         [](const GameState& s) {
+             return s.Player == ferlow::Player{"d", "Ann", 12};
+         },
+         0},
     };
     for (const auto& c : cases) {
         engine::LogCapture log;
@@ -130,7 +139,8 @@ TEST_F(SavedStateTest, FirstRunWritesAFreshRecordThenThePlayerRecord) {
     auto w = writes();
     ASSERT_EQ(w.size(), 2u);
     EXPECT_EQ(w[0], kFreshText);
-    EXPECT_NE(w[1].find(R"("Player":{"DeviceId":"device-1","Nickname":"Player","Score":0})"), std::string::npos);
+    EXPECT_NE(w[1].find(R"("Player":{"DeviceId":"device-1","Nickname":"Player","Score":0})"),
+              std::string::npos);
     EXPECT_EQ(pm.state.Player, (ferlow::Player{"device-1", "Player", 0}));
 
     // Flushed at once: the file on disk already holds the last text.
@@ -157,13 +167,15 @@ TEST(SavedStateStart, PlayerRecordIsGivenOnlyToAnUnregisteredRecordWithoutDevice
     for (const auto& c : cases) {
         engine::HeadlessApp app;  // a new run with its own data folder
         engine::Preferences::setString("gamestate", std::string(R"({"IsRegistered":)") +
-                                                        (c.registered ? "true" : "false") + R"(,"Player":)" + c.player + "}");
+                                                        (c.registered ? "true" : "false") + R"(,"Player":)" +
+                                                        c.player + "}");
         engine::LogCapture log;
         PersistenceManager& pm = PersistenceManager::instance();
         EXPECT_EQ(pm.state.Player, c.expected) << c.player << c.registered;
         EXPECT_EQ(pm.state.IsRegistered, c.registered);
         size_t n = 0;
-        for (const auto& line : log.texts(engine::LogLevel::Info)) n += line.rfind("Writing playerpref: ", 0) == 0;
+        for (const auto& line : log.texts(engine::LogLevel::Info))
+            n += line.rfind("Writing playerpref: ", 0) == 0;
         EXPECT_EQ(n, c.writes) << c.player << c.registered;
     }
     Constants::debugEnabled = false;
@@ -174,7 +186,8 @@ TEST_F(SavedStateTest, RoundTripKeepsEverySavedFieldButThePlayedLevel) {
     PersistenceManager& pm = PersistenceManager::instance();
     GameState& s = pm.state;
     s.forcedBootToLevelZero = s.tutorialWelcomeSeen = s.tutorialWorld0Seen = s.tutorialWorld1Seen = true;
-    s.tutorialGameRoadsSeen = s.tutorialGamePipesSeen = s.tutorialGameNeonSeen = s.NicknameTutorialSeen = true;
+    s.tutorialGameRoadsSeen = s.tutorialGamePipesSeen = s.tutorialGameNeonSeen = s.NicknameTutorialSeen =
+        true;
     s.RankingsButtonTutorialSeen = s.RankingsPageTutorialSeen = s.epilogueBiometanoSeen = true;
     s.epilogueEfficienzaSeen = s.korvelInfoSeen = s.IsRegistered = true;
     s.soundActive = s.musicActive = s.notificationsActive = false;
@@ -207,7 +220,8 @@ TEST_F(SavedStateTest, TextThatIsNotJsonIsKeptAsideAndTheGameStartsFresh) {
 
     std::vector<std::filesystem::path> aside;
     for (const auto& entry : std::filesystem::directory_iterator(app.dataDir()))
-        if (entry.path().filename().string().rfind("gamestate.corrupt-", 0) == 0) aside.push_back(entry.path());
+        if (entry.path().filename().string().rfind("gamestate.corrupt-", 0) == 0)
+            aside.push_back(entry.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(fileText(aside[0]), broken);
     EXPECT_TRUE(log.containsSubstring("not valid JSON"));
@@ -233,7 +247,8 @@ TEST_F(SavedStateTest, ThePlayerIsToldOnScreenOfASetAsideSaveAndOfASaveThatFaile
     std::filesystem::path aside;
     for (const auto& entry : std::filesystem::directory_iterator(app.dataDir()))
         if (entry.path().filename().string().rfind("gamestate.corrupt-", 0) == 0) aside = entry.path();
-    EXPECT_EQ(banner->shownText(), "Your saved progress could not be read; a copy was kept at " + aside.string());
+    EXPECT_EQ(banner->shownText(),
+              "Your saved progress could not be read; a copy was kept at " + aside.string());
 
     // A folder where the save's temporary file goes: every save fails until it is gone.
     auto blocker = engine::Preferences::filePath();
@@ -275,7 +290,8 @@ TEST_F(SavedStateTest, ManagerAndRecordSurviveSceneLoads) {
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
     scenes.addToBuildList("1_MainMenu", [](engine::Scene&) { engine::SceneObject::create("Menu"); });
-    scenes.addToBuildList("2_LevelPlayer", [](engine::Scene&) { engine::SceneObject::create("GameController"); });
+    scenes.addToBuildList("2_LevelPlayer",
+                          [](engine::Scene&) { engine::SceneObject::create("GameController"); });
     ASSERT_TRUE(app.start());
     PersistenceManager& pm = PersistenceManager::instance();
     pm.state.tutorialWelcomeSeen = true;

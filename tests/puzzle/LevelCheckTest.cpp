@@ -6,7 +6,9 @@
 namespace ferlow::levelcheck {
 namespace {
 
-nlohmann::ordered_json run(const std::string& text, CheckOptions options = {}) { return check("t.lvl", text, options); }
+nlohmann::ordered_json run(const std::string& text, CheckOptions options = {}) {
+    return check("t.lvl", text, options);
+}
 
 TEST(LevelCheck, ReportsATapLevel) {
     EXPECT_EQ(run("1\n3\n1\nSTART STRAIGHT END\n").dump(),
@@ -33,7 +35,8 @@ TEST(LevelCheck, ReportsWhatIsWrong) {
     };
     const Case cases[] = {
         {"unreadable", "1\n3\n1\nCURVE:2 CURVE CURVY\n", false, "line 4: unknown block type 'CURVY'"},
-        {"unsolvable", "1\n3\n1\nSTART BLOCK END\n", false, "no sequence of moves connects a START to an END"},
+        {"unsolvable", "1\n3\n1\nSTART BLOCK END\n", false,
+         "no sequence of moves connects a START to an END"},
         {"solved as loaded", "1\n3\n0\nSTART STRAIGHT:1 END\n", true, "the level is solved as loaded"},
         {"par above the minimum", "1\n3\n3\nSTART STRAIGHT END\n", true, "par 3 is not the minimum 1"},
     };

@@ -49,7 +49,10 @@ TEST(LevelFile, LineEndingsStripLineAndTokens) {
         {"extra row tokens are ignored", "1\n2\n3\nSTART END CURVE BLOCK\n", false, 0},
         {"tab between cells, spaces around header numbers", " 1 \n\t2\n+3 \nSTART\tEND\n", false, 0},
         {"type by number, text after a second colon", "1\n2\n3\n5:0:junk 6\n", false, 0},
-        {"byte order mark", "\xEF\xBB\xBF" "1\n2\n3\nSTART END\n", false, 0},
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "1\n2\n3\nSTART END\n",
+         false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +68,8 @@ TEST(LevelFile, LineEndingsStripLineAndTokens) {
 }
 
 TEST(LevelFile, RowsComeBeforeColumnsInTheHeader) {
-    const LevelFile l = load("3\n5\n0\nVOID VOID VOID VOID VOID\nVOID VOID VOID VOID VOID\nVOID VOID VOID VOID START\n");
+    const LevelFile l =
+        load("3\n5\n0\nVOID VOID VOID VOID VOID\nVOID VOID VOID VOID VOID\nVOID VOID VOID VOID START\n");
     EXPECT_EQ(l.rows, 3);
     EXPECT_EQ(l.cols, 5);
     EXPECT_EQ(l.cell(4, 2).type, ElementType::START);
@@ -93,16 +97,21 @@ TEST(LevelFile, ReportsTheLineAndTheReason) {
         {"4096\n1025\n1\n", "line 2: a grid of 1025 x 4096 cells is above the limit of 4194304 cells"},
         {"2\n2\n1\nSTART END\n", "line 5: missing row 1 (the header asks for 2 rows)"},
         {"1\n3\n1\nSTART END\n", "line 4: row 0 has 2 cells, the header asks for 3"},
-        {"1\n2\n1\nSTART  END\n", "line 4: cell 1 is empty (cells are separated by exactly one space or tab)"},
-        {"1\n2\n1\n START END\n", "line 4: cell 0 is empty (cells are separated by exactly one space or tab)"},
+        {"1\n2\n1\nSTART  END\n",
+         "line 4: cell 1 is empty (cells are separated by exactly one space or tab)"},
+        {"1\n2\n1\n START END\n",
+         "line 4: cell 0 is empty (cells are separated by exactly one space or tab)"},
         {"1\n3\n1\nCURVE:2 CURVE CURVY\n", "line 4: unknown block type 'CURVY'"},
         {"1\n2\n1\ncurve END\n", "line 4: unknown block type 'curve'"},
         {"1\n2\n1\n9 END\n", "line 4: unknown block type '9'"},
         {"1\n2\n1\nCURVE:x END\n", "line 4: turn count 'x' of 'CURVE:x' is not a whole number"},
         {"1\n2\n1\nCURVE: END\n", "line 4: turn count '' of 'CURVE:' is not a whole number"},
-        {"1\n2\n1\nSTART END\nstrip CURVE  CURVE\n", "line 5: strip block 1 is empty (blocks are separated by exactly one space or tab)"},
+        {"1\n2\n1\nSTART END\nstrip CURVE  CURVE\n",
+         "line 5: strip block 1 is empty (blocks are separated by exactly one space or tab)"},
         {"1\n2\n1\nSTART END\nstrip CROSSING\n", "line 5: unknown block type 'CROSSING'"},
-        {"1\n2\n1\n\x01\xff END\n", "line 4: unknown block type '?" "?'"},
+        {"1\n2\n1\n\x01\xff END\n",
+         "line 4: unknown block type '?"
+         "?'"},
     };
     for (const auto& [text, message] : cases) {
         auto r = LevelFile::parse(text);

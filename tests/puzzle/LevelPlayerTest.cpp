@@ -34,8 +34,10 @@ TEST_F(LevelPlayerTest, InitializePlacesTheLevelWithInputOff) {
     EXPECT_EQ(box.transform().localScale(), glm::vec3(3, 2, 1));
     EXPECT_EQ(player->repositionOffset, glm::vec3(1.0f, 2.5f, 0.0f));
     // Row 0 on top, cells one unit apart, centred in the box.
-    EXPECT_EQ(player->grid.getGridElement(0, 0).sceneobject->transform().localPosition(), glm::vec3(1.0f, 3.5f, 0));
-    EXPECT_EQ(player->grid.getGridElement(2, 1).sceneobject->transform().localPosition(), glm::vec3(3.0f, 2.5f, 0));
+    EXPECT_EQ(player->grid.getGridElement(0, 0).sceneobject->transform().localPosition(),
+              glm::vec3(1.0f, 3.5f, 0));
+    EXPECT_EQ(player->grid.getGridElement(2, 1).sceneobject->transform().localPosition(),
+              glm::vec3(3.0f, 2.5f, 0));
     EXPECT_EQ(player->grid.getGridElement(2, 1).block->mask(), DownBit | LeftBit);
     EXPECT_EQ(player->grid.getGridElement(0, 0).sceneobject->parent(), level);
     EXPECT_TRUE(player->solver);
@@ -195,7 +197,8 @@ TEST_F(LevelPlayerTest, UndoSwapsTheTwoBlocksBack) {
     PipeBlock& gridCurve = block(1, 0);
     PipeBlock& spareCurve = *player->grid.getStripElement(1).block;
     PipeBlock& spareStraight = *player->grid.getStripElement(0).block;
-    const glm::vec3 gridPlace = gridCurve.transform().position(), stripPlace = spareCurve.transform().position();
+    const glm::vec3 gridPlace = gridCurve.transform().position(),
+                    stripPlace = spareCurve.transform().position();
     swapBlocks(*player, spareCurve, gridCurve);  // a wasted move: a curve for a curve
     EXPECT_EQ(player->grid.getGridElement(1, 0).block.get(), &spareCurve);
     player->undoMove();

@@ -14,11 +14,11 @@
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/resources/Resources.hpp"
 #include "game/core/BlockPrefabs.hpp"
-#include "game/scenes/LevelBlocks.hpp"
 #include "game/core/Connectors.hpp"
 #include "game/core/LevelPlayer.hpp"
 #include "game/levelscreen/BlockSwapper.hpp"
 #include "game/levelscreen/RotoClick.hpp"
+#include "game/scenes/LevelBlocks.hpp"
 
 namespace ferlow::testing {
 

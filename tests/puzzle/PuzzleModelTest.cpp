@@ -7,9 +7,9 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "game/scenes/LevelBlocks.hpp"
 #include "game/core/SolutionSearch.hpp"
 #include "game/menus/Constants.hpp"
+#include "game/scenes/LevelBlocks.hpp"
 #include "tests/puzzle/PuzzleFixture.hpp"
 
 namespace ferlow {
@@ -75,7 +75,8 @@ TEST_F(PipeBlockTest, PictureTurnsWithTheConnectors) {
     const glm::quat start = b.transform().localRotation();
     b.rotateRight();
     // The arm drawn to the right now points up the grid, as the connectors say.
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(b.transform().localRotation() * glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), 1e-5f)));
+    EXPECT_TRUE(glm::all(
+        glm::epsilonEqual(b.transform().localRotation() * glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), 1e-5f)));
     for (int i = 0; i < 3; ++i) b.rotateRight();
     EXPECT_EQ(b.mask(), shapeAtZero(ElementType::T_JUNCTION));
     EXPECT_EQ(static_cast<int>(b.currentOrientation), 4);
@@ -93,7 +94,8 @@ TEST_F(PipeBlockTest, ManyTurnsAtOnce) {
     one.rotateRight();
     EXPECT_EQ(five.mask(), one.mask());
     EXPECT_EQ(static_cast<int>(five.currentOrientation), 5);
-    EXPECT_NEAR(std::abs(glm::dot(five.transform().localRotation(), one.transform().localRotation())), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(five.transform().localRotation(), one.transform().localRotation())), 1.0f,
+                1e-5f);
     PipeBlock& huge = makeBlock(ElementType::STRAIGHT);
     huge.turnRight(2147483647);  // three turns' worth, at once
     EXPECT_EQ(huge.mask(), LeftBit | RightBit);
@@ -132,7 +134,8 @@ TEST_F(PipeBlockTest, TheCollisionVolumeCoversAnyPicture) {
         model.transform().setLocalPosition({0, 0, -1.0f});
         model.addComponent<engine::MeshRenderer>(engine::Mesh::box({0.9f, 0.9f, 0.2f}));
     };
-    Element cell = BlockPrefabs::prototypes(tall)[static_cast<size_t>(ElementType::CURVE)].createInstance(*level, 0, 0);
+    Element cell =
+        BlockPrefabs::prototypes(tall)[static_cast<size_t>(ElementType::CURVE)].createInstance(*level, 0, 0);
     auto* collider = cell.sceneobject->component<engine::BoxCollider>();
     ASSERT_TRUE(collider);
     EXPECT_NEAR(collider->center.z - collider->size.z / 2, -1.1f, 1e-4f);
@@ -148,10 +151,14 @@ protected:
         grid.createGrid(2, 3);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 2; ++x)
-                grid.setGridElement(x, y, player->prototypes[static_cast<size_t>(ElementType::CURVE)].createInstance(*level, 0, 0));
+                grid.setGridElement(
+                    x, y,
+                    player->prototypes[static_cast<size_t>(ElementType::CURVE)].createInstance(*level, 0, 0));
         grid.createStrip(2);
         for (int i = 0; i < 2; ++i)
-            grid.setStripElement(i, player->prototypes[static_cast<size_t>(ElementType::STRAIGHT)].createInstance(*strip, 0, 0));
+            grid.setStripElement(
+                i,
+                player->prototypes[static_cast<size_t>(ElementType::STRAIGHT)].createInstance(*strip, 0, 0));
     }
     Grid grid;
 };
@@ -185,7 +192,8 @@ TEST_F(GridTest, SwapsGridAndStripCellsButMovesNoPicture) {
 }
 
 TEST_F(GridTest, SwapWithABlockFromNowhereChangesNothing) {
-    PipeBlock& stray = *player->prototypes[static_cast<size_t>(ElementType::CURVE)].createInstance(*level, 0, 0).block;
+    PipeBlock& stray =
+        *player->prototypes[static_cast<size_t>(ElementType::CURVE)].createInstance(*level, 0, 0).block;
     PipeBlock* first = grid.getGridElement(0, 0).block.get();
     engine::LogCapture capture;
     EXPECT_FALSE(grid.Swap(*first, stray));

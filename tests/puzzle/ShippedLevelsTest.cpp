@@ -23,8 +23,10 @@ TEST(ShippedLevels, EveryCatalogueLevelLoadsAndEachWorldHasSwapLevels) {
         SCOPED_TRACE(key);
         auto& object = engine::SceneObject::create("Level " + key);
         auto& player = object.addComponent<LevelPlayer>();
-        player.prototypes = BlockPrefabs::prototypes(BlockPrefabs::ModelBuilder{});  // the rules need no pictures
-        ASSERT_TRUE(player.Initialize(catalogue.getLevelType(key), catalogue.getLevelFilename(key), "", 0.0f, "", "", {}))
+        player.prototypes =
+            BlockPrefabs::prototypes(BlockPrefabs::ModelBuilder{});  // the rules need no pictures
+        ASSERT_TRUE(player.Initialize(catalogue.getLevelType(key), catalogue.getLevelFilename(key), "", 0.0f,
+                                      "", "", {}))
             << player.loadError();
         EXPECT_GE(player.expectedMoves, 1);
         EXPECT_FALSE(player.solver->isSolved());

@@ -42,7 +42,8 @@ std::vector<Move> allMoves(const Board& b) {
 std::vector<uint8_t> key(const Board& b) {
     std::vector<uint8_t> k;
     for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x) k.push_back(static_cast<uint8_t>(b.mask(x, y) | (static_cast<int>(b.type(x, y)) << 4)));
+        for (int x = 0; x < b.width(); ++x)
+            k.push_back(static_cast<uint8_t>(b.mask(x, y) | (static_cast<int>(b.type(x, y)) << 4)));
     return k;  // the strip never matters for solving, only what sits in the grid
 }
 
@@ -104,11 +105,16 @@ std::string randomLevel(std::mt19937& rng, bool swap) {
         Mask need = 0;
         if (i > 0) need |= bit(sideTowards(path[i], path[i - 1]));
         if (i + 1 < path.size()) need |= bit(sideTowards(path[i], path[i + 1]));
-        ElementType type = i == 0 ? ElementType::START : i + 1 == path.size() ? ElementType::END : ElementType::VOID;
+        ElementType type = i == 0                 ? ElementType::START
+                           : i + 1 == path.size() ? ElementType::END
+                                                  : ElementType::VOID;
         if (type == ElementType::VOID) {
             const bool straight = need == (UpBit | DownBit) || need == (LeftBit | RightBit);
             int p = pick(rng);
-            type = p < 15 ? ElementType::CROSS : p < 45 ? ElementType::T_JUNCTION : straight ? ElementType::STRAIGHT : ElementType::CURVE;
+            type = p < 15     ? ElementType::CROSS
+                   : p < 45   ? ElementType::T_JUNCTION
+                   : straight ? ElementType::STRAIGHT
+                              : ElementType::CURVE;
         }
         Mask m = shapeAtZero(type);
         while (!covers(m, need)) m = rotateRight(m);
@@ -117,7 +123,11 @@ std::string randomLevel(std::mt19937& rng, bool swap) {
     for (auto& c : cells)
         if (c.type == ElementType::VOID) {
             int p = pick(rng);
-            c.type = p < 25 ? ElementType::CURVE : p < 45 ? ElementType::STRAIGHT : p < 55 ? ElementType::T_JUNCTION : p < 80 ? ElementType::BLOCK : ElementType::VOID;
+            c.type = p < 25   ? ElementType::CURVE
+                     : p < 45 ? ElementType::STRAIGHT
+                     : p < 55 ? ElementType::T_JUNCTION
+                     : p < 80 ? ElementType::BLOCK
+                              : ElementType::VOID;
             c.mask = rotateRightTimes(shapeAtZero(c.type), turn(rng));
         }
     std::vector<Cell> strip;
@@ -132,7 +142,8 @@ std::string randomLevel(std::mt19937& rng, bool swap) {
         if (isMovable(c.type)) movable.push_back(&c);
     for (auto& c : strip) movable.push_back(&c);
     if (swap) {
-        for (size_t i = movable.size(); i > 1; --i) std::swap(*movable[i - 1], *movable[static_cast<size_t>(pick(rng)) % i]);
+        for (size_t i = movable.size(); i > 1; --i)
+            std::swap(*movable[i - 1], *movable[static_cast<size_t>(pick(rng)) % i]);
     } else {
         for (auto* c : movable) c->mask = rotateRightTimes(c->mask, turn(rng));
     }
@@ -201,9 +212,14 @@ TEST(SolutionSearch, HandMadeCases) {
          -1,
          {}},
         // The two curves each fit the other's cell: one exchange, though the strip offers both.
-        {"two misfits that fit each other", "2\n2\n0\nSTART CURVE:1\nEND:2 CURVE:2\nstrip CURVE:2 CURVE:1\n", 1,
+        {"two misfits that fit each other",
+         "2\n2\n0\nSTART CURVE:1\nEND:2 CURVE:2\nstrip CURVE:2 CURVE:1\n",
+         1,
          {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
-        {"the piece is in the strip", "1\n3\n0\nSTART CURVE END\nstrip STRAIGHT:1\n", 1, {{0, 0}, {1, 0}, {2, 0}}},
+        {"the piece is in the strip",
+         "1\n3\n0\nSTART CURVE END\nstrip STRAIGHT:1\n",
+         1,
+         {{0, 0}, {1, 0}, {2, 0}}},
         {"fixed blocks never move", "1\n3\n0\nSTART VOID END\nstrip STRAIGHT:1\n", -1, {}},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 // The solver's walk and trail, on the game's grid and on the checker's board alike.
 #include <gtest/gtest.h>
 
-#include "game/core/Board.hpp"
 #include "engine/core/Log.hpp"
+#include "game/core/Board.hpp"
 #include "game/core/LevelFile.hpp"
 #include "game/menus/Constants.hpp"
 #include "tests/puzzle/PuzzleFixture.hpp"
@@ -45,7 +45,11 @@ std::vector<SolverCase> cases() {
         {"a START beside an END", {{S, E}}, true, {{0, 0}, {1, 0}}, 1},
         // B, a junction open left, up and right, has a dead-end branch D above it: up is tried
         // before right, so the walk goes into D and comes back into B before it reaches the END.
-        {"the junction detour", {{O, V, O}, {S, "T_JUNCTION", E}}, true, {{0, 1}, {1, 1}, {1, 0}, {1, 1}, {2, 1}}, 4},
+        {"the junction detour",
+         {{O, V, O}, {S, "T_JUNCTION", E}},
+         true,
+         {{0, 1}, {1, 1}, {1, 0}, {1, 1}, {2, 1}},
+         4},
         // Columns first: the START in column 0, row 1 goes before the one in column 2, row 0.
         {"two STARTs, columns first",
          {{token(ElementType::END, RightBit), H, token(ElementType::START, LeftBit)}, {S, H, E}},
@@ -56,7 +60,8 @@ std::vector<SolverCase> cases() {
         {"a failed START, then the next", {{S, H, X}, {S, H, E}}, true, {{0, 1}, {1, 1}, {2, 1}}, 4},
         // A ring of four blocks hung on the START: every pair of the ring is walked once.
         {"a closed ring",
-         {{S, token(ElementType::T_JUNCTION, LeftBit | RightBit | DownBit), token(ElementType::CURVE, LeftBit | DownBit)},
+         {{S, token(ElementType::T_JUNCTION, LeftBit | RightBit | DownBit),
+           token(ElementType::CURVE, LeftBit | DownBit)},
           {O, token(ElementType::CURVE, UpBit | RightBit), token(ElementType::CURVE, UpBit | LeftBit)},
           {E, O, O}},
          false,
@@ -92,7 +97,8 @@ TEST_F(LevelSolverTest, TheGameGridWalksTheSameTrails) {
         EXPECT_EQ(trail, c.trail);
         EXPECT_EQ(solver.walkpath.size(), c.pairs);
         for (size_t i = 0; i < solver.walkpath.size(); ++i)
-            for (size_t j = i + 1; j < solver.walkpath.size(); ++j) EXPECT_FALSE(solver.walkpath[i].match(solver.walkpath[j]));
+            for (size_t j = i + 1; j < solver.walkpath.size(); ++j)
+                EXPECT_FALSE(solver.walkpath[i].match(solver.walkpath[j]));
     }
 }
 
@@ -137,8 +143,10 @@ TEST(BoardSolver, WalksAWindingRouteOfAMillionCells) {
         return CellSpec{type, k};
     };
     const CellSpec v = cell(ElementType::STRAIGHT, UpBit | DownBit);
-    const CellSpec leftDown = cell(ElementType::CURVE, LeftBit | DownBit), upRight = cell(ElementType::CURVE, UpBit | RightBit);
-    const CellSpec leftUp = cell(ElementType::CURVE, LeftBit | UpBit), downRight = cell(ElementType::CURVE, DownBit | RightBit);
+    const CellSpec leftDown = cell(ElementType::CURVE, LeftBit | DownBit),
+                   upRight = cell(ElementType::CURVE, UpBit | RightBit);
+    const CellSpec leftUp = cell(ElementType::CURVE, LeftBit | UpBit),
+                   downRight = cell(ElementType::CURVE, DownBit | RightBit);
     LevelFile level;
     level.rows = level.cols = n;
     // Down the even columns, up the odd ones, turning at the bottom and the top rows.

@@ -138,7 +138,10 @@ TEST(Mesh, PrimitivesAreValidAndFaceOutward) {
         {"cylinder", engine::Mesh::cylinder(0.5f, 2, 16), {1, 2, 1}},
         {"cone", engine::Mesh::cone(0.5f, 1, 12), {1, 1, 1}},
         {"sphere", engine::Mesh::sphere(0.5f, 8, 12), {1, 1, 1}},
-        {"extruded hexagon", engine::Mesh::extrudedPolygon({{1, 0}, {0.5f, 0.87f}, {-0.5f, 0.87f}, {-1, 0}, {-0.5f, -0.87f}, {0.5f, -0.87f}}, 0.5f), {2, 0.5f, 1.74f}},
+        {"extruded hexagon",
+         engine::Mesh::extrudedPolygon(
+             {{1, 0}, {0.5f, 0.87f}, {-0.5f, 0.87f}, {-1, 0}, {-0.5f, -0.87f}, {0.5f, -0.87f}}, 0.5f),
+         {2, 0.5f, 1.74f}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -97,8 +97,9 @@ TEST_F(TextLayoutTest, RightToLeftShowsLinesInReverseOrder) {
 
 TEST(RichText, ParsesNestedTagsAndKeepsUnknownOnes) {
     const Color base(0.1f, 0.2f, 0.3f);
-    auto spans = RichText::parse("a<b>b<i>c</i></b><color=#fe0000>d<size=150%>e</size></color><x>f<size=oops>g",
-                                 40, engine::FontRegular, base);
+    auto spans =
+        RichText::parse("a<b>b<i>c</i></b><color=#fe0000>d<size=150%>e</size></color><x>f<size=oops>g", 40,
+                        engine::FontRegular, base);
     ASSERT_EQ(spans.size(), 6u);
     EXPECT_EQ(spans[0].text, "a");
     EXPECT_EQ(spans[0].style, engine::FontRegular);

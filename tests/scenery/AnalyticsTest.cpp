@@ -50,7 +50,8 @@ TEST_F(AnalyticsTest, EventsBecomeTheirJsonLines) {
          R"({"event":"progression","status":"Complete","progression":["world1","level12","stars4"],"score":9})"},
         {[] { Analytics::progressionEvent(ProgressionStatus::Fail, "world0", "level0"); },
          R"({"event":"progression","status":"Fail","progression":["world0","level0"]})"},
-        {[] { Analytics::designEvent("tutorial:start:roads"); }, R"({"event":"design","id":"tutorial:start:roads"})"},
+        {[] { Analytics::designEvent("tutorial:start:roads"); },
+         R"({"event":"design","id":"tutorial:start:roads"})"},
         // Text that could break a line of the file is escaped, never written raw.
         {[] { Analytics::designEvent("a\"b\nc"); }, R"({"event":"design","id":"a\"b\nc"})"},
     };

@@ -100,7 +100,7 @@ TEST_F(AutogenTest, CentreCellsThenRingOneThenTheOuterRings) {
     const std::vector<Case> cases = {
         {mixed, false, 1, {{0, 0, 0}, {1, 0, 2}}, {1, 2}},  // 2 + 16 + 24
         {filled(1, 1), true, 1, {{0, 0, 0}}, {1, 2}},
-        {filled(2, 1), false, 0, {}, {1}},     // ring 1 is always built
+        {filled(2, 1), false, 0, {}, {1}},  // ring 1 is always built
         {filled(2, 1), false, -3, {}, {1}},
         {filled(4, 2), false, 3, {}, {1, 2, 3, 4}},
     };
@@ -160,16 +160,17 @@ TEST_F(AutogenTest, ASecondRunReplacesTheFirst) {
     gen->Autogenerate(filled(3, 3), glm::vec3(0.0f));
     app.step();
     EXPECT_EQ(overlay->childCount(), 40u);
-    EXPECT_TRUE(std::none_of(firstObjects.begin(), firstObjects.end(), [](const Ref<SceneObject>& r) { return bool(r); }));
+    EXPECT_TRUE(std::none_of(firstObjects.begin(), firstObjects.end(),
+                             [](const Ref<SceneObject>& r) { return bool(r); }));
     std::vector<std::string> second;
     for (const auto& c : overlay->children()) second.push_back(c->name());
     EXPECT_NE(first, second);
 }
 
 TEST_F(AutogenTest, AMissingCategoryLeavesAGapAndSaysSo) {
-    gen->firstOuterRingTypes = {};                          // an empty list
-    gen->secondOuterRingTypes = {BlockType::SPECIALS};      // a category without decorations
-    gen->centerTypes = {static_cast<BlockType>(99)};        // outside the enumeration
+    gen->firstOuterRingTypes = {};                      // an empty list
+    gen->secondOuterRingTypes = {BlockType::SPECIALS};  // a category without decorations
+    gen->centerTypes = {static_cast<BlockType>(99)};    // outside the enumeration
     FakeGrid g = filled(2, 2, ElementType::VOID);
     LogCapture log;
     gen->Autogenerate(g, glm::vec3(0.0f));

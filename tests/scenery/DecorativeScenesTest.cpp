@@ -14,8 +14,8 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/levelscreen/Autogen.hpp"
-#include "game/scenes/DecorativeScenes.hpp"
 #include "game/scenes/Decorations.hpp"
+#include "game/scenes/DecorativeScenes.hpp"
 #include "game/scenes/GroundPiece.hpp"
 #include "scenery/ScenePreview.hpp"
 
@@ -44,8 +44,9 @@ void visitScene(const Scene& s, const std::function<void(const SceneObject&)>& f
     for (const auto& r : s.rootObjects()) visit(*r, f);
 }
 
-const std::vector<BlockType> kAllTypes = {BlockType::CITY,    BlockType::CITY_GREEN,   BlockType::CITY_DOWNTOWN, BlockType::GREEN,
-                                          BlockType::COUNTRY, BlockType::NATURAL_PARK, BlockType::SPECIALS};
+const std::vector<BlockType> kAllTypes = {BlockType::CITY,    BlockType::CITY_GREEN, BlockType::CITY_DOWNTOWN,
+                                          BlockType::GREEN,   BlockType::COUNTRY,    BlockType::NATURAL_PARK,
+                                          BlockType::SPECIALS};
 
 }  // namespace
 
@@ -54,7 +55,8 @@ TEST(DecorativeScenesTest, EveryLevelHasItsSceneWithBothOverlaysOnTheSceneryLaye
     for (int i = 1; i <= 24; ++i) expected.push_back("Level" + std::to_string(i));
     for (const char* b : {"LevelBB1", "LevelBB2", "LevelBE1", "LevelBE2", "Autogen"}) expected.push_back(b);
     std::vector<std::string> names = DecorativeScenes::names();
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), std::set<std::string>(expected.begin(), expected.end()));
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+              std::set<std::string>(expected.begin(), expected.end()));
     EXPECT_EQ(names.size(), expected.size());
 
     int generated = 0;
@@ -78,7 +80,8 @@ TEST(DecorativeScenesTest, EveryLevelHasItsSceneWithBothOverlaysOnTheSceneryLaye
         EXPECT_EQ(autogen != nullptr, DecorativeScenes::generated(name)) << name;
         if (autogen) {
             ++generated;
-            for (const auto* list : {&autogen->centerTypes, &autogen->firstOuterRingTypes, &autogen->secondOuterRingTypes}) {
+            for (const auto* list :
+                 {&autogen->centerTypes, &autogen->firstOuterRingTypes, &autogen->secondOuterRingTypes}) {
                 ASSERT_FALSE(list->empty()) << name;
                 for (BlockType t : *list) EXPECT_FALSE(autogen->typeToArray(t)->empty()) << name;
             }
@@ -90,15 +93,20 @@ TEST(DecorativeScenesTest, EveryLevelHasItsSceneWithBothOverlaysOnTheSceneryLaye
         } else {
             EXPECT_GT(overlay->childCount(), 100u) << name;  // laid out around its own level
         }
-        visitScene(*scene, [&](const SceneObject& o) { EXPECT_EQ(o.layer(), DecorativeScenes::SCENERY_LAYER) << name << ": " << o.name(); });
-        EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << name << ": " << (log.texts(LogLevel::Error).empty() ? "" : log.texts(LogLevel::Error)[0]);
+        visitScene(*scene, [&](const SceneObject& o) {
+            EXPECT_EQ(o.layer(), DecorativeScenes::SCENERY_LAYER) << name << ": " << o.name();
+        });
+        EXPECT_TRUE(log.texts(LogLevel::Error).empty())
+            << name << ": " << (log.texts(LogLevel::Error).empty() ? "" : log.texts(LogLevel::Error)[0]);
     }
     EXPECT_GE(generated, 25);  // the bonus scenes are laid out by hand
 }
 
 TEST(DecorativeScenesTest, TheWorldsHaveTheirThemes) {
-    for (int i = 1; i <= 12; ++i) EXPECT_EQ(DecorativeScenes::themeOf("Level" + std::to_string(i)), SceneryTheme::Rural) << i;
-    for (int i = 13; i <= 24; ++i) EXPECT_EQ(DecorativeScenes::themeOf("Level" + std::to_string(i)), SceneryTheme::Urban) << i;
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_EQ(DecorativeScenes::themeOf("Level" + std::to_string(i)), SceneryTheme::Rural) << i;
+    for (int i = 13; i <= 24; ++i)
+        EXPECT_EQ(DecorativeScenes::themeOf("Level" + std::to_string(i)), SceneryTheme::Urban) << i;
     EXPECT_EQ(DecorativeScenes::themeOf("LevelBB1"), SceneryTheme::Rural);
     EXPECT_EQ(DecorativeScenes::themeOf("LevelBE2"), SceneryTheme::Urban);
     // What counts as special follows the world: digesters on the farms, chargers in the city.
@@ -134,8 +142,10 @@ TEST(DecorativeScenesTest, EveryDecorationFitsItsCellAndStandsOnTheGround) {
                         EXPECT_TRUE(r->sortingOrder >= Decorations::ORDER_TILE) << prefab.name();
                         if (dynamic_cast<const MeshRenderer*>(r) == nullptr) continue;  // smoke drifts off
                         Bounds b = r->bounds();
-                        if (first) all = b, first = false;
-                        else all.encapsulate(b);
+                        if (first)
+                            all = b, first = false;
+                        else
+                            all.encapsulate(b);
                     }
                 });
                 EXPECT_EQ(tiles, 1) << prefab.name();
@@ -190,11 +200,13 @@ TEST(DecorativeScenesTest, TheFarLandLiesBeyondTheRingsAndFollowsTheOverlay) {
                 const bool inside = v.x > -4.5f && v.x < 6.5f && v.z > -4.5f && v.z < 5.5f;
                 EXPECT_FALSE(inside) << v.x << "," << v.z;
             }
-            if (first) all = r->bounds(), first = false;
-            else all.encapsulate(r->bounds());
+            if (first)
+                all = r->bounds(), first = false;
+            else
+                all.encapsulate(r->bounds());
         }
         EXPECT_GT(vertices, 0u);
-        EXPECT_GT(far.childCount(), 10u);  // in chunks, so the camera can skip most of them
+        EXPECT_GT(far.childCount(), 10u);        // in chunks, so the camera can skip most of them
         EXPECT_NEAR(all.min().x, -10.5f, 0.1f);  // patches are a little smaller than a cell
         EXPECT_NEAR(all.max().z, 11.5f, 0.1f);
     }

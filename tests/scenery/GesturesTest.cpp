@@ -88,12 +88,15 @@ TEST(IsPointInsideTest, ConvexVolumeByItsOutwardFaces) {
         glm::vec3 p;
         bool inside;
     };
-    const Case cases[] = {
-        {{0, 0, 0}, true},       {{0.99f, -0.99f, 0.5f}, true}, {{1, 0, 0}, true},  // on a face counts as inside
-        {{1.01f, 0, 0}, false},  {{0, -1.01f, 0}, false},       {{0, 0, 1.5f}, false},
-        {{-3, -3, -3}, false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(PinchZoomPan::IsPointInside(*box, c.p), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
+    const Case cases[] =
+        {
+            {{0, 0, 0}, true},      {{0.99f, -0.99f, 0.5f}, true},
+            {{1, 0, 0}, true},  // on a face counts as inside
+            {{1.01f, 0, 0}, false}, {{0, -1.01f, 0}, false},
+            {{0, 0, 1.5f}, false},  {{-3, -3, -3}, false},
+        };
+    for (const auto& c : cases)
+        EXPECT_EQ(PinchZoomPan::IsPointInside(*box, c.p), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
 
     Mesh open;  // fewer than three indices bound nothing
     open.vertices = {{0, 0, 0}, {1, 0, 0}};
@@ -121,8 +124,10 @@ TEST_F(PinchZoomPanTest, OneFingerPansBothCamerasAHundredPixelsPerUnit) {
         Input::queueTouch(0, TouchPhase::Moved, glm::vec2(500, 500) + c.delta);
         app.step();
         fingerAt = glm::vec2(500, 500) + c.delta;
-        const glm::vec3 expected = c.pans ? glm::vec3(1 - c.delta.x / 100, 2 - c.delta.y / 100, -10) : glm::vec3(1, 2, -10);
-        EXPECT_NEAR(glm::distance(game->transform().position(), expected), 0.0f, 1e-5f) << c.delta.x << "," << c.delta.y;
+        const glm::vec3 expected =
+            c.pans ? glm::vec3(1 - c.delta.x / 100, 2 - c.delta.y / 100, -10) : glm::vec3(1, 2, -10);
+        EXPECT_NEAR(glm::distance(game->transform().position(), expected), 0.0f, 1e-5f)
+            << c.delta.x << "," << c.delta.y;
         EXPECT_NEAR(glm::distance(scenery->transform().position(), expected), 0.0f, 1e-5f);
         EXPECT_EQ(PinchZoomPan::lastFramePanned, c.pans);
         EXPECT_EQ(started, c.pans ? 1 : 0);
@@ -166,10 +171,10 @@ TEST_F(PinchZoomPanTest, PinchZoomsEachCameraWithinItsLimits) {
         float gameSize, scenerySize, gap, newGap, gameAfter, sceneryAfter;
     };
     const Case cases[] = {
-        {5, 3, 300, 290, 6, 4},            // fingers close by 10 px: zoom out by 1
-        {5, 3, 300, 320, 3, 1.5f},         // open by 20 px: in by 2, the scenery held at 1.5
-        {5, 5, 200, 1000, 1.5f, 1.5f},     // far beyond the near limit
-        {5, 5, 1000, 100, 8, 8},           // far beyond the far limit
+        {5, 3, 300, 290, 6, 4},         // fingers close by 10 px: zoom out by 1
+        {5, 3, 300, 320, 3, 1.5f},      // open by 20 px: in by 2, the scenery held at 1.5
+        {5, 5, 200, 1000, 1.5f, 1.5f},  // far beyond the near limit
+        {5, 5, 1000, 100, 8, 8},        // far beyond the far limit
     };
     for (const auto& c : cases) {
         game->orthographicSize = c.gameSize;
@@ -257,11 +262,11 @@ TEST_F(SwipeHandlerTest, EightDirectionsOnTheScreenWithYUp) {
         SwipeDirection d;
     };
     const Case cases[] = {
-        {{300, 0}, SwipeDirection::Right},     {{300, 300}, SwipeDirection::UpRight},
-        {{0, 300}, SwipeDirection::Up},        {{-300, 300}, SwipeDirection::UpLeft},
-        {{-300, 0}, SwipeDirection::Left},     {{-300, -300}, SwipeDirection::DownLeft},
-        {{0, -300}, SwipeDirection::Down},     {{300, -300}, SwipeDirection::DownRight},
-        {{300, 100}, SwipeDirection::Right},   {{300, -100}, SwipeDirection::Right},  // within 22.5 degrees
+        {{300, 0}, SwipeDirection::Right},   {{300, 300}, SwipeDirection::UpRight},
+        {{0, 300}, SwipeDirection::Up},      {{-300, 300}, SwipeDirection::UpLeft},
+        {{-300, 0}, SwipeDirection::Left},   {{-300, -300}, SwipeDirection::DownLeft},
+        {{0, -300}, SwipeDirection::Down},   {{300, -300}, SwipeDirection::DownRight},
+        {{300, 100}, SwipeDirection::Right}, {{300, -100}, SwipeDirection::Right},  // within 22.5 degrees
         {{100, 300}, SwipeDirection::Up},
     };
     for (const auto& c : cases) {
@@ -291,10 +296,12 @@ TEST(SwipeAngleTest, ClassifiesTheBoundariesOfTheTable) {
         SwipeDirection d;
     };
     const Case cases[] = {
-        {0.0f, SwipeDirection::Right},      {0.393f, SwipeDirection::Right},   {0.3931f, SwipeDirection::UpRight},
-        {1.178f, SwipeDirection::UpRight},  {1.963f, SwipeDirection::Up},      {2.749f, SwipeDirection::UpLeft},
-        {3.534f, SwipeDirection::Left},     {4.32f, SwipeDirection::DownLeft}, {5.105f, SwipeDirection::Down},
-        {5.89f, SwipeDirection::DownRight}, {5.8901f, SwipeDirection::Right},
+        {0.0f, SwipeDirection::Right},      {0.393f, SwipeDirection::Right},
+        {0.3931f, SwipeDirection::UpRight}, {1.178f, SwipeDirection::UpRight},
+        {1.963f, SwipeDirection::Up},       {2.749f, SwipeDirection::UpLeft},
+        {3.534f, SwipeDirection::Left},     {4.32f, SwipeDirection::DownLeft},
+        {5.105f, SwipeDirection::Down},     {5.89f, SwipeDirection::DownRight},
+        {5.8901f, SwipeDirection::Right},
     };
     for (const auto& c : cases) EXPECT_EQ(SwipeHandler::classify(c.theta), c.d) << c.theta;
     EXPECT_NEAR(SwipeHandler::angleOf({1, 0}), 0.0f, 1e-6f);

@@ -29,13 +29,15 @@ struct LevelGrid {
     int w, h;
     int getGridWidth() const { return w; }
     int getGridHeight() const { return h; }
-    Cell getGridElement(int x, int y) const { return {level ? level->cell(x, y).type : ElementType::STRAIGHT}; }
+    Cell getGridElement(int x, int y) const {
+        return {level ? level->cell(x, y).type : ElementType::STRAIGHT};
+    }
 };
 
 }  // namespace
 
-std::string previewPicture(const std::string& name, glm::ivec2 size, std::uint32_t seed, const std::string& suffix,
-                           float orthoSize) {
+std::string previewPicture(const std::string& name, glm::ivec2 size, std::uint32_t seed,
+                           const std::string& suffix, float orthoSize) {
     const auto level = DecorativeScenes::levelOf(name);
     const glm::ivec2 grid = DecorativeScenes::gridSizeOf(name);
     HeadlessApp app(size);
@@ -46,7 +48,8 @@ std::string previewPicture(const std::string& name, glm::ivec2 size, std::uint32
         cam.orthographic = true;
         cam.cullingMask = 1u << DecorativeScenes::SCENERY_LAYER;
         const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-        cam.orthographicSize = orthoSize > 0 ? orthoSize : (static_cast<float>(grid.x) + 1.4f) / aspect * 0.5f;
+        cam.orthographicSize =
+            orthoSize > 0 ? orthoSize : (static_cast<float>(grid.x) + 1.4f) / aspect * 0.5f;
         camObj.transform().setRotation(Transform::euler({55, 0, 0}));
         const glm::vec3 centre((grid.x - 1) * 0.5f, 0.5f, (grid.y - 1) * 0.5f);
         camObj.transform().setPosition(centre - camObj.transform().forward() * 40.0f);

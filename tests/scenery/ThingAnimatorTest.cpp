@@ -47,7 +47,9 @@ TEST(ThingRouteTest, GridRowsBecomeDepthOnTheGround) {
         // Row 0 is the far row; the offset's y becomes depth, its z is not used.
         {{{0, 0}, {0, 1}, {0, 2}}, {-1, -1, 7}, 3, {{-1, 0, 1}, {-1, 0, 0}, {-1, 0, -1}}},
         // A detour into a side branch and back keeps every entry.
-        {{{0, 1}, {1, 1}, {1, 0}, {1, 1}, {2, 1}}, {0.5f, 0, 0}, 2,
+        {{{0, 1}, {1, 1}, {1, 0}, {1, 1}, {2, 1}},
+         {0.5f, 0, 0},
+         2,
          {{0.5f, 0, 0}, {1.5f, 0, 0}, {1.5f, 0, 1}, {1.5f, 0, 0}, {2.5f, 0, 0}}},
     };
     for (const auto& c : cases) EXPECT_EQ(ThingAnimator::route(c.path, c.offset, c.height), c.points);
@@ -101,7 +103,8 @@ TEST(ThingAnimatorTest, TheDriveGoesIntoADetourAndBack) {
     float closestToBranchEnd = 1e9f;
     for (int f = 0; f < 160; ++f) {
         app.step();
-        closestToBranchEnd = std::min(closestToBranchEnd, glm::distance(car.transform().position(), route[2]));
+        closestToBranchEnd =
+            std::min(closestToBranchEnd, glm::distance(car.transform().position(), route[2]));
     }
     EXPECT_LT(closestToBranchEnd, 0.05f);
     EXPECT_NEAR(glm::distance(car.transform().position(), route.back()), 0.0f, 1e-4f);

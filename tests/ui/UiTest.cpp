@@ -150,7 +150,8 @@ TEST(Toggle, GroupKeepsOneOn) {
     std::vector<engine::Toggle*> t;
     std::vector<std::pair<int, bool>> changes;
     for (int i = 0; i < 3; ++i) {
-        auto& tg = box(c, "Toggle", {200.0f + 300 * i, 500}, {200, 120}).object().addComponent<engine::Toggle>();
+        auto& tg =
+            box(c, "Toggle", {200.0f + 300 * i, 500}, {200, 120}).object().addComponent<engine::Toggle>();
         tg.setGroup(&group);
         tg.onValueChanged.add([&changes, i](bool on) { changes.push_back({i, on}); });
         t.push_back(&tg);
@@ -193,7 +194,7 @@ struct ScrollFixture {
 TEST(ScrollRect, FlingSlowsDownAndSpringsBackInsideTheEnds) {
     ScrollFixture f;
     EXPECT_NEAR(f.scroll->verticalNormalizedPosition(), 1.0f, 1e-4f);  // top end in view
-    f.app.drag({540, 800}, {540, 1000}, 4);  // a quick upward flick
+    f.app.drag({540, 800}, {540, 1000}, 4);                            // a quick upward flick
     EXPECT_GT(f.scroll->velocity().y, 1000.0f) << f.scroll->velocity().y;
     float afterDrag = f.content->anchoredPosition.y;
     f.app.runFor(0.3);
@@ -240,7 +241,8 @@ TEST(PagedScrollView, SnapsToPagesAndReportsThem) {
     auto& pages = view.object().addComponent<engine::PagedScrollView>();
     RectTransform& content = RectTransform::create("Content", &view.object());
     pages.content = engine::Ref<RectTransform>(&content);
-    for (int i = 0; i < 3; ++i) RectTransform::create("Page", &content.object()).object().addComponent<engine::Image>();
+    for (int i = 0; i < 3; ++i)
+        RectTransform::create("Page", &content.object()).object().addComponent<engine::Image>();
     int zeroClicks = 0;
     auto& toFirst = button(c, "First", {540, 200}, &zeroClicks);
     pages.pageButtons.push_back(engine::Ref<engine::Button>(&toFirst));
@@ -285,7 +287,8 @@ TEST(RecyclingListView, ReloadsExactlyTheRowsThatComeIntoView) {
     auto& list = view.object().addComponent<engine::RecyclingListView>();
     auto log = std::make_shared<std::vector<int>>();
     list.rowHeight = 100;
-    list.rowPrefab = engine::Prefab("Row", [log](SceneObject& row) { row.addComponent<LoggingRow>().log = log; });
+    list.rowPrefab =
+        engine::Prefab("Row", [log](SceneObject& row) { row.addComponent<LoggingRow>().log = log; });
     list.setRowCount(50);
     list.rebuild();
     EXPECT_EQ(*log, (std::vector<int>{0, 1, 2, 3, 4, 5}));
@@ -330,7 +333,8 @@ TEST(InputField, EditsAtTheCaretAndEndsEditing) {
     SceneObject& c = canvas();
     RectTransform& fieldBox = box(c, "Field", {540, 960}, {600, 120});
     auto& field = fieldBox.object().addComponent<engine::InputField>();
-    auto& text = RectTransform::create("Text", &fieldBox.object()).stretch().object().addComponent<engine::Text>();
+    auto& text =
+        RectTransform::create("Text", &fieldBox.object()).stretch().object().addComponent<engine::Text>();
     field.textComponent = engine::Ref<engine::Text>(&text);
     field.characterLimit = 6;
     std::vector<std::string> ended;

@@ -65,7 +65,8 @@ ordered_json toJson(const ferlow::Player& p) {
 // The player saved in the data folder, or a fresh record for this device. Nothing is written.
 ferlow::Player savedOrFreshPlayer() {
     std::error_code ec;
-    if (!std::filesystem::exists(engine::Preferences::filePath(), ec)) return {engine::Device::uniqueIdentifier(), "Player", 0};
+    if (!std::filesystem::exists(engine::Preferences::filePath(), ec))
+        return {engine::Device::uniqueIdentifier(), "Player", 0};
     std::string text = engine::Preferences::getString(ferlow::PersistenceManager::GAME_STATE_ID);
     if (!text.empty()) {
         auto read = ferlow::GameStateJson::read(text);
@@ -162,9 +163,11 @@ int main(int argc, char** argv) {
         line = std::move(out);
     };
     if (o.op == "get-player") {
-        backend->GetPlayer(o.args[0], [&](std::optional<ferlow::Player> p) { ok(p ? toJson(*p) : ordered_json()); }, failed);
+        backend->GetPlayer(
+            o.args[0], [&](std::optional<ferlow::Player> p) { ok(p ? toJson(*p) : ordered_json()); }, failed);
     } else if (o.op == "validate-nickname") {
-        backend->ValidateNickname(o.args[0], [&](bool admitted) { ok(admitted); }, failed);
+        backend->ValidateNickname(
+            o.args[0], [&](bool admitted) { ok(admitted); }, failed);
     } else if (o.op == "get-rankings") {
         backend->GetRankings(
             [&](std::vector<ferlow::Player> players) {
@@ -174,7 +177,8 @@ int main(int argc, char** argv) {
             },
             failed);
     } else {
-        backend->UpdatePlayer({o.args[0], o.args[1], *score}, [&](ferlow::Player p) { ok(toJson(p)); }, failed);
+        backend->UpdatePlayer(
+            {o.args[0], o.args[1], *score}, [&](ferlow::Player p) { ok(toJson(p)); }, failed);
     }
 
     // The client's own timeouts end every request; this bound only guards against a bug.

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
             errno = 0;
             std::ifstream in(file, std::ios::binary);
             if (!in.is_open() || !(text << in.rdbuf(), true) || in.bad())
-                problem = std::string("cannot read the file") + (errno ? std::string(": ") + std::strerror(errno) : "");
+                problem = std::string("cannot read the file") +
+                          (errno ? std::string(": ") + std::strerror(errno) : "");
         }
         if (problem.empty()) {
             report = ferlow::levelcheck::check(file, text.str(), options);

@@ -10,8 +10,8 @@
 namespace sounds {
 
 struct SoundDef {
-    std::string path;   // e.g. "UI/menu_window_open"
-    double quality;     // Vorbis quality for oggenc
+    std::string path;  // e.g. "UI/menu_window_open"
+    double quality;    // Vorbis quality for oggenc
     std::function<Buffer()> render;
 };
 

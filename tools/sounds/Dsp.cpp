@@ -205,8 +205,10 @@ void reverbLoop(const Buffer& send, Buffer& out, double roomSize, double damping
             const float inR = send.stereo ? send.r[i] : send.l[i];
             reverb.process(send.l[i], inR, l, r);
             if (!keep) continue;
-            if (out.stereo) out.add(long(i), l * wet, r * wet);
-            else out.add(long(i), (l + r) * 0.5f * wet, 0);
+            if (out.stereo)
+                out.add(long(i), l * wet, r * wet);
+            else
+                out.add(long(i), (l + r) * 0.5f * wet, 0);
         }
     }
 }

@@ -50,15 +50,23 @@ struct Buffer {
     void scale(float g);
 };
 
-inline long frameAt(double seconds) { return long(std::llround(seconds * kRate)); }
-inline double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-inline double dbToGain(double db) { return std::pow(10.0, db / 20.0); }
+inline long frameAt(double seconds) {
+    return long(std::llround(seconds * kRate));
+}
+inline double midiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+inline double dbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 // Oscillators take a phase in cycles (0..1); the band-limited ones need the phase step too.
 double polyBlep(double t, double dt);
 double sawBl(double phase, double dt);
 double squareBl(double phase, double dt, double duty = 0.5);
-inline double sine(double phase) { return std::sin(kTwoPi * phase); }
+inline double sine(double phase) {
+    return std::sin(kTwoPi * phase);
+}
 inline double triangle(double phase) {
     double p = phase - std::floor(phase);
     return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;

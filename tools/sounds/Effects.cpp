@@ -26,7 +26,9 @@ Buffer withRoom(const Buffer& dry, double tail, double room, double damping, flo
     reverbLoop(send, out, room, damping, wet, false);
     const float floor = out.peak() * 0.0005f;  // -66 dB
     size_t end = out.frames();
-    while (end > size_t(frameAt(0.05)) && std::fabs(out.l[end - 1]) < floor && (!out.stereo || std::fabs(out.r[end - 1]) < floor)) --end;
+    while (end > size_t(frameAt(0.05)) && std::fabs(out.l[end - 1]) < floor &&
+           (!out.stereo || std::fabs(out.r[end - 1]) < floor))
+        --end;
     out.l.resize(end);
     if (out.stereo) out.r.resize(end);
     const size_t fade = std::min<size_t>(end, size_t(frameAt(0.04)));
@@ -53,12 +55,15 @@ double expSweep(double from, double to, double x) {
     return from * std::pow(to / from, x);
 }
 
-void note(Buffer& b, Instrument inst, double start, const char* name, double length, float vel, uint64_t seed) {
+void note(Buffer& b, Instrument inst, double start, const char* name, double length, float vel,
+          uint64_t seed) {
     static const std::array<int, 7> base = {9, 11, 0, 2, 4, 5, 7};
     int pc = base[size_t(name[0] - 'A')];
     size_t i = 1;
-    if (name[i] == '#') ++pc, ++i;
-    else if (name[i] == 'b') --pc, ++i;
+    if (name[i] == '#')
+        ++pc, ++i;
+    else if (name[i] == 'b')
+        --pc, ++i;
     const int midi = 12 * (name[i] - '0' + 1) + pc;
     Rng rng(seed);
     Note n;
@@ -89,7 +94,8 @@ std::vector<float> whiteNoise(size_t n, Rng& rng) {
 }
 
 // A short burst of band-passed noise: drops, grains, clatter.
-void grain(Buffer& b, long at, double centre, double q, double tau, float amp, float pan, Rng& rng, bool wrap) {
+void grain(Buffer& b, long at, double centre, double q, double tau, float amp, float pan, Rng& rng,
+           bool wrap) {
     Biquad bp;
     bp.set(Biquad::Kind::BandPass, centre, q);
     const long n = frameAt(tau * 6);
@@ -101,7 +107,8 @@ void grain(Buffer& b, long at, double centre, double q, double tau, float amp, f
 }
 
 // ----------------------------------------------------------------------------------- panels
-Buffer whoosh(double len, double fromHz, double toHz, double peakAt, double toneFrom, double toneTo, uint64_t seed) {
+Buffer whoosh(double len, double fromHz, double toHz, double peakAt, double toneFrom, double toneTo,
+              uint64_t seed) {
     Rng rng(seed);
     Pink pink;
     Biquad bp, bp2;
@@ -113,8 +120,10 @@ Buffer whoosh(double len, double fromHz, double toHz, double peakAt, double tone
             bp2.set(Biquad::Kind::BandPass, expSweep(fromHz, toHz, x) * 2.1, 2.0);
         }
         double env;
-        if (t < peakAt) env = std::pow(std::sin(kPi / 2 * t / peakAt), 2);
-        else env = std::pow(std::cos(kPi / 2 * std::min(1.0, (t - peakAt) / (len - peakAt))), 2);
+        if (t < peakAt)
+            env = std::pow(std::sin(kPi / 2 * t / peakAt), 2);
+        else
+            env = std::pow(std::cos(kPi / 2 * std::min(1.0, (t - peakAt) / (len - peakAt))), 2);
         const double p = pink.next(rng);
         double v = 2.6 * bp.process(p) + 1.0 * bp2.process(p);
         tonePhase += expSweep(toneFrom, toneTo, t / len) / kRate;
@@ -144,8 +153,9 @@ Buffer swipe() {
     const double len = 0.26;
     Buffer b = renderMono(len, [&](double t) {
         if ((long(t * kRate) & 15) == 0) bp.set(Biquad::Kind::BandPass, expSweep(900, 4800, t / 0.2), 0.9);
-        const double env = t < 0.045 ? std::pow(std::sin(kPi / 2 * t / 0.045), 2)
-                                     : std::pow(std::cos(kPi / 2 * std::min(1.0, (t - 0.045) / (len - 0.045))), 3);
+        const double env = t < 0.045
+                               ? std::pow(std::sin(kPi / 2 * t / 0.045), 2)
+                               : std::pow(std::cos(kPi / 2 * std::min(1.0, (t - 0.045) / (len - 0.045))), 3);
         return hp.process(bp.process(rng.noise())) * env;
     });
     b = withRoom(b, 0.2, 0.3, 0.6, 0.4f);
@@ -190,7 +200,8 @@ Buffer undo() {
 Buffer restart() {
     Buffer b(size_t(frameAt(1.2)), false);
     const char* notes[] = {"C6", "A5", "F5", "D5", "C5"};
-    for (int i = 0; i < 5; ++i) note(b, mallet, 0.05 * i, notes[i], 0.06, 0.75f - 0.05f * i, uint64_t(41 + i));
+    for (int i = 0; i < 5; ++i)
+        note(b, mallet, 0.05 * i, notes[i], 0.06, 0.75f - 0.05f * i, uint64_t(41 + i));
     const Buffer w = whoosh(0.35, 2200, 400, 0.08, 600, 400, 45);
     b.mixIn(w, 0, 0.35f);
     fadeTail(b, 0.6);
@@ -231,7 +242,8 @@ Buffer levelUnlock() {
         const long s = frameAt(at);
         for (long i = 0; i < frameAt(0.05); ++i) {
             const double t = double(i) / kRate;
-            const double v = 0.5 * std::sin(kTwoPi * 2850 * t) * std::exp(-t / 0.006) + 0.4 * std::sin(kTwoPi * 880 * t) * std::exp(-t / 0.012);
+            const double v = 0.5 * std::sin(kTwoPi * 2850 * t) * std::exp(-t / 0.006) +
+                             0.4 * std::sin(kTwoPi * 880 * t) * std::exp(-t / 0.012);
             b.add(s + i, float(v * std::min(1.0, t / 0.0003)), 0);
         }
     }
@@ -315,7 +327,8 @@ Buffer rain() {
         const double ph = rng.uniform();
         const auto hiss = circular(white, [&](float x, size_t i) {
             const double t = double(i) / kRate;
-            const double swell = 1.0 + 0.12 * std::sin(kTwoPi * (2 * t / kBed + ph)) + 0.06 * std::sin(kTwoPi * (5 * t / kBed + ph));
+            const double swell = 1.0 + 0.12 * std::sin(kTwoPi * (2 * t / kBed + ph)) +
+                                 0.06 * std::sin(kTwoPi * (5 * t / kBed + ph));
             return (0.22 * lp.process(hp.process(x)) + 0.35 * lp2.process(x)) * swell;
         });
         auto& ch = c == 0 ? b.l : b.r;
@@ -325,7 +338,8 @@ Buffer rain() {
     for (int i = 0; i < int(kBed * 55); ++i) {
         const long at = long(rng.uniform() * double(n));
         const float amp = float(0.04 + 0.22 * std::pow(rng.uniform(), 3));
-        grain(b, at, rng.range(1800, 7000), 1.5, rng.range(0.0012, 0.0035), amp, float(rng.range(-0.9, 0.9)), rng, true);
+        grain(b, at, rng.range(1800, 7000), 1.5, rng.range(0.0012, 0.0035), amp, float(rng.range(-0.9, 0.9)),
+              rng, true);
     }
     for (int i = 0; i < int(kBed * 3); ++i) {
         const long at = long(rng.uniform() * double(n));
@@ -336,7 +350,10 @@ Buffer rain() {
         for (long k = 0; k < frameAt(0.06); ++k) {
             const double t = double(k) / kRate;
             phase += f0 * (1 + 0.35 * std::min(1.0, t / 0.02)) / kRate;
-            b.addMono(at + k, float(amp * std::sin(kTwoPi * phase) * std::exp(-t / 0.012) * std::min(1.0, t / 0.0005)), pan, true);
+            b.addMono(
+                at + k,
+                float(amp * std::sin(kTwoPi * phase) * std::exp(-t / 0.012) * std::min(1.0, t / 0.0005)), pan,
+                true);
         }
     }
     Buffer out = b;
@@ -360,13 +377,15 @@ Buffer wind() {
         low.set(Biquad::Kind::LowPass, 130, 0.7);
         const auto out = circular(white, [&](float x, size_t i) {
             const double t = double(i) / kRate;
-            const double m = 0.6 * std::sin(kTwoPi * (t / kBed + ph[0])) + 0.3 * std::sin(kTwoPi * (3 * t / kBed + ph[1])) +
+            const double m = 0.6 * std::sin(kTwoPi * (t / kBed + ph[0])) +
+                             0.3 * std::sin(kTwoPi * (3 * t / kBed + ph[1])) +
                              0.2 * std::sin(kTwoPi * (7 * t / kBed + ph[2]));
             if ((i & 31) == 0) {
                 broad.set(Biquad::Kind::BandPass, 420 * std::exp(0.5 * m), 0.8);
                 whistle.set(Biquad::Kind::BandPass, 900 * std::exp(0.35 * m), 7);
             }
-            const double gust = 0.5 + 0.5 * (0.5 + 0.5 * std::sin(kTwoPi * (2 * t / kBed + ph[3]))) * (0.7 + 0.3 * m);
+            const double gust =
+                0.5 + 0.5 * (0.5 + 0.5 * std::sin(kTwoPi * (2 * t / kBed + ph[3]))) * (0.7 + 0.3 * m);
             return gust * (0.9 * broad.process(x) + 0.25 * whistle.process(x) + 0.6 * low.process(x) * 4.0);
         });
         auto& ch = c == 0 ? b.l : b.r;
@@ -383,7 +402,8 @@ Buffer wind() {
 // Engine loops are 1.2 s; every partial completes whole cycles in the loop.
 constexpr double kEngine = 1.2;
 
-Buffer engineLoop(double f0, int harmonics, double oddBoost, double cutoff, double noiseLevel, uint64_t seed) {
+Buffer engineLoop(double f0, int harmonics, double oddBoost, double cutoff, double noiseLevel,
+                  uint64_t seed) {
     Rng rng(seed);
     const size_t n = size_t(frameAt(kEngine));
     std::vector<double> phases(size_t(harmonics) + 1);
@@ -422,8 +442,10 @@ Buffer truck() {
     // diesel clatter twenty times a second, placed on exact subdivisions of the loop
     Rng rng(152);
     const long n = long(b.frames());
-    for (int k = 0; k < 24; ++k) grain(b, n * k / 24, 1900, 1.4, 0.004, float(rng.range(0.35, 0.5)), 0, rng, true);
-    for (size_t i = 0; i < b.frames(); ++i) b.l[i] += float(0.02 * std::sin(kTwoPi * 1800 * double(i) / kRate));
+    for (int k = 0; k < 24; ++k)
+        grain(b, n * k / 24, 1900, 1.4, 0.004, float(rng.range(0.35, 0.5)), 0, rng, true);
+    for (size_t i = 0; i < b.frames(); ++i)
+        b.l[i] += float(0.02 * std::sin(kTwoPi * 1800 * double(i) / kRate));
     normalizePeak(b, -5);
     return b;
 }
@@ -443,7 +465,8 @@ Buffer tractor() {
         for (long i = 0; i < frameAt(0.09); ++i) {
             const double t = double(i) / kRate;
             phase += (62 + 30 * std::exp(-t / 0.01)) / kRate;
-            double v = std::sin(kTwoPi * phase) * std::exp(-t / 0.028) + 0.8 * lp.lowPass(rng.noise()) * std::exp(-t / 0.016);
+            double v = std::sin(kTwoPi * phase) * std::exp(-t / 0.028) +
+                       0.8 * lp.lowPass(rng.noise()) * std::exp(-t / 0.016);
             v *= std::min(1.0, t / 0.0008);
             b.add(at + i, float(amp * v), 0, true);
         }
@@ -512,7 +535,8 @@ Buffer thud(double len, double at, double f0, double level, uint64_t seed) {
     for (long i = 0; i < frameAt(std::min(0.3, len - at)); ++i) {
         const double t = double(i) / kRate;
         phase += (f0 * 0.55 + f0 * 0.45 * std::exp(-t / 0.025)) / kRate;
-        const double v = std::sin(kTwoPi * phase) * std::exp(-t / 0.06) + 0.7 * lp.lowPass(rng.noise()) * std::exp(-t / 0.04);
+        const double v = std::sin(kTwoPi * phase) * std::exp(-t / 0.06) +
+                         0.7 * lp.lowPass(rng.noise()) * std::exp(-t / 0.04);
         b.add(frameAt(at) + i, float(level * v * std::min(1.0, t / 0.001)), 0);
     }
     return b;
@@ -579,7 +603,9 @@ Buffer lightMove() {
         const double f = rng.range(3000, 7000);
         for (long k = 0; k < frameAt(0.04); ++k) {
             const double u = double(k) / kRate;
-            b.add(at + k, float(0.08 * std::sin(kTwoPi * f * u) * std::exp(-u / 0.01) * std::min(1.0, u / 0.0005)), 0);
+            b.add(at + k,
+                  float(0.08 * std::sin(kTwoPi * f * u) * std::exp(-u / 0.01) * std::min(1.0, u / 0.0005)),
+                  0);
         }
     }
     b = withRoom(b, 0.4, 0.5, 0.4, 0.4f);
@@ -605,7 +631,8 @@ Buffer shield() {
     note(b, bell, 0.76, "B6", 0.3, 0.3f, 222);
     for (long i = 0; i < frameAt(0.4); ++i) {
         const double t = double(i) / kRate;
-        b.add(frameAt(0.76) + i, float(0.35 * std::sin(kTwoPi * 80 * t) * std::exp(-t / 0.15) * std::min(1.0, t / 0.004)), 0);
+        b.add(frameAt(0.76) + i,
+              float(0.35 * std::sin(kTwoPi * 80 * t) * std::exp(-t / 0.15) * std::min(1.0, t / 0.004)), 0);
     }
     fadeTail(b, 0.6);
     b = withRoom(b, 0.7, 0.6, 0.4, 0.45f);
@@ -637,13 +664,14 @@ Buffer footstep(int variant) {
     double phase = 0;
     Buffer b = renderMono(len, [&](double t) {
         phase += (f0 * (1 + 0.4 * std::exp(-t / 0.01))) / kRate;
-        const double v = 0.7 * std::sin(kTwoPi * phase) * std::exp(-t / 0.025) + 0.6 * lp.lowPass(rng.noise()) * std::exp(-t / 0.02);
+        const double v = 0.7 * std::sin(kTwoPi * phase) * std::exp(-t / 0.025) +
+                         0.6 * lp.lowPass(rng.noise()) * std::exp(-t / 0.02);
         return v * std::min(1.0, t / 0.0015) * fadeEdges(t, len, 0, 0.03);
     });
     const int grains = 3 + variant % 3;
     for (int i = 0; i < grains; ++i)
-        grain(b, frameAt(rng.range(0.0, 0.035)), 1300 + 320 * variant + rng.range(-200, 200), 1.0, rng.range(0.002, 0.005),
-              float(rng.range(0.15, 0.3)), 0, rng, false);
+        grain(b, frameAt(rng.range(0.0, 0.035)), 1300 + 320 * variant + rng.range(-200, 200), 1.0,
+              rng.range(0.002, 0.005), float(rng.range(0.15, 0.3)), 0, rng, false);
     normalizePeak(b, -6);
     return b;
 }
@@ -677,7 +705,8 @@ void addEffects(std::vector<SoundDef>& out) {
     out.push_back({"Characters/camion_unload", q, truckUnload});
     out.push_back({"Characters/tractor_load", q, tractorLoad});
     out.push_back({"Characters/tractor_unload", q, tractorUnload});
-    for (int i = 1; i <= 5; ++i) out.push_back({"Characters/run" + std::to_string(i), q, [i] { return footstep(i); }});
+    for (int i = 1; i <= 5; ++i)
+        out.push_back({"Characters/run" + std::to_string(i), q, [i] { return footstep(i); }});
 }
 
 }  // namespace sounds

@@ -30,7 +30,9 @@ void stereoVoice(Buffer& out, const Note& n, double seconds, bool wrap, Fn fn) {
     }
 }
 
-double attackRamp(double t, double a) { return t < a ? t / a : 1.0; }
+double attackRamp(double t, double a) {
+    return t < a ? t / a : 1.0;
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ void mallet(Buffer& out, const Note& n, Rng& rng, bool wrap) {
         const double a = attackRamp(t, 0.0015);
         double v = std::sin(kTwoPi * (n.hz * t + ph)) * std::exp(-t / tau);
         v += 0.22 * std::sin(kTwoPi * 3.93 * n.hz * t) * std::exp(-t / (tau * 0.22));
-        if (n.hz * 9.2 < kRate * 0.4) v += 0.05 * std::sin(kTwoPi * 9.2 * n.hz * t) * std::exp(-t / (tau * 0.07));
+        if (n.hz * 9.2 < kRate * 0.4)
+            v += 0.05 * std::sin(kTwoPi * 9.2 * n.hz * t) * std::exp(-t / (tau * 0.07));
         v += 0.25 * clickLp.lowPass(rng.noise()) * std::exp(-t / 0.004);
         // Release a held note softly when it is cut short.
         if (t > n.length + tau) v *= std::exp(-(t - n.length - tau) / 0.08);
@@ -61,7 +64,8 @@ void epiano(Buffer& out, const Note& n, Rng& rng, bool wrap) {
         const double mod = std::sin(kTwoPi * (n.hz * t + ph));
         double v = std::sin(kTwoPi * n.hz * t + idx * mod);
         v += 0.06 * std::sin(kTwoPi * 7.0 * n.hz * t) * std::exp(-t / 0.04);
-        const double e = env.at(t, n.length) * 0.85 + 0.15 * std::exp(-t / 3.0) * (t < n.length ? 1.0 : std::exp(-(t - n.length) / 0.25));
+        const double e = env.at(t, n.length) * 0.85 +
+                         0.15 * std::exp(-t / 3.0) * (t < n.length ? 1.0 : std::exp(-(t - n.length) / 0.25));
         return 0.42 * v * e;
     });
 }
@@ -293,7 +297,8 @@ void clap(Buffer& out, const Note& n, Rng& rng, bool wrap) {
 }
 
 namespace {
-void noiseHit(Buffer& out, const Note& n, Rng& rng, bool wrap, double hpFreq, double tau, double len, double gain) {
+void noiseHit(Buffer& out, const Note& n, Rng& rng, bool wrap, double hpFreq, double tau, double len,
+              double gain) {
     Biquad hp;
     hp.set(Biquad::Kind::HighPass, hpFreq, 0.7);
     voice(out, n, len, wrap, [&](double t) {
@@ -302,8 +307,12 @@ void noiseHit(Buffer& out, const Note& n, Rng& rng, bool wrap, double hpFreq, do
 }
 }  // namespace
 
-void hatClosed(Buffer& out, const Note& n, Rng& rng, bool wrap) { noiseHit(out, n, rng, wrap, 7500, 0.022, 0.09, 0.32); }
-void hatOpen(Buffer& out, const Note& n, Rng& rng, bool wrap) { noiseHit(out, n, rng, wrap, 7000, 0.11, 0.32, 0.22); }
+void hatClosed(Buffer& out, const Note& n, Rng& rng, bool wrap) {
+    noiseHit(out, n, rng, wrap, 7500, 0.022, 0.09, 0.32);
+}
+void hatOpen(Buffer& out, const Note& n, Rng& rng, bool wrap) {
+    noiseHit(out, n, rng, wrap, 7000, 0.11, 0.32, 0.22);
+}
 
 void shaker(Buffer& out, const Note& n, Rng& rng, bool wrap) {
     Biquad bp;
@@ -322,7 +331,8 @@ void tambourine(Buffer& out, const Note& n, Rng& rng, bool wrap) {
     voice(out, n, 0.3, wrap, [&](double t) {
         const double jingle = 0.7 + 0.3 * std::sin(kTwoPi * 31 * t);
         const double e = attackRamp(t, 0.002) * std::exp(-t / 0.07) * jingle;
-        return (0.6 * bp.process(rng.noise()) + 0.15 * hp.process(rng.noise())) * e * fadeEdges(t, 0.3, 0, 0.03);
+        return (0.6 * bp.process(rng.noise()) + 0.15 * hp.process(rng.noise())) * e *
+               fadeEdges(t, 0.3, 0, 0.03);
     });
 }
 
@@ -330,7 +340,8 @@ void rim(Buffer& out, const Note& n, Rng& rng, bool wrap) {
     Biquad bp;
     bp.set(Biquad::Kind::BandPass, 2500, 2);
     voice(out, n, 0.06, wrap, [&](double t) {
-        const double v = std::sin(kTwoPi * 1750 * t) * std::exp(-t / 0.01) + 0.5 * bp.process(rng.noise()) * std::exp(-t / 0.005);
+        const double v = std::sin(kTwoPi * 1750 * t) * std::exp(-t / 0.01) +
+                         0.5 * bp.process(rng.noise()) * std::exp(-t / 0.005);
         return 0.3 * v * fadeEdges(t, 0.06, 0.0003, 0.01);
     });
 }

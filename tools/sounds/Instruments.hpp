@@ -6,7 +6,7 @@
 namespace sounds {
 
 struct Note {
-    double start = 0;     // seconds
+    double start = 0;  // seconds
     double hz = 440;
     double length = 0.5;  // seconds held
     float velocity = 1;   // 0..1

@@ -1,9 +1,9 @@
 // The three music tracks. Each is an exact number of bars; notes that ring past the last bar and
 // the reverb's tail fold back onto the first bar, so every track loops without a seam.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -133,9 +133,9 @@ Buffer biometanoTrack() {
     const Bar Em{{"E2", "B2", "E3", "G3"}, "B3+E4+G4", "E2"};
     const Bar Am{{"A2", "E3", "A3", "C4"}, "C4+E4+A4", "A2"};
     const Bar D{{"D3", "A3", "D4", "F#4"}, "A3+D4+F#4", "D2"};
-    const std::array<Bar, bars> song = {G, G, C, G, Em, Am, D, D,   // A
-                                        G, G, C, G, Em, Am, D, G,   // A'
-                                        C, G, Am, Em, C, G, Am, D}; // B
+    const std::array<Bar, bars> song = {G, G, C,  G,  Em, Am, D,  D,   // A
+                                        G, G, C,  G,  Em, Am, D,  G,   // A'
+                                        C, G, Am, Em, C,  G,  Am, D};  // B
 
     std::string guitarSeq, reedSeq, bassSeq;
     for (int i = 0; i < bars; ++i) {
@@ -169,7 +169,8 @@ Buffer biometanoTrack() {
     Buffer drums = mix.bus();
     steps(drums, {softKick, bpm, 0.55f, 0.f, 1, 0.002}, repeat("x.....", bars), 0, 0.5, rng);
     steps(drums, {shaker, bpm, 0.26f, 0.35f, 1, 0.008}, repeat("xoxoxo", bars), 0, 0.5, rng);
-    steps(drums, {tambourine, bpm, 0.22f, -0.35f, 1, 0.006}, repeat("......", 16) + repeat("..x.x.", 8), 0, 0.5, rng);
+    steps(drums, {tambourine, bpm, 0.22f, -0.35f, 1, 0.006}, repeat("......", 16) + repeat("..x.x.", 8), 0,
+          0.5, rng);
 
     mix.add(guitarBus, 1.3f, 0.3f, "guitar");
     mix.add(reedBus, 0.55f, 0.35f, "accordion");
@@ -239,7 +240,8 @@ Buffer efficienzaTrack() {
     const Part hatPart{hatClosed, bpm, 0.4f, 0.3f, 1, 0.003};
     const Part openPart{hatOpen, bpm, 0.35f, -0.3f, 1, 0.002};
     steps(drums, kickPart, repeat("................", 4) + repeat("x...x...x...x...", 12), 0, 0.25, rng);
-    steps(drums, clapPart, repeat("................", 4) + repeat("....x.......x...", 11) + "....x.......x.xx", 0, 0.25, rng);
+    steps(drums, clapPart,
+          repeat("................", 4) + repeat("....x.......x...", 11) + "....x.......x.xx", 0, 0.25, rng);
     steps(drums, hatPart, repeat("oxoxoxoxoxoxoxox", bars), 0, 0.25, rng);
     steps(drums, openPart, repeat("................", 8) + repeat("..x...x...x...x.", 8), 0, 0.25, rng);
 

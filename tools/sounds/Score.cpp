@@ -10,8 +10,10 @@ int noteNumber(const std::string& name) {
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') throw std::invalid_argument("bad note: " + name);
     int pc = base[name[0] - 'A'];
     size_t i = 1;
-    if (name[i] == '#') ++pc, ++i;
-    else if (name[i] == 'b') --pc, ++i;
+    if (name[i] == '#')
+        ++pc, ++i;
+    else if (name[i] == 'b')
+        --pc, ++i;
     if (i >= name.size()) throw std::invalid_argument("bad note: " + name);
     const int octave = std::stoi(name.substr(i));
     return 12 * (octave + 1) + pc;
@@ -31,7 +33,8 @@ double play(Buffer& out, const Part& part, const std::string& sequence, double s
             size_t from = 0;
             while (from <= pitches.size()) {
                 const auto plus = pitches.find('+', from);
-                const std::string one = pitches.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+                const std::string one =
+                    pitches.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
                 Note n;
                 n.start = beatSeconds(beat, part.bpm) + rng.range(-part.humanize, part.humanize);
                 if (n.start < 0) n.start = 0;
@@ -49,7 +52,8 @@ double play(Buffer& out, const Part& part, const std::string& sequence, double s
     return beat;
 }
 
-double steps(Buffer& out, const Part& part, const std::string& pattern, double startBeat, double stepBeats, Rng& rng) {
+double steps(Buffer& out, const Part& part, const std::string& pattern, double startBeat, double stepBeats,
+             Rng& rng) {
     double beat = startBeat;
     for (char c : pattern) {
         if (c == ' ' || c == '|') continue;

@@ -20,7 +20,7 @@ struct Part {
     double legato = 0.95;     // share of each note's length that is held
     double humanize = 0.006;  // random timing offset, seconds
     bool wrap = true;
-    int transpose = 0;        // semitones
+    int transpose = 0;  // semitones
 };
 
 // MIDI number of a note name such as "F#4"; throws std::invalid_argument on a bad name.
@@ -30,8 +30,11 @@ int noteNumber(const std::string& name);
 double play(Buffer& out, const Part& part, const std::string& sequence, double startBeat, Rng& rng);
 
 // A drum line in steps ('x' full hit, 'o' soft hit, '.' rest), one step = stepBeats.
-double steps(Buffer& out, const Part& part, const std::string& pattern, double startBeat, double stepBeats, Rng& rng);
+double steps(Buffer& out, const Part& part, const std::string& pattern, double startBeat, double stepBeats,
+             Rng& rng);
 
-inline double beatSeconds(double beats, double bpm) { return beats * 60.0 / bpm; }
+inline double beatSeconds(double beats, double bpm) {
+    return beats * 60.0 / bpm;
+}
 
 }  // namespace sounds

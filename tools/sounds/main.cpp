@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         const auto& s = all[i];
         if (!wanted.empty()) {
             bool hit = false;
-            for (const auto& w : wanted) hit |= w == s.path || w == std::filesystem::path(s.path).filename().string();
+            for (const auto& w : wanted)
+                hit |= w == s.path || w == std::filesystem::path(s.path).filename().string();
             if (!hit) continue;
         }
         const sounds::Buffer b = s.render();
