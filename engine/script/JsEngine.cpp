@@ -390,6 +390,10 @@ bool JsEngine::overBudget() const {
     return since != 0 && nowNs() - since > impl_->budgetNs.load();
 }
 
+bool JsEngine::inOwnCode() const {
+    return impl_->ownCodeSince.load() != 0;
+}
+
 void JsEngine::interrupt() {
     impl_->interrupted.store(true);
 }

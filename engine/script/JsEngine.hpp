@@ -111,6 +111,8 @@ public:
     const JsLimits& limits() const { return limits_; }
     // Any thread: a script is running its own code and has been for longer than the budget.
     bool overBudget() const;
+    // Any thread: a script is running its own code now, not waiting in a host call.
+    bool inOwnCode() const;
     // Any thread: from now until the running script's code ends, host calls and allocations fail.
     void interrupt();
     // Bytes the heap holds now.

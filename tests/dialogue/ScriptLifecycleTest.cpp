@@ -155,7 +155,8 @@ TEST_F(Lifecycle, AScriptPastItsMemoryLimitFailsLikeAnyOther) {
 TEST_F(Lifecycle, TheGameCanQuitWhileAScriptLoopsForever) {
     build();
     run("Start();\nwhile (true) {}");
-    ASSERT_TRUE(pump([&] { return host->isScriptRunning(); }));
+    // Past Start and into the loop: a script still waiting for Start's answer would simply end.
+    ASSERT_TRUE(pump([&] { return log.contains("JS: Start") && host->scriptEngine()->inOwnCode(); }));
     engine::SceneObject::destroy(host->object());
     app->step();  // returns: the looping thread is left behind
     EXPECT_TRUE(log.contains("Dialogue script \"test.js\" does not stop; it is left to itself"));
