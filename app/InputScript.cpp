@@ -95,7 +95,7 @@ std::string joinKeys(const auto& map) {
 }
 
 std::optional<std::string> parseTarget(const nlohmann::json& j, bool allowScene, InputTarget& out) {
-    out.spec = j;
+    out.written = j;
     if (j.is_array()) {
         if (j.size() != 2 || !j[0].is_number() || !j[1].is_number())
             return "a point is [x, y] on the 1080x1920 canvas, not " + j.dump();
@@ -132,7 +132,7 @@ std::string describe(const InputTarget& t) {
         case InputTarget::Kind::Scene:
             return "scene \"" + t.value + "\"";
         case InputTarget::Kind::Point:
-            return "point " + t.spec.dump();
+            return "point " + t.written.dump();
     }
     return "";
 }
@@ -518,7 +518,7 @@ std::string InputScript::describeScreen(const engine::UiSnapshot& snap) const {
 InputScript::Status InputScript::locate(const InputTarget& t, const std::string& verb, bool needTappable,
                                         Json& echo, glm::vec2& center) {
     if (t.kind == InputTarget::Kind::Point) {
-        echo = t.spec;
+        echo = t.written;
         center = t.point;
         return Status::Done;
     }
@@ -527,13 +527,13 @@ InputScript::Status InputScript::locate(const InputTarget& t, const std::string&
     engine::UiSnapshot snap = engine::UiSnapshot::take();
     if (t.kind == InputTarget::Kind::Scene) {
         if (sceneShown(t.value)) {
-            echo = t.spec;
+            echo = t.written;
             return Status::Done;
         }
     } else if (int i = find(snap, t); i >= 0) {
         const engine::UiElement& e = snap.elements()[static_cast<size_t>(i)];
         if (!needTappable || e.tappable) {
-            echo = t.spec;
+            echo = t.written;
             echo["rect"] = engine::UiSnapshot::rectJson(e.rect);
             echo["path"] = e.path;
             center = e.center();
@@ -650,7 +650,7 @@ InputScript::Status InputScript::poll(engine::Application& app) {
         current_->timeout = 0;
         Json echo;
         if (locate(*s.target, n, false, echo, center) != Status::Done)
-            return done({{"target", s.target->spec}});
+            return done({{"target", s.target->written}});
         if (s.target->kind == InputTarget::Kind::Point)
             return failNow("expectNot: a point is always on screen");
         return failNow("expectNot: " + describe(*s.target) + " is on screen" +

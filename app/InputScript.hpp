@@ -38,8 +38,8 @@ struct InputTarget {
     enum class Kind { Text, TextContains, Object, Path, Scene, Point };
     Kind kind = Kind::Text;
     std::string value;
-    glm::vec2 point{0.0f};        // canvas, origin top left
-    nlohmann::ordered_json spec;  // as written, echoed in the result line
+    glm::vec2 point{0.0f};           // canvas, origin top left
+    nlohmann::ordered_json written;  // as written, echoed in the result line
 };
 
 struct InputStep {

@@ -39,22 +39,7 @@ void LocalizerTextPro::UpdateText(const std::string& newText, TextCase newTextCa
 }
 
 TextAnchor LocalizerTextPro::MirroredAlignment(TextAnchor alignment) {
-    switch (alignment) {
-        case TextAnchor::UpperLeft:
-            return TextAnchor::UpperRight;
-        case TextAnchor::UpperRight:
-            return TextAnchor::UpperLeft;
-        case TextAnchor::MiddleLeft:
-            return TextAnchor::MiddleRight;
-        case TextAnchor::MiddleRight:
-            return TextAnchor::MiddleLeft;
-        case TextAnchor::LowerLeft:
-            return TextAnchor::LowerRight;
-        case TextAnchor::LowerRight:
-            return TextAnchor::LowerLeft;
-        default:
-            return alignment;
-    }
+    return engine::mirrored(alignment);
 }
 
 void LocalizerTextPro::InvertAlignment() {
