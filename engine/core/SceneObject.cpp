@@ -186,4 +186,9 @@ void SceneObject::destroy(SceneObject* object) {
     if (object) SceneManager::instance().queueDestroy(*object);
 }
 
+void SceneObject::setLayerRecursively(int layer) {
+    layer_ = layer;
+    for (const auto& c : children_) c->setLayerRecursively(layer);
+}
+
 }  // namespace engine

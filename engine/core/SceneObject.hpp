@@ -28,6 +28,9 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
+    // Puts this object and everything below it on a layer (a model and its parts, a panel and
+    // its labels).
+    void setLayerRecursively(int layer);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

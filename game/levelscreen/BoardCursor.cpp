@@ -50,11 +50,6 @@ engine::SceneObject& makeFrame() {
     return frame;
 }
 
-void setLayerTree(engine::SceneObject& o, int layer) {
-    o.setLayer(layer);
-    for (const auto& c : o.children()) setLayerTree(*c, layer);
-}
-
 }  // namespace
 
 void BoardCursor::onEnable() {
@@ -162,7 +157,7 @@ void BoardCursor::showFrame(const LevelPlayer* player) {
         if (frame_) engine::SceneObject::destroy(frame_.get());
         engine::SceneObject& f = makeFrame();
         f.setParent(block->parent(), false);
-        setLayerTree(f, block->layer());
+        f.setLayerRecursively(block->layer());
         frame_ = &f;
     }
     frame_->setActive(true);

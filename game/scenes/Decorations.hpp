@@ -5,10 +5,9 @@
 // barns, natural park, specials such as a biogas digester, a wind turbine or solar roofs).
 //
 // Every decoration fills one cell: it stands on its own ground tile, centred on its origin,
-// within half a unit of it, with the ground's top at y 0.03. Ground tiles draw before
-// everything else, so neighbours never paint over each other's buildings. Models face the
-// camera, which looks along +z and down, and leave out the faces it can never see (undersides
-// and backs).
+// within half a unit of it, with the ground's top at y 0.03. A decoration is one mesh (its
+// tile included); only what moves, glows or is soft (rotors, flames, smoke, blob shadows) is
+// an object of its own. The families live in Decorations<Family>.cpp.
 //
 // Two themes: rural (the biomethane world: farms, digesters, villages) and urban (the energy
 // efficiency world: city blocks, towers, solar roofs, blues and violets). The theme picks the
@@ -59,8 +58,6 @@ public:
     static engine::SceneObject& board(const std::string& name, int width, int height, SceneryTheme theme);
 
     static engine::Color backdropColor(SceneryTheme theme);
-    // Puts an object and everything below it on a layer.
-    static void setLayer(engine::SceneObject& object, int layer);
 };
 
 }  // namespace ferlow

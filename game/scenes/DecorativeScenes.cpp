@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/CellHash.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -132,16 +133,9 @@ std::optional<LevelFile> levelOf(const SceneSpec& plan) {
     return parsed.level();
 }
 
-// A fixed, well-spread pick for the hand-laid scenes: the same cell always gets the same model.
+// A fixed pick for the hand-laid scenes: the same cell always gets the same model.
 size_t pick(int x, int z, size_t n) {
-    uint32_t h =
-        static_cast<uint32_t>(x) * 0x9e3779b1u + static_cast<uint32_t>(z) * 0x85ebca77u + 0x27d4eb2fu;
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    h *= 0xc2b2ae35u;
-    h ^= h >> 16;
-    return static_cast<size_t>(h % static_cast<uint32_t>(n));
+    return static_cast<size_t>(engine::cellHash(x, z, 0x27d4eb2fu) % static_cast<std::uint32_t>(n));
 }
 
 void placeHand(engine::SceneObject& overlay, SceneryTheme theme, const std::vector<std::string>& names, int x,

@@ -4,18 +4,16 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <map>
 #include <memory>
-#include <mutex>
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/render/MeshCache.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "game/core/BlockPrefabs.hpp"
 #include "game/core/Connectors.hpp"
 #include "game/core/PipeBlock.hpp"
 #include "game/scenes/MeshKit.hpp"
-#include "game/scenes/UiKit.hpp"
 
 namespace ferlow {
 
@@ -354,19 +352,6 @@ std::shared_ptr<engine::Mesh> neonLitMesh(ElementType type) {
     return kit.mesh().vertices.empty() ? nullptr : kit.build();
 }
 
-// Meshes are shared by every block of a kind.
-std::shared_ptr<const engine::Mesh> cached(int key,
-                                           const std::function<std::shared_ptr<engine::Mesh>()>& make) {
-    static std::mutex mutex;
-    static std::map<int, std::shared_ptr<const engine::Mesh>> cache;
-    std::lock_guard lock(mutex);
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    auto mesh = make();
-    cache[key] = mesh;
-    return mesh;
-}
-
 void addSparks(engine::SceneObject& lit) {
     auto& ps = lit.addComponent<engine::ParticleSystem>();
     ps.rateOverTime = 14;
@@ -387,7 +372,7 @@ void addSparks(engine::SceneObject& lit) {
 std::vector<Element> LevelBlocks::prototypes(LevelLook look, int layer) {
     return BlockPrefabs::prototypes([look, layer](ElementType t, engine::SceneObject& block) {
         buildModel(look, t, block);
-        UiKit::setLayer(block, layer);
+        block.setLayerRecursively(layer);
     });
 }
 
@@ -402,18 +387,19 @@ engine::SceneObject& LevelBlocks::buildModel(LevelLook look, ElementType type, e
     std::shared_ptr<const engine::Mesh> mesh;
     switch (look) {
         case LevelLook::Roads:
-            mesh = cached(key, [type] { return roadsMesh(type); });
+            mesh = engine::sharedMesh("block " + std::to_string(key), [type] { return roadsMesh(type); });
             break;
         case LevelLook::Pipes:
-            mesh = cached(key, [type] { return pipesMesh(type); });
+            mesh = engine::sharedMesh("block " + std::to_string(key), [type] { return pipesMesh(type); });
             break;
         case LevelLook::Neon:
-            mesh = cached(key, [type] { return neonMesh(type); });
+            mesh = engine::sharedMesh("block " + std::to_string(key), [type] { return neonMesh(type); });
             break;
     }
     if (mesh) model.addComponent<engine::MeshRenderer>(mesh);
     if (look == LevelLook::Neon && mesh) {
-        auto lit = cached(100 + key, [type] { return neonLitMesh(type); });
+        auto lit =
+            engine::sharedMesh("block " + std::to_string(100 + key), [type] { return neonLitMesh(type); });
         auto& part = engine::SceneObject::create(LIT_PART, &model);
         auto& r = part.addComponent<engine::MeshRenderer>(lit);
         r.emission = kTubeGlow.scaled(0.55f);

@@ -22,7 +22,6 @@
 #include "game/scenes/LevelBlocks.hpp"
 #include "game/scenes/LevelHud.hpp"
 #include "game/scenes/LevelVehicles.hpp"
-#include "game/scenes/UiKit.hpp"
 
 namespace ferlow {
 
@@ -76,7 +75,7 @@ SequencedLevelPlayer& levelObject(const std::string& name, LevelLook look, engin
     strip.transform().setLocalPosition({0.0f, -1.6f, 0.0f});
     player.blockStripPlaceholder = strip;
 
-    UiKit::setLayer(o, kLayer);
+    o.setLayerRecursively(kLayer);
     o.setActive(false);
     return player;
 }
@@ -158,7 +157,7 @@ void buildWeather(GameController& gc) {
         gc.weatherWind = wind;
     }
     for (auto* w : {gc.weatherRain.get(), gc.weatherSnow.get(), gc.weatherSun.get(), gc.weatherWind.get()}) {
-        UiKit::setLayer(*w, kLayer);
+        w->setLayerRecursively(kLayer);
         w->setActive(false);
     }
 }

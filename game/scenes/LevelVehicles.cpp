@@ -1,17 +1,15 @@
 #include "game/scenes/LevelVehicles.hpp"
 
 #include <cmath>
-#include <map>
-#include <mutex>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/MeshCache.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/core/ThingAnimator.hpp"
 #include "game/menus/SpecialObjectHolder.hpp"
 #include "game/scenes/LevelBlocks.hpp"
 #include "game/scenes/MeshKit.hpp"
-#include "game/scenes/UiKit.hpp"
 
 namespace ferlow {
 
@@ -23,16 +21,6 @@ const Color kTire = Color::rgb(0x2a2a30);
 const Color kHub = Color::rgb(0xd5d8de);
 const Color kGlassC = Color::rgb(0xbfe6ff);
 const Color kLight = Color::rgb(0xfff1a8);
-
-std::shared_ptr<const engine::Mesh> shared(const std::string& key,
-                                           const std::function<std::shared_ptr<engine::Mesh>()>& make) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const engine::Mesh>> cache;
-    std::lock_guard lock(mutex);
-    auto& m = cache[key];
-    if (!m) m = make();
-    return m;
-}
 
 engine::SceneObject& part(const std::string& name, engine::SceneObject& parent,
                           std::shared_ptr<const engine::Mesh> mesh) {
@@ -113,7 +101,7 @@ engine::SceneObject& vehicleRoot(const std::string& name) {
 }
 
 void finish(engine::SceneObject& root, int layer) {
-    UiKit::setLayer(root, layer);
+    root.setLayerRecursively(layer);
     root.setActive(false);
 }
 
@@ -152,14 +140,14 @@ void cargoAnimator(engine::SceneObject& root, glm::vec3 side) {
 
 engine::SceneObject& LevelVehicles::car(int layer) {
     auto& root = vehicleRoot("Car");
-    part("Body", root, shared("car", carMesh));
+    part("Body", root, engine::sharedMesh("vehicle car", carMesh));
     finish(root, layer);
     return root;
 }
 
 engine::SceneObject& LevelVehicles::truck(int layer) {
     auto& root = vehicleRoot("Truck");
-    auto& body = part("Body", root, shared("truck", truckMesh));
+    auto& body = part("Body", root, engine::sharedMesh("vehicle truck", truckMesh));
     auto& bed = engine::SceneObject::create("Load Bed", &body);
     bed.transform().setLocalPosition({0, 0.15f, -0.1f});
     bed.addComponent<SpecialObjectHolder>().hold = wasteBin(layer);
@@ -169,12 +157,12 @@ engine::SceneObject& LevelVehicles::truck(int layer) {
 
 engine::SceneObject& LevelVehicles::tractor(int layer) {
     auto& root = vehicleRoot("Tractor");
-    part("Tractor", root, shared("tractor", tractorMesh));
+    part("Tractor", root, engine::sharedMesh("vehicle tractor", tractorMesh));
     // Trailers wait behind the tractor, as far back as their delay puts them on the road.
-    auto& first = part("Trailer 1", root, shared("trailer", trailerMesh));
+    auto& first = part("Trailer 1", root, engine::sharedMesh("vehicle trailer", trailerMesh));
     first.transform().setLocalPosition(
         {0, 0, -ThingAnimator::FOLLOWER_GAP / ThingAnimator::SECONDS_PER_POINT});
-    auto& second = part("Trailer 2", root, shared("trailer", trailerMesh));
+    auto& second = part("Trailer 2", root, engine::sharedMesh("vehicle trailer", trailerMesh));
     second.transform().setLocalPosition(
         {0, 0, -2.0f * ThingAnimator::FOLLOWER_GAP / ThingAnimator::SECONDS_PER_POINT});
     auto& bed = engine::SceneObject::create("Load Bed", &first);
@@ -186,7 +174,7 @@ engine::SceneObject& LevelVehicles::tractor(int layer) {
 
 engine::Prefab LevelVehicles::wasteBin(int layer) {
     return engine::Prefab("Organic Waste", [layer](engine::SceneObject& root) {
-        auto mesh = shared("bin", [] {
+        auto mesh = engine::sharedMesh("vehicle bin", [] {
             MeshKit k;
             const Color bin = Color::rgb(0x7a5230);
             k.box({0, 0.06f, 0}, {0.12f, 0.12f, 0.12f}, bin);
@@ -196,13 +184,13 @@ engine::Prefab LevelVehicles::wasteBin(int layer) {
         });
         root.addComponent<engine::MeshRenderer>(mesh);
         cargoAnimator(root, {0.42f, 0, 0});
-        UiKit::setLayer(root, layer);
+        root.setLayerRecursively(layer);
     });
 }
 
 engine::Prefab LevelVehicles::hayBale(int layer) {
     return engine::Prefab("Hay Bale", [layer](engine::SceneObject& root) {
-        auto mesh = shared("bale", [] {
+        auto mesh = engine::sharedMesh("vehicle bale", [] {
             MeshKit k;
             k.tube({-0.07f, 0.07f, 0}, {0.07f, 0.07f, 0}, 0.07f, Color::rgb(0xe8c15a), 10);
             k.tube({-0.072f, 0.07f, 0}, {-0.068f, 0.07f, 0}, 0.05f, Color::rgb(0xc99a35), 10);
@@ -211,14 +199,14 @@ engine::Prefab LevelVehicles::hayBale(int layer) {
         });
         root.addComponent<engine::MeshRenderer>(mesh);
         cargoAnimator(root, {0.4f, 0, 0});
-        UiKit::setLayer(root, layer);
+        root.setLayerRecursively(layer);
     });
 }
 
 engine::Prefab LevelVehicles::pin(int layer) {
     return engine::Prefab("Pin", [layer](engine::SceneObject& root) {
         root.transform().setLocalRotation(LevelBlocks::modelRotation());
-        auto mesh = shared("pin", [] {
+        auto mesh = engine::sharedMesh("vehicle pin", [] {
             MeshKit k;
             // A striped marker post with a round yellow head. It starts inside its pipe block
             // and rises one unit, to stand on the block's top.
@@ -229,13 +217,13 @@ engine::Prefab LevelVehicles::pin(int layer) {
             return k.build();
         });
         root.addComponent<engine::MeshRenderer>(mesh);
-        UiKit::setLayer(root, layer);
+        root.setLayerRecursively(layer);
     });
 }
 
 engine::Prefab LevelVehicles::neonSphere(int layer) {
     return engine::Prefab("Neon Sphere", [layer](engine::SceneObject& root) {
-        auto mesh = shared("shield", [] {
+        auto mesh = engine::sharedMesh("vehicle shield", [] {
             MeshKit k;
             k.sphere({0, 0, 0}, 0.5f, Color::white(), 8, 16);
             return k.build();
@@ -243,7 +231,7 @@ engine::Prefab LevelVehicles::neonSphere(int layer) {
         auto& r = root.addComponent<engine::MeshRenderer>(mesh, Color(0.55f, 0.9f, 1.0f, 0.28f));
         r.emission = Color(0.2f, 0.55f, 0.8f);
         r.glow = 0.9f;
-        UiKit::setLayer(root, layer);
+        root.setLayerRecursively(layer);
     });
 }
 

@@ -169,9 +169,4 @@ engine::SceneObject& UiKit::loader(const std::string& name, int sortingOrder) {
     return root;
 }
 
-void UiKit::setLayer(engine::SceneObject& object, int layer) {
-    object.setLayer(layer);
-    for (const auto& c : object.children()) setLayer(*c, layer);
-}
-
 }  // namespace ferlow

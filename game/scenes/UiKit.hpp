@@ -71,8 +71,6 @@ public:
     // A full-screen busy indicator (hidden by nobody: callers show and hide it): a dark ground
     // that takes every press, a spinner as its first child (the caller turns it) and "loading".
     static engine::SceneObject& loader(const std::string& name, int sortingOrder);
-    // Sets the layer of an object and all its descendants.
-    static void setLayer(engine::SceneObject& object, int layer);
     // Loads a picture once and shares it.
     static std::shared_ptr<engine::Sprite> sprite(const std::string& path);
 };

@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
+#include "engine/render/Animator.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/levelscreen/Autogen.hpp"
@@ -133,14 +134,19 @@ TEST(DecorativeScenesTest, EveryDecorationFitsItsCellAndStandsOnTheGround) {
                 app.step();
                 Bounds all;
                 bool first = true;
-                int tiles = 0;
+                int models = 0;
                 visit(o, [&](const SceneObject& s) {
                     EXPECT_EQ(s.layer(), Decorations::LAYER) << prefab.name();
                     for (const Renderer* r : s.components<Renderer>()) {
-                        if (r->sortingOrder == Decorations::ORDER_TILE && s.name() == "Ground") ++tiles;
-                        // Nothing but ground draws before the models.
-                        EXPECT_TRUE(r->sortingOrder >= Decorations::ORDER_TILE) << prefab.name();
-                        if (dynamic_cast<const MeshRenderer*>(r) == nullptr) continue;  // smoke drifts off
+                        const auto* mesh = dynamic_cast<const MeshRenderer*>(r);
+                        if (mesh == nullptr) continue;  // smoke drifts off, shadows lie inside
+                        // One mesh for the model and its tile; others only for what glows or turns.
+                        if (&s == &o)
+                            ++models;
+                        else
+                            EXPECT_TRUE(mesh->emission != Color::clear() ||
+                                        s.component<Animator>() != nullptr)
+                                << prefab.name() << ": " << s.name();
                         Bounds b = r->bounds();
                         if (first)
                             all = b, first = false;
@@ -148,7 +154,7 @@ TEST(DecorativeScenesTest, EveryDecorationFitsItsCellAndStandsOnTheGround) {
                             all.encapsulate(b);
                     }
                 });
-                EXPECT_EQ(tiles, 1) << prefab.name();
+                EXPECT_EQ(models, 1) << prefab.name();
                 const glm::vec3 mn = all.min() - glm::vec3(10, 0, 20), mx = all.max() - glm::vec3(10, 0, 20);
                 EXPECT_GE(mn.x, -0.5f) << prefab.name();
                 EXPECT_LE(mx.x, 0.5f) << prefab.name();
