@@ -12,6 +12,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/headless/SilentMixer.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -94,7 +95,7 @@ std::string joinKeys(const auto& map) {
     return out;
 }
 
-std::optional<std::string> parseTarget(const nlohmann::json& j, bool allowScene, InputTarget& out) {
+std::optional<std::string> parseTarget(const nlohmann::json& j, bool pressed, InputTarget& out) {
     out.written = j;
     if (j.is_array()) {
         if (j.size() != 2 || !j[0].is_number() || !j[1].is_number())
@@ -106,16 +107,16 @@ std::optional<std::string> parseTarget(const nlohmann::json& j, bool allowScene,
     static const std::map<std::string, InputTarget::Kind> kinds = {
         {"text", InputTarget::Kind::Text},     {"textContains", InputTarget::Kind::TextContains},
         {"object", InputTarget::Kind::Object}, {"path", InputTarget::Kind::Path},
-        {"scene", InputTarget::Kind::Scene},
+        {"scene", InputTarget::Kind::Scene},   {"sound", InputTarget::Kind::Sound},
     };
     if (!j.is_object() || j.size() != 1 || !kinds.contains(j.begin().key()) || !j.begin()->is_string())
         return "a target is {\"text\": \"...\"}, {\"textContains\": \"...\"}, {\"object\": \"Name\"}, "
-               "{\"path\": \"A/B/C\"}, {\"scene\": \"Name\"} or [x, y], not " +
+               "{\"path\": \"A/B/C\"}, {\"scene\": \"Name\"}, {\"sound\": \"clip\"} or [x, y], not " +
                j.dump();
     out.kind = kinds.at(j.begin().key());
     out.value = j.begin()->get<std::string>();
-    if (out.kind == InputTarget::Kind::Scene && !allowScene)
-        return "a scene cannot be pressed; name an element";
+    if ((out.kind == InputTarget::Kind::Scene || out.kind == InputTarget::Kind::Sound) && pressed)
+        return "a " + j.begin().key() + " cannot be pressed; name an element";
     return std::nullopt;
 }
 
@@ -131,6 +132,8 @@ std::string describe(const InputTarget& t) {
             return "path \"" + t.value + "\"";
         case InputTarget::Kind::Scene:
             return "scene \"" + t.value + "\"";
+        case InputTarget::Kind::Sound:
+            return "sound \"" + t.value + "\"";
         case InputTarget::Kind::Point:
             return "point " + t.written.dump();
     }
@@ -153,6 +156,7 @@ int find(const engine::UiSnapshot& snap, const InputTarget& t) {
                 if (snap.elements()[i].path == t.value) hits.push_back(static_cast<int>(i));
             break;
         case InputTarget::Kind::Scene:
+        case InputTarget::Kind::Sound:
         case InputTarget::Kind::Point:
             break;
     }
@@ -238,9 +242,9 @@ std::optional<std::string> InputStep::parse(const std::string& text, int line, I
         dst = j[key].get<double>();
         return std::nullopt;
     };
-    auto target = [&](const nlohmann::json& t, bool allowScene, std::optional<InputTarget>& dst) {
+    auto target = [&](const nlohmann::json& t, bool pressed, std::optional<InputTarget>& dst) {
         InputTarget parsed;
-        auto error = parseTarget(t, allowScene, parsed);
+        auto error = parseTarget(t, pressed, parsed);
         if (!error) dst = std::move(parsed);
         return error;
     };
@@ -252,14 +256,14 @@ std::optional<std::string> InputStep::parse(const std::string& text, int line, I
         if (!v.is_number() || v.get<double>() < 0) return "wait takes a number of seconds, not " + v.dump();
         out.seconds = v.get<double>();
     } else if (n == "until" || n == "expect" || n == "expectNot") {
-        if (auto e = target(v, true, out.target)) return n + ": " + *e;
+        if (auto e = target(v, false, out.target)) return n + ": " + *e;
     } else if (n == "tap") {
-        if (auto e = target(v, false, out.target)) return "tap: " + *e;
+        if (auto e = target(v, true, out.target)) return "tap: " + *e;
     } else if (n == "drag") {
         if (!v.is_object() || !v.contains("from") || !v.contains("to") || v.size() != 2)
             return "drag takes {\"from\": P, \"to\": P}, not " + v.dump();
-        if (auto e = target(v["from"], false, out.target)) return "drag from: " + *e;
-        if (auto e = target(v["to"], false, out.to)) return "drag to: " + *e;
+        if (auto e = target(v["from"], true, out.target)) return "drag from: " + *e;
+        if (auto e = target(v["to"], true, out.to)) return "drag to: " + *e;
         out.seconds = 0.4;
         if (auto e = number("seconds", out.seconds, 0.01)) return e;
     } else if (n == "swipe") {
@@ -267,12 +271,12 @@ std::optional<std::string> InputStep::parse(const std::string& text, int line, I
             return "swipe takes one of " + joinKeys(directions()) + ", not " + v.dump();
         out.text = v.get<std::string>();
         if (j.contains("from"))
-            if (auto e = target(j["from"], false, out.at)) return "swipe from: " + *e;
+            if (auto e = target(j["from"], true, out.at)) return "swipe from: " + *e;
     } else if (n == "pinch") {
         if (!v.is_number() || v.get<double>() <= 0) return "pinch takes a factor above 0, not " + v.dump();
         out.number = v.get<double>();
         if (j.contains("at"))
-            if (auto e = target(j["at"], false, out.at)) return "pinch at: " + *e;
+            if (auto e = target(j["at"], true, out.at)) return "pinch at: " + *e;
     } else if (n == "type") {
         if (!v.is_string()) return "type takes a string, not " + v.dump();
         out.text = v.get<std::string>();
@@ -530,6 +534,19 @@ InputScript::Status InputScript::locate(const InputTarget& t, const std::string&
             echo = t.written;
             return Status::Done;
         }
+    } else if (t.kind == InputTarget::Kind::Sound) {
+        const engine::SilentMixer* mixer = engine::SilentMixer::active();
+        if (!mixer) {
+            reason_ = verb + ": only a headless run hears what plays";
+            return Status::Failed;
+        }
+        if (!mixer->heard(t.value).empty()) {
+            echo = t.written;
+            return Status::Done;
+        }
+        if (!timeUp) return Status::Pending;
+        reason_ = verb + ": " + describe(t) + " not heard in this run" + after;
+        return Status::Failed;
     } else if (int i = find(snap, t); i >= 0) {
         const engine::UiElement& e = snap.elements()[static_cast<size_t>(i)];
         if (!needTappable || e.tappable) {
@@ -648,12 +665,15 @@ InputScript::Status InputScript::poll(engine::Application& app) {
     }
     if (n == "expectNot") {
         current_->timeout = 0;
+        const bool sound = s.target->kind == InputTarget::Kind::Sound;
+        if (sound && !engine::SilentMixer::active())
+            return failNow("expectNot: only a headless run hears what plays");
         Json echo;
         if (locate(*s.target, n, false, echo, center) != Status::Done)
             return done({{"target", s.target->written}});
         if (s.target->kind == InputTarget::Kind::Point)
             return failNow("expectNot: a point is always on screen");
-        return failNow("expectNot: " + describe(*s.target) + " is on screen" +
+        return failNow("expectNot: " + describe(*s.target) + (sound ? " was heard" : " is on screen") +
                        (echo.contains("path")
                             ? " (" + echo["path"].get<std::string>() + " at " + echo["rect"].dump() + ")"
                             : ""));

@@ -33,9 +33,10 @@ class UiSnapshot;
 
 namespace ferlow {
 
-// What a step looks for: an element by its shown text or its name, a scene, or a point.
+// What a step looks for: an element by its shown text or its name, a scene, a sound heard in this
+// run (headless runs only: they keep a log of what would have played), or a point.
 struct InputTarget {
-    enum class Kind { Text, TextContains, Object, Path, Scene, Point };
+    enum class Kind { Text, TextContains, Object, Path, Scene, Sound, Point };
     Kind kind = Kind::Text;
     std::string value;
     glm::vec2 point{0.0f};           // canvas, origin top left

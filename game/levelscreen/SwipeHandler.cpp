@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Screen.hpp"
 #include "engine/core/Time.hpp"
@@ -33,8 +34,11 @@ SwipeDirection SwipeHandler::classify(float theta) {
 
 void SwipeHandler::update() {
     if (OnSwipe.empty() && OnUserSwipe.empty()) return;
-    if (engine::Input::touchCount() != 1) return;
-    const engine::Touch& touch = engine::Input::touch(0);
+    // The secret gestures are drawn over the menu, whose every pixel is some picture that takes
+    // presses: a finger the interface has claimed still counts here.
+    const std::vector<engine::Touch>& touches = engine::Input::rawTouches();
+    if (touches.size() != 1) return;
+    const engine::Touch& touch = touches.front();
     if (touch.phase == engine::TouchPhase::Began) {
         swipeStartedFrom = glm::vec3(touch.position, 0.0f);
         swipeStartTime = engine::Time::time();

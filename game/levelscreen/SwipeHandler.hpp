@@ -1,7 +1,7 @@
 #pragma once
 // Recognises quick one-finger swipes and sorts them into eight directions. A swipe is a touch
 // that travels more than a fifth of the shorter screen side and ends within 0.3 seconds of
-// game time. The hidden developer gestures listen to it.
+// game time. The hidden developer gestures listen to it. Fingers the interface took count too.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.hpp"

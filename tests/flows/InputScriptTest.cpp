@@ -192,6 +192,7 @@ TEST(InputScript, AMalformedLineFailsBeforeAnythingRuns) {
                   "unknown field \"timout\" in a tap step"},
              Case{"{\"tap\": {\"label\": \"Gioca\"}}", "tap: a target is"},
              Case{"{\"tap\": {\"scene\": \"1_MainMenu\"}}", "tap: a scene cannot be pressed"},
+             Case{"{\"tap\": {\"sound\": \"menu_swipe\"}}", "tap: a sound cannot be pressed"},
              Case{"{\"key\": \"Enter\"}", "key takes one of"},
              Case{"[1, 2]", "a step is a JSON object"},
          }) {

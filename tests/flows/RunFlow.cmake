@@ -1,15 +1,22 @@
-# Runs one flow: a fresh work folder holds the data folder, a copy of the script (its pictures
+# Runs one flow: a fresh work folder holds the data folder, the script's runs (their pictures
 # and dumps land beside it) and the step lines. Fails with the game's own message. With
 # -DREPEAT=ON it plays the flow in two work folders and compares their step lines and pictures.
 #
 # Header lines of a flow change how the game runs: "//! server: rankings" plays against a
 # rankings service of the flow's own (WITH_RANKINGS starts RANKINGS_SERVICE) instead of the
 # offline backend; "//! args: ..." adds options to the game's command line (say --offline).
+# A line "//! restart" anywhere below closes the game there and starts it again on the same data
+# folder, as a player who quits and comes back: each stretch between restarts is a run of its
+# own, its script the flow with the other stretches' lines left blank, so a failure still names
+# the flow's own line. The device speaks Italian; a language the player chose wins after a restart.
+# With the rankings service, a line "//! no backend calls" makes its stretch fail if the game
+# sends the service anything during it (each run has a fresh service, and its log lists the calls).
+cmake_minimum_required(VERSION 3.25)
+
 function(play work)
   file(REMOVE_RECURSE ${work})
   file(MAKE_DIRECTORY ${work}/data)
-  get_filename_component(script ${FLOW} NAME)
-  file(COPY ${FLOW} DESTINATION ${work})
+  get_filename_component(script ${FLOW} NAME_WE)
   set(runner)
   set(backend --backend offline)
   set(extra)
@@ -21,17 +28,53 @@ function(play work)
     elseif(header MATCHES "^//! args: (.+)$")
       separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
       list(APPEND extra ${more})
-    else()
+    elseif(header MATCHES "^//! no backend calls$")
+      if(NOT runner)
+        message(FATAL_ERROR "flow ${script}: '${header}' needs '//! server: rankings' above it")
+      endif()
+    elseif(NOT header MATCHES "^//! restart$")
       message(FATAL_ERROR "flow ${script}: unknown header line '${header}'")
     endif()
   endforeach()
-  execute_process(COMMAND ${runner} ${PROGRAM} --headless ${backend} --lang it --data-dir ${work}/data ${extra}
-                          --input ${work}/${script}
-                  RESULT_VARIABLE code OUTPUT_FILE ${work}/steps.jsonl ERROR_VARIABLE err)
-  if(NOT code EQUAL 0)
-    file(READ ${work}/steps.jsonl steps)
-    message(FATAL_ERROR "flow ${script} failed (exit code ${code}):\n${err}\nsteps:\n${steps}")
-  endif()
+
+  file(READ ${FLOW} rest)
+  set(before "")  # the lines of the stretches already played, blanked
+  set(run 1)
+  file(WRITE ${work}/steps.jsonl "")
+  while(TRUE)
+    string(FIND "${rest}" "\n//! restart\n" at)
+    if(at EQUAL -1)
+      set(stretch "${rest}")
+    else()
+      math(EXPR cut "${at} + 1")
+      string(SUBSTRING "${rest}" 0 ${cut} stretch)
+      string(SUBSTRING "${rest}" ${cut} -1 rest)
+    endif()
+    set(part ${work}/${script}.run${run}.jsonl)
+    file(WRITE ${part} "${before}${stretch}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_MESSAGES LANG=it_IT.UTF-8
+                            ${runner} ${PROGRAM} --headless ${backend} --data-dir ${work}/data ${extra} --input ${part}
+                    RESULT_VARIABLE code OUTPUT_VARIABLE steps ERROR_VARIABLE err)
+    file(APPEND ${work}/steps.jsonl "${steps}")
+    if(NOT code EQUAL 0)
+      file(READ ${work}/steps.jsonl steps)
+      message(FATAL_ERROR "flow ${script} failed in run ${run} (exit code ${code}):\n${err}\nsteps:\n${steps}")
+    endif()
+    string(FIND "\n${stretch}" "\n//! no backend calls\n" quiet)
+    if(NOT quiet EQUAL -1)
+      file(STRINGS ${work}/service/service.log calls REGEX "^(GET|POST|PUT|DELETE) ")
+      if(calls)
+        list(JOIN calls "\n" calls)
+        message(FATAL_ERROR "flow ${script}: run ${run} was to make no backend call, but made:\n${calls}")
+      endif()
+    endif()
+    if(at EQUAL -1)
+      break()
+    endif()
+    string(REGEX REPLACE "[^\n]" "" blank "${stretch}")
+    string(APPEND before "${blank}")
+    math(EXPR run "${run} + 1")
+  endwhile()
 endfunction()
 
 if(NOT REPEAT)

@@ -10,7 +10,6 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/headless/SilentMixer.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/storage/Preferences.hpp"
 #include "engine/ui/Button.hpp"
@@ -455,42 +454,13 @@ TEST(HiddenGestures, TheLastSwipesAreComparedWhereverTheSequenceStarts) {
     }
 }
 
-TEST(HiddenGestures, TheMenusResetSequenceErasesProgressAndRestartsFromTheSplash) {
-    MenuHarness h([](GameState& s) {
-        returning(s);
-        stars(s, 0, 5);
-    });
-    ASSERT_TRUE(h.reachMenu());
-    h.app().step(2);
-    auto spawners = engine::SceneObject::find("Hidden Gestures")->components<ferlow::HiddenSpawner>();
-    ASSERT_EQ(spawners.size(), 2u);
-    for (auto* s : spawners) EXPECT_GE(s->sequence.size(), 6u);
-    // Real strokes of one finger, 400 pixels in a few frames each.
-    for (auto d : spawners[1]->sequence) {
-        const glm::vec2 from{540, 960};
-        const glm::vec2 by = d == ferlow::SwipeDirection::Up     ? glm::vec2(0, 400)
-                             : d == ferlow::SwipeDirection::Down ? glm::vec2(0, -400)
-                             : d == ferlow::SwipeDirection::Left ? glm::vec2(-400, 0)
-                                                                 : glm::vec2(400, 0);
-        engine::Input::queueTouch(0, engine::TouchPhase::Began, from);
-        h.app().step();
-        engine::Input::queueTouch(0, engine::TouchPhase::Moved, from + by * 0.5f);
-        h.app().step();
-        engine::Input::queueTouch(0, engine::TouchPhase::Ended, from + by);
-        h.app().step(3);
-    }
-    h.app().step(2);
-    EXPECT_TRUE(h.state().levelStars.empty());
-    ASSERT_TRUE(h.finishDialogues());
-    EXPECT_TRUE(h.runUntilScene("0_Splash", 300));
-    EXPECT_FALSE(h.state().tutorialWelcomeSeen);
-}
-
 TEST(HiddenGestures, TheUnlockSequenceGivesEveryLevelThreeStars) {
     MenuHarness h(returning);
     ASSERT_TRUE(h.reachMenu());
     h.app().step(2);
     auto spawners = engine::SceneObject::find("Hidden Gestures")->components<ferlow::HiddenSpawner>();
+    ASSERT_EQ(spawners.size(), 2u);
+    for (auto* s : spawners) EXPECT_GE(s->sequence.size(), 6u);
     for (auto d : spawners[0]->sequence) spawners[0]->HandleSwipe({}, 1.0f, d);
     h.app().step(2);
     for (const LevelId& level : LevelId::all()) {
