@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -31,6 +32,27 @@ struct Events {
             [this](VideoPlayer::ErrorCode c, VideoPlayer::ErrorReason r) { errors.emplace_back(c, r); });
     }
 };
+
+// Whether a library whose file name starts with `prefix` is mapped into this process.
+bool loaded(const std::string& prefix) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("/" + prefix) != std::string::npos) return true;
+    return false;
+}
+
+TEST(VideoPlayer, TheVideoLibrariesLoadOnlyWhenAVideoFirstOpens) {
+    engine::HeadlessApp app;
+    auto& player = engine::SceneObject::create("Video").addComponent<VideoPlayer>();
+    engine::VideoDecoder idle;
+    app.step();
+    EXPECT_FALSE(loaded("libavcodec"));
+    EXPECT_FALSE(loaded("libavformat"));
+    ASSERT_TRUE(player.load("Video/intro"));
+    EXPECT_TRUE(loaded("libavcodec"));
+    EXPECT_TRUE(loaded("libavformat"));
+}
 
 TEST(VideoPlayer, PlaysTheIntroIntoATextureAndTellsTheEnd) {
     engine::HeadlessApp app;
