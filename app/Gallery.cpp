@@ -373,8 +373,7 @@ void buildUi() {
 
 }  // namespace
 
-void buildGalleryScene(Scene& scene) {
-    (void)scene;  // objects go to the scene being built
+void buildGalleryScene() {
     buildWorld();
     buildUi();
 }

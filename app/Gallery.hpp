@@ -5,6 +5,6 @@ namespace engine {
 
 class Scene;
 
-void buildGalleryScene(Scene& scene);
+void buildGalleryScene();
 
 }  // namespace engine

@@ -30,7 +30,7 @@ int prepareLevelEntry(engine::Application& app, int level, bool autoplay) {
     // them) are there to return to.
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
-    scenes.addToBuildList(LevelPlayerScene::NAME, buildLevelPlayerScene);
+    scenes.addToBuildList(LevelPlayerScene::NAME, LevelPlayerScene::build);
     registerGameScenes();
     if (scenes.buildIndexOf("Level1") < 0) registerDecorativeScenes();
 

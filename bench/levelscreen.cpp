@@ -53,7 +53,7 @@ void openLevel(engine::HeadlessApp& app, int level) {
     engine::Log::setEnabled(false);
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
-    scenes.addToBuildList(LevelPlayerScene::NAME, buildLevelPlayerScene);
+    scenes.addToBuildList(LevelPlayerScene::NAME, LevelPlayerScene::build);
     registerDecorativeScenes();
     if (!Service::IsInstantiated()) Service::CreateInstance("en");
     GameState& gs = PersistenceManager::instance().getGameState();
@@ -120,7 +120,7 @@ void BM_LevelScreen_SceneBuild(benchmark::State& state) {
             engine::HeadlessApp app({kW, kH});
             auto& scenes = engine::SceneManager::instance();
             scenes.clearBuildList();
-            scenes.addToBuildList(LevelPlayerScene::NAME, buildLevelPlayerScene);
+            scenes.addToBuildList(LevelPlayerScene::NAME, LevelPlayerScene::build);
             registerDecorativeScenes();
             GameState& gs = PersistenceManager::instance().getGameState();
             gs.currentPlayLevel = 23;

@@ -31,7 +31,7 @@ void BM_ScrollTenThousandRows(benchmark::State& state) {
     engine::Log::setEnabled(false);
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
-    scenes.addToBuildList("Rankings", [](engine::Scene&) {
+    scenes.addToBuildList("Rankings", []() {
         engine::SceneObject& canvas = UiKit::canvas("Canvas", 0);
         buildRankingsPanel(canvas, canvas.addComponent<QuietHost>()).object().setActive(true);
     });

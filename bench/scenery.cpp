@@ -48,7 +48,7 @@ void sceneryView() {
 
 // A decorative scene loaded and generated around the grid, the board risen.
 Autogen* decorate(HeadlessApp& app, const char* scene) {
-    SceneManager::instance().addToBuildList("View", [](Scene&) { sceneryView(); });
+    SceneManager::instance().addToBuildList("View", []() { sceneryView(); });
     registerDecorativeScenes();
     app.start();
     SceneManager::instance().loadSceneAdditive(scene);

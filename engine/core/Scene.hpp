@@ -20,8 +20,6 @@ public:
     // False while an asynchronous load holds the scene back: its objects are built but asleep.
     bool isActivated() const { return activated_; }
 
-    // Creates a root object in this scene.
-    SceneObject& createObject(std::string name);
     const std::vector<std::unique_ptr<SceneObject>>& rootObjects() const { return roots_; }
     SceneObject* find(std::string_view name) const;
 

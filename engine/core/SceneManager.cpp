@@ -279,7 +279,7 @@ std::unique_ptr<Scene> SceneManager::build(int buildIndex) {
     Scene* previous = building_;
     building_ = scene.get();
     beginBatch();
-    buildList_[static_cast<size_t>(buildIndex)].second(*scene);
+    buildList_[static_cast<size_t>(buildIndex)].second();
     endBatch();
     building_ = previous;
     return scene;

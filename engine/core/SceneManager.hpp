@@ -12,7 +12,7 @@
 
 namespace engine {
 
-using SceneBuilder = std::function<void(Scene&)>;
+using SceneBuilder = std::function<void()>;
 
 enum class LoadSceneMode { Single, Additive };
 

@@ -81,21 +81,20 @@ int runDialogueEntry(engine::Application& app) {
 
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
-    scenes.addToBuildList(
-        "Dialogue", [script = *code, list = *answers, headless, file, &app](engine::Scene&) {
-            engine::SceneObject& cameraObject = engine::SceneObject::create("Main Camera");
-            cameraObject.addComponent<engine::Camera>().backgroundColor = engine::Color::rgb(0xe9dcc4);
-            DramaticDialogueSystem& host = DialogueStage::create();
-            if (headless) {
-                auto& player = host.object().addComponent<DialogueAutoPlayer>();
-                if (auto* panel = host.interactionPanel.get())
-                    player.panel =
-                        engine::Ref<InteractiveTextController>(panel->component<InteractiveTextController>());
-                player.answers = list;
-            }
-            host.RunScript(
-                script, [&app] { app.quit(0); }, file);
-        });
+    scenes.addToBuildList("Dialogue", [script = *code, list = *answers, headless, file, &app]() {
+        engine::SceneObject& cameraObject = engine::SceneObject::create("Main Camera");
+        cameraObject.addComponent<engine::Camera>().backgroundColor = engine::Color::rgb(0xe9dcc4);
+        DramaticDialogueSystem& host = DialogueStage::create();
+        if (headless) {
+            auto& player = host.object().addComponent<DialogueAutoPlayer>();
+            if (auto* panel = host.interactionPanel.get())
+                player.panel =
+                    engine::Ref<InteractiveTextController>(panel->component<InteractiveTextController>());
+            player.answers = list;
+        }
+        host.RunScript(
+            script, [&app] { app.quit(0); }, file);
+    });
 
     engine::LogCapture capture;
     std::string error;

@@ -176,8 +176,7 @@ void layOutByHand(engine::SceneObject& overlay, const SceneSpec& plan, const std
     }
 }
 
-void buildScene(engine::Scene& scene, const SceneSpec& plan) {
-    (void)scene;  // objects made while a scene builds go to that scene
+void buildScene(const SceneSpec& plan) {
     const auto level = levelOf(plan);
     const glm::ivec2 size = level ? glm::ivec2(level->cols, level->rows) : glm::ivec2(5, 5);
 
@@ -240,19 +239,19 @@ glm::ivec2 DecorativeScenes::gridSizeOf(const std::string& name) {
     return level ? glm::ivec2(level->cols, level->rows) : glm::ivec2(5, 5);
 }
 
-void DecorativeScenes::build(engine::Scene& scene, const std::string& name) {
+void DecorativeScenes::build(const std::string& name) {
     const SceneSpec* s = specOf(name);
     if (!s) {
         engine::Log::errorf("No decorative scene named '{}'", name);
         return;
     }
-    buildScene(scene, *s);
+    buildScene(*s);
 }
 
 void registerDecorativeScenes() {
     auto& scenes = engine::SceneManager::instance();
     for (const std::string& name : DecorativeScenes::names())
-        scenes.addToBuildList(name, [name](engine::Scene& scene) { DecorativeScenes::build(scene, name); });
+        scenes.addToBuildList(name, [name] { DecorativeScenes::build(name); });
 }
 
 }  // namespace ferlow

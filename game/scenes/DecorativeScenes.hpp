@@ -39,7 +39,7 @@ public:
     // Whether the scene's "Level Overlay" carries the scenery generator.
     static bool generated(const std::string& name);
     // Builds the named scene (an unknown name builds nothing, with an error line).
-    static void build(engine::Scene& scene, const std::string& name);
+    static void build(const std::string& name);
     // The scene's level, as its level file says (nothing when the file is missing or broken).
     static std::optional<LevelFile> levelOf(const std::string& name);
     // The grid size of the scene's level (5 × 5 when its file cannot be read).

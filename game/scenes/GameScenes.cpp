@@ -15,7 +15,7 @@ void registerGameScenes() {
     scenes.addToBuildList(SCENE_NAME_STARTUP, buildStartupScene);
     scenes.addToBuildList("0_Splash", buildSplashScene);
     scenes.addToBuildList("1_MainMenu", buildMainMenuScene);
-    scenes.addToBuildList("2_LevelPlayer", buildLevelPlayerScene);
+    scenes.addToBuildList("2_LevelPlayer", LevelPlayerScene::build);
     scenes.addToBuildList(NicknameScene::NAME, buildNicknameScene);
     registerDecorativeScenes();
 }

@@ -172,7 +172,7 @@ std::shared_ptr<engine::Mesh> panVolume() {
 
 }  // namespace
 
-void LevelPlayerScene::build(engine::Scene&) {
+void LevelPlayerScene::build() {
     engine::Camera& scenery = camera("Scenery Camera", 0.0f);
     scenery.backgroundColor = Color::rgb(0x9fd3ea);
     scenery.cullingMask = ~(1u << kLayer);
@@ -221,10 +221,6 @@ void LevelPlayerScene::build(engine::Scene&) {
     DramaticDialogueSystem& stage = DialogueStage::create();
     stage.object().setActive(false);
     gc.dramaticDialogueController = stage.object();
-}
-
-void buildLevelPlayerScene(engine::Scene& scene) {
-    LevelPlayerScene::build(scene);
 }
 
 }  // namespace ferlow

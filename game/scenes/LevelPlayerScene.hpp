@@ -27,9 +27,7 @@ public:
     // How far the camera may be panned from its fitted place, in world units.
     static constexpr glm::vec3 PanRange{4.5f, 4.5f, 2.0f};
 
-    static void build(engine::Scene& scene);
+    static void build();
 };
-
-void buildLevelPlayerScene(engine::Scene& scene);
 
 }  // namespace ferlow

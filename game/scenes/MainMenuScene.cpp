@@ -162,7 +162,7 @@ void hiddenGestures(engine::SceneObject& stage) {
 
 }  // namespace
 
-void buildMainMenuScene(engine::Scene&) {
+void buildMainMenuScene() {
     engine::SceneObject& canvas = UiKit::canvas("Main Menu Canvas", 0);
     auto& ui = canvas.addComponent<UIController>();
     auto& background = UiKit::fill("Background", &canvas).object().addComponent<engine::Image>();

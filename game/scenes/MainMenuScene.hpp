@@ -5,6 +5,6 @@ namespace ferlow {
 
 // "1_MainMenu": the world pages, the level map, the settings, the rankings button, the legal
 // links, the popups, the loader and the dialogue stage, wired to the UIController.
-void buildMainMenuScene(engine::Scene& scene);
+void buildMainMenuScene();
 
 }  // namespace ferlow

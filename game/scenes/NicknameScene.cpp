@@ -58,7 +58,7 @@ engine::InputField& nicknameField(engine::SceneObject& card) {
 
 }  // namespace
 
-void buildNicknameScene(engine::Scene& scene) {
+void buildNicknameScene() {
     engine::SceneObject& canvas = UiKit::canvas("Nickname Canvas", 0);
     auto& controller = canvas.addComponent<NicknameController>();
     engine::Ref<NicknameController> self(&controller);
@@ -122,7 +122,6 @@ void buildNicknameScene(engine::Scene& scene) {
     auto& fade = curtain.addComponent<FadeAlpha>();
     fade.fader = engine::Ref<engine::Image>(&black);
     controller.blackFader = engine::Ref<FadeAlpha>(&fade);
-    (void)scene;
 }
 
 }  // namespace ferlow

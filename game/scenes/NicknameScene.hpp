@@ -22,6 +22,6 @@ public:
     static constexpr int FaderOrder = 400;
 };
 
-void buildNicknameScene(engine::Scene& scene);
+void buildNicknameScene();
 
 }  // namespace ferlow

@@ -50,7 +50,7 @@ Popup_intro& introPopup(engine::SceneObject& canvas) {
 
 }  // namespace
 
-void buildSplashScene(engine::Scene&) {
+void buildSplashScene() {
     engine::SceneObject& social = engine::SceneObject::create("Social SDK");
     social.addComponent<SocialStarter>();
 

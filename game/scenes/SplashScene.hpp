@@ -4,6 +4,6 @@
 namespace ferlow {
 
 // "0_Splash": the first screen the player sees.
-void buildSplashScene(engine::Scene& scene);
+void buildSplashScene();
 
 }  // namespace ferlow

@@ -7,8 +7,8 @@ namespace ferlow {
 
 // One object: the initializer silences the log, creates the localization service in the start
 // language and loads build-list position 1, so every later screen can look its texts up.
-void buildStartupScene(engine::Scene& scene) {
-    scene.createObject("ApplicationInitializer").addComponent<ApplicationInitializer>();
+void buildStartupScene() {
+    engine::SceneObject::create("ApplicationInitializer").addComponent<ApplicationInitializer>();
 }
 
 }  // namespace ferlow

@@ -5,6 +5,6 @@ namespace ferlow {
 
 // Build-list position 0: holds the ApplicationInitializer, which creates the localization service
 // and then loads position 1 (the splash).
-void buildStartupScene(engine::Scene& scene);
+void buildStartupScene();
 
 }  // namespace ferlow

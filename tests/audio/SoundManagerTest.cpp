@@ -89,7 +89,7 @@ TEST_F(SoundManagerTest, FirstUseMakesAKeptManagerThatNamesItselfWhenItStarts) {
 
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
-    scenes.addToBuildList("Elsewhere", [](engine::Scene&) {});
+    scenes.addToBuildList("Elsewhere", []() {});
     scenes.loadScene("Elsewhere");
     app.step(2);
     EXPECT_EQ(&SoundManager::instance(), &sm);
@@ -104,7 +104,7 @@ void placedManagerGivesWay(engine::HeadlessApp& app, bool managerFirst) {
     if (managerFirst) before = &SoundManager::instance();
     engine::Ref<SoundManager> placed;
     scenes.clearBuildList();
-    scenes.addToBuildList("Menu", [&placed](engine::Scene&) {
+    scenes.addToBuildList("Menu", [&placed]() {
         placed = &engine::SceneObject::create("Placed").addComponent<SoundManager>();
     });
     scenes.loadScene("Menu");

@@ -304,8 +304,8 @@ TEST_F(AzureServiceTest, ReplyBodiesAreLimited) {
 TEST_F(AzureServiceTest, ReplyArrivesAfterASceneChangeOnThePersistenceManager) {
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
-    scenes.addToBuildList("1_MainMenu", [](engine::Scene&) { engine::SceneObject::create("Menu"); });
-    scenes.addToBuildList("4_Rankings", [](engine::Scene&) { engine::SceneObject::create("Rankings"); });
+    scenes.addToBuildList("1_MainMenu", []() { engine::SceneObject::create("Menu"); });
+    scenes.addToBuildList("4_Rankings", []() { engine::SceneObject::create("Rankings"); });
     ASSERT_TRUE(app.start());
     TestServer server(TestPki::get().trusted.serverCert, TestPki::get().trusted.serverKey);
     ASSERT_TRUE(server.running());

@@ -20,9 +20,9 @@ struct Named : Component {
     void onDestroy() override { journal.push_back(tag + ".destroy"); }
 };
 
-void twoObjects(Scene& scene, const std::string& prefix) {
-    scene.createObject(prefix + "1").addComponent<Named>().tag = prefix + "1";
-    scene.createObject(prefix + "2").addComponent<Named>().tag = prefix + "2";
+void twoObjects(const std::string& prefix) {
+    SceneObject::create(prefix + "1").addComponent<Named>().tag = prefix + "1";
+    SceneObject::create(prefix + "2").addComponent<Named>().tag = prefix + "2";
 }
 
 class SceneManagerTest : public ::testing::Test {
@@ -30,8 +30,8 @@ protected:
     void SetUp() override {
         journal.clear();
         auto& sm = SceneManager::instance();
-        sm.addToBuildList("First", [](Scene& s) { twoObjects(s, "f"); });
-        sm.addToBuildList("Second", [](Scene& s) { twoObjects(s, "s"); });
+        sm.addToBuildList("First", [] { twoObjects("f"); });
+        sm.addToBuildList("Second", [] { twoObjects("s"); });
     }
     HeadlessApp app;
     SceneManager& sm = SceneManager::instance();

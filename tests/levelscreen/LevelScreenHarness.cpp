@@ -29,7 +29,7 @@ LevelScreenHarness::LevelScreenHarness(int level, LevelOptions options) {
     engine::Settings::set("backend", "offline");
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
-    scenes.addToBuildList(LevelPlayerScene::NAME, buildLevelPlayerScene);
+    scenes.addToBuildList(LevelPlayerScene::NAME, LevelPlayerScene::build);
     registerDecorativeScenes();
     if (!Service::IsInstantiated())
         Service::CreateInstance("en");

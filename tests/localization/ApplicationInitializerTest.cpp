@@ -32,7 +32,7 @@ protected:
     static void registerScenes() {
         auto& scenes = engine::SceneManager::instance();
         scenes.addToBuildList("Startup", ferlow::buildStartupScene);
-        scenes.addToBuildList("0_Splash", [](engine::Scene& scene) { scene.createObject("Splash marker"); });
+        scenes.addToBuildList("0_Splash", []() { engine::SceneObject::create("Splash marker"); });
     }
     void TearDown() override {
         engine::SceneManager::instance().clearBuildList();

@@ -289,9 +289,8 @@ TEST_F(SavedStateTest, ResetGivesAFreshRecordWithThePlayerRecordAtOnce) {
 TEST_F(SavedStateTest, ManagerAndRecordSurviveSceneLoads) {
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
-    scenes.addToBuildList("1_MainMenu", [](engine::Scene&) { engine::SceneObject::create("Menu"); });
-    scenes.addToBuildList("2_LevelPlayer",
-                          [](engine::Scene&) { engine::SceneObject::create("GameController"); });
+    scenes.addToBuildList("1_MainMenu", []() { engine::SceneObject::create("Menu"); });
+    scenes.addToBuildList("2_LevelPlayer", []() { engine::SceneObject::create("GameController"); });
     ASSERT_TRUE(app.start());
     PersistenceManager& pm = PersistenceManager::instance();
     pm.state.tutorialWelcomeSeen = true;

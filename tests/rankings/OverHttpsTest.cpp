@@ -110,7 +110,7 @@ TEST_F(OverHttpsTest, ARegisteredPlayersRankingComesFromTheService) {
                            kDevice + R"(","Nickname":"Alice42","Score":9000}]})");
     open(
         "Host",
-        [](engine::Scene&) {
+        []() {
             engine::SceneObject& canvas = UiKit::canvas("Host Canvas", 0);
             buildRankingsPanel(canvas, canvas.addComponent<HostOnly>());
         },

@@ -28,8 +28,7 @@ RankingsWorld::RankingsWorld(WorldOptions options) {
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
     for (auto& [name, builder] : options.scenes) scenes.addToBuildList(name, builder);
-    scenes.addToBuildList("1_MainMenu",
-                          [](engine::Scene& scene) { scene.createObject("Main Menu Stand-in"); });
+    scenes.addToBuildList("1_MainMenu", []() { engine::SceneObject::create("Main Menu Stand-in"); });
     const char* lang = std::getenv("FERLOW_TEST_LANG");
     const std::string language = lang && *lang ? lang : "en";
     if (!Service::IsInstantiated())

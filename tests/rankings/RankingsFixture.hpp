@@ -69,7 +69,7 @@ public:
 };
 
 struct WorldOptions {
-    std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>> scenes;
+    std::vector<std::pair<std::string, std::function<void()>>> scenes;
     // Applied to the fresh progress record before the first scene starts.
     std::function<void(GameState&)> prepare;
     // In place of the scripted backend (a real client, say).

@@ -56,7 +56,7 @@ public:
     void StartRankingsTutorial() override { ++tutorials; }
 };
 
-void buildStandInMenu(engine::Scene&) {
+void buildStandInMenu() {
     engine::SceneObject& canvas = UiKit::canvas("Menu Canvas", 0);
     auto& menu = canvas.addComponent<StandInMenu>();
     menu.panel = engine::Ref<PopUp_Rankings_Controller>(&buildRankingsPanel(canvas, menu));
@@ -76,7 +76,7 @@ protected:
     void open(std::function<void(GameState&)> prepare = {}) {
         world = std::make_unique<testing::RankingsWorld>(testing::WorldOptions{
             {{"Menu Stand-in", buildStandInMenu},
-             {Constants::SCENE_NICKNAME, [](engine::Scene& s) { s.createObject("Nickname Stand-in"); }}},
+             {Constants::SCENE_NICKNAME, []() { engine::SceneObject::create("Nickname Stand-in"); }}},
             std::move(prepare),
             nullptr});
         app().step(2);

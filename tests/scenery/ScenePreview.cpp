@@ -42,7 +42,7 @@ std::string previewPicture(const std::string& name, glm::ivec2 size, std::uint32
     const glm::ivec2 grid = DecorativeScenes::gridSizeOf(name);
     HeadlessApp app(size);
     auto& scenes = SceneManager::instance();
-    scenes.addToBuildList("Preview", [grid, size, orthoSize](Scene&) {
+    scenes.addToBuildList("Preview", [grid, size, orthoSize]() {
         SceneObject& camObj = SceneObject::create("CameraScenery");
         Camera& cam = camObj.addComponent<Camera>();
         cam.orthographic = true;

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     engine::Application app(std::make_unique<engine::HeadlessPlatform>());
     ferlow::Service::CreateInstance(lang);
     ferlow::DramaticDialogueSystem* host = nullptr;
-    engine::SceneManager::instance().addToBuildList("Shot", [&](engine::Scene&) {
+    engine::SceneManager::instance().addToBuildList("Shot", [&]() {
         engine::SceneObject::create("Main Camera").addComponent<engine::Camera>().backgroundColor =
             engine::Color::rgb(0x9fd3e6);
         host = &ferlow::DialogueStage::create();
