@@ -3,12 +3,18 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.hpp"
 #include "engine/core/Log.hpp"
 
 namespace ferlow {
 namespace {
 
 using nlohmann::json;
+
+// The text sits inside the preferences file as a string, out of reach of that file's own depth
+// check, so it gets the same bound: the record is two levels deep, and the library's tree walks
+// recursively.
+constexpr int kMaxNesting = 64;
 
 // The boolean fields in saved order, before the packed tables.
 struct Flag {
@@ -123,6 +129,8 @@ std::string GameStateJson::write(const GameState& state) {
 }
 
 GameStateJson::ReadResult GameStateJson::read(std::string_view text) {
+    if (!engine::jsonNestingWithin(text, kMaxNesting))
+        return {std::nullopt, "the saved game state is nested too deeply"};
     json object = json::parse(text.begin(), text.end(), nullptr, false);
     if (object.is_discarded()) return {std::nullopt, "the saved game state is not valid JSON"};
     if (!object.is_object()) return {std::nullopt, "the saved game state is not a JSON object"};

@@ -4,7 +4,8 @@
 //
 // Reading is forgiving about what older or newer versions wrote: an absent key keeps the value
 // of a fresh record, an unknown key is ignored, and a value of the wrong JSON type keeps the
-// default (with a warning line). Only a text that is not a JSON object is refused.
+// default (with a warning line). Only a text that is not a JSON object, or one nested deeper
+// than any record could be, is refused.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ public:
     static std::string write(const GameState& state);
 
     struct ReadResult {
-        std::optional<GameState> state;  // none when the text is not a JSON object
+        std::optional<GameState> state;  // none when the text is refused
         std::string error;               // why not
     };
     // The record the text describes, before afterLoad (the tables are still packed).

@@ -212,9 +212,17 @@ TEST_F(SavedStateTest, RoundTripKeepsEverySavedFieldButThePlayedLevel) {
     EXPECT_EQ(GameStateJson::write(loaded), GameStateJson::write(s));
 }
 
-TEST_F(SavedStateTest, TextThatIsNotJsonIsKeptAsideAndTheGameStartsFresh) {
-    const std::string broken = R"({"tutorialWelcomeSeen":true,"s_levelStars":"_0:4")";  // cut short
-    store(broken);
+struct DamagedText {
+    std::string text;
+    const char* reason;
+};
+
+class SavedStateDamagedTest : public SavedStateTest, public ::testing::WithParamInterface<DamagedText> {};
+
+TEST_P(SavedStateDamagedTest, TextIsKeptAsideAndTheGameStartsFresh) {
+    const DamagedText& c = GetParam();
+    store(c.text);
+    engine::StorageNotices::take();
     log.clear();
     PersistenceManager& pm = PersistenceManager::instance();
 
@@ -223,9 +231,12 @@ TEST_F(SavedStateTest, TextThatIsNotJsonIsKeptAsideAndTheGameStartsFresh) {
         if (entry.path().filename().string().rfind("gamestate.corrupt-", 0) == 0)
             aside.push_back(entry.path());
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(fileText(aside[0]), broken);
-    EXPECT_TRUE(log.containsSubstring("not valid JSON"));
+    EXPECT_EQ(fileText(aside[0]), c.text);
+    EXPECT_TRUE(log.containsSubstring(c.reason));
     EXPECT_FALSE(log.containsSubstring("GAMESTATE AFTERLOAD CALLED WITH NULL"));
+    auto notices = engine::StorageNotices::take();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, engine::StorageNotice::Kind::SetAside);
 
     EXPECT_TRUE(pm.state.IsNewPlayer());
     EXPECT_FALSE(pm.state.tutorialWelcomeSeen);
@@ -233,6 +244,18 @@ TEST_F(SavedStateTest, TextThatIsNotJsonIsKeptAsideAndTheGameStartsFresh) {
     // The store holds a readable record again.
     EXPECT_TRUE(GameStateJson::read(engine::Preferences::getString("gamestate")).state);
 }
+
+// A record cut short, and one nested deep enough to overflow a recursive walk of the tree (the
+// preferences file's own depth check cannot see inside the string that holds the record).
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SavedStateDamagedTest,
+    ::testing::Values(DamagedText{R"({"tutorialWelcomeSeen":true,"s_levelStars":"_0:4")", "not valid JSON"},
+                      DamagedText{R"({"tutorialWelcomeSeen":true,"k":)" + std::string(100000, '[') +
+                                      std::string(100000, ']') + "}",
+                                  "nested too deeply"}),
+    [](const auto& info) {
+        return info.index == 0 ? std::string("CutShort") : std::string("NestedTooDeeply");
+    });
 
 // Each problem with the saved files is told once on screen, in the player's language, over
 // whatever screen is up, while the game goes on.
