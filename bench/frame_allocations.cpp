@@ -4,8 +4,11 @@
 //     player's move, as `ferlow --level 23` shows it: one frame's update (game code, tasks,
 //     tweens, UI, text) and, apart, the frame the renderer builds from the scene. Steady state: both
 //     should be 0.
-//   Autoplay: the same level played through to its result, frame by frame: the allocations of
-//     a frame on average while moves, their tweens and the closing sequence run.
+//   Autoplay: the same level played through to its result, frame by frame, in three stretches:
+//     opening (the scene and its scenery built, the board set up: loading, counted in total),
+//     moves (the player's moves and their tweens until the board is solved) and closing (the
+//     winning sequence and the result), each per frame, and the whole level per frame. The
+//     autoplayer's own planning counts with the moves.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -87,8 +90,9 @@ void BM_FrameAllocations_InPlayIdle(benchmark::State& state) {
         app.runUntil([] { return controller() && controller()->uiEnabled; }, 20000);
         app.runUntil([] { return !engine::Tween::isTweening(controller()->activeLevelPlayer->object()); },
                      20000);
-        app.runFor(2.0);  // caches warm, pools at their size
-        engine::Frame frame;
+        app.runFor(2.0);      // caches warm, pools at their size
+        engine::Frame frame;  // the platform draws every frame into the one it keeps
+        engine::FrameRenderer::build(frame, 1080, 1920);
         long long frames = 0, update = 0, draw = 0;
         for (auto _ : state) {
             const long long before = gAllocations.load();
@@ -107,23 +111,45 @@ void BM_FrameAllocations_InPlayIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAllocations_InPlayIdle)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
+enum class Stretch { Opening, Moves, Closing };
+
+Stretch stretchNow(Stretch last) {
+    GameController* c = controller();
+    LevelPlayer* player = c ? c->activeLevelPlayer.get() : nullptr;
+    if (player && player->won()) return Stretch::Closing;
+    if (player && c->uiEnabled) return Stretch::Moves;
+    return last == Stretch::Opening ? Stretch::Opening : Stretch::Closing;
+}
+
 void BM_FrameAllocations_Autoplay(benchmark::State& state) {
-    long long frames = 0, allocations = 0;
+    long long frames[3] = {}, allocations[3] = {};
     for (auto _ : state) {
         engine::HeadlessApp app({1080, 1920});
         startLevel(app, true);
         engine::Frame frame;
-        while (!app.app().quitting() && frames < 200000) {
+        Stretch stretch = Stretch::Opening;
+        for (long long n = 0; !app.app().quitting() && n < 200000; ++n) {
+            stretch = stretchNow(stretch);
             const long long before = gAllocations.load();
             app.step();
             engine::FrameRenderer::build(frame, 1080, 1920);
-            allocations += gAllocations.load() - before;
-            ++frames;
+            allocations[static_cast<int>(stretch)] += gAllocations.load() - before;
+            ++frames[static_cast<int>(stretch)];
         }
     }
     engine::SceneManager::instance().clearBuildList();
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    state.counters["frames"] = static_cast<double>(frames);
+    auto perFrame = [&](Stretch s) {
+        const int i = static_cast<int>(s);
+        return frames[i] ? static_cast<double>(allocations[i]) / static_cast<double>(frames[i]) : 0.0;
+    };
+    const long long allFrames = frames[0] + frames[1] + frames[2];
+    state.counters["opening_allocs"] = static_cast<double>(allocations[0]);
+    state.counters["moves_allocs_per_frame"] = perFrame(Stretch::Moves);
+    state.counters["closing_allocs_per_frame"] = perFrame(Stretch::Closing);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations[0] + allocations[1] + allocations[2]) /
+        static_cast<double>(allFrames);
+    state.counters["frames"] = static_cast<double>(allFrames);
 }
 BENCHMARK(BM_FrameAllocations_Autoplay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
