@@ -147,18 +147,23 @@ void SceneObject::dontDestroyOnLoad() {
 }
 
 namespace {
+// A plain recursive function, not a std::function: components look objects up every frame, and
+// a lookup should not allocate.
 template <class Pred>
-SceneObject* findFirst(Pred pred) {
+SceneObject* findIn(SceneObject& o, const Pred& pred) {
+    if (!o.activeSelf()) return nullptr;
+    if (pred(o)) return &o;
+    for (const auto& c : o.children())
+        if (SceneObject* found = findIn(*c, pred)) return found;
+    return nullptr;
+}
+
+template <class Pred>
+SceneObject* findFirst(const Pred& pred) {
     SceneObject* found = nullptr;
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        if (found || !o.activeSelf()) return;
-        if (pred(o)) {
-            found = &o;
-            return;
-        }
-        for (const auto& c : o.children()) walk(*c);
-    };
-    SceneManager::instance().forEachRoot([&](SceneObject& r) { walk(r); });
+    SceneManager::instance().forEachRoot([&](SceneObject& r) {
+        if (!found) found = findIn(r, pred);
+    });
     return found;
 }
 }  // namespace

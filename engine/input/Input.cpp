@@ -42,6 +42,7 @@ struct State {
     bool releaseClaimNextFrame = false;
     std::vector<int> claimedFingers;
     std::vector<Touch> visible;  // touches less the claimed fingers
+    std::vector<int> changed;    // fingers whose phase the queue changed this frame (kept to reuse)
 };
 
 State& st() {
@@ -191,7 +192,8 @@ void Input::beginFrame() {
 
     // Apply queued events; a finger's second change of phase within one frame waits for the
     // next frame, so every Began and every Moved is seen by the game.
-    std::vector<int> changed;
+    std::vector<int>& changed = s.changed;
+    changed.clear();
     bool pointerChanged = false;
     while (!s.queue.empty()) {
         Event& ev = s.queue.front();

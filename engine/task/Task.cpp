@@ -160,8 +160,21 @@ static bool ownerGone(const TaskEntry& e) {
     return !c || !c->object().activeInHierarchy();
 }
 
+// Moved out and back rather than used in place, so that a phase run from inside a step (which
+// nothing does today) would get a buffer of its own instead of the one being walked.
+std::vector<std::shared_ptr<TaskEntry>> TaskScheduler::takeSnapshot() {
+    std::vector<std::shared_ptr<TaskEntry>> snapshot = std::move(snapshot_);
+    snapshot.assign(entries_.begin(), entries_.end());
+    return snapshot;
+}
+
+void TaskScheduler::keepSnapshot(std::vector<std::shared_ptr<TaskEntry>>&& snapshot) {
+    snapshot.clear();  // the entries that ended may go now
+    snapshot_ = std::move(snapshot);
+}
+
 void TaskScheduler::runFramePhase() {
-    auto snapshot = entries_;
+    auto snapshot = takeSnapshot();
     const double now = Time::time();
     const double realNow = Time::unscaledTime();
     constexpr double eps = 1e-9;
@@ -196,12 +209,13 @@ void TaskScheduler::runFramePhase() {
         }
         if (ready) resume(e);
     }
+    keepSnapshot(std::move(snapshot));
     sweep();
 }
 
 void TaskScheduler::runEndOfFramePhase() {
     inEndOfFrame_ = true;
-    auto snapshot = entries_;
+    auto snapshot = takeSnapshot();
     for (auto& e : snapshot) {
         if (e->finished || e->stopped || e->running || e->wait != WaitKind::EndOfFrame) continue;
         if (ownerGone(*e)) {
@@ -210,12 +224,13 @@ void TaskScheduler::runEndOfFramePhase() {
         }
         if (Time::frameCount() >= e->frame) resume(e);
     }
+    keepSnapshot(std::move(snapshot));
     inEndOfFrame_ = false;
     sweep();
 }
 
 void TaskScheduler::sweep() {
-    std::vector<std::shared_ptr<TaskEntry>> dead;
+    std::vector<std::shared_ptr<TaskEntry>> dead = std::move(dead_);
     auto it = std::remove_if(entries_.begin(), entries_.end(), [&](const std::shared_ptr<TaskEntry>& e) {
         if (e->running || !(e->finished || e->stopped)) return false;
         dead.push_back(e);
@@ -231,6 +246,8 @@ void TaskScheduler::sweep() {
             h.destroy();
         }
     }
+    dead.clear();
+    dead_ = std::move(dead);
 }
 
 void TaskScheduler::clear() {

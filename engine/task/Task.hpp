@@ -143,7 +143,13 @@ private:
     friend struct WaitSeconds;
     friend struct WaitNextFrame;
     friend struct WaitEndOfFrame;
+    // The tasks a phase walks, copied because a step may start or end tasks; the buffers are
+    // kept from frame to frame so that a phase allocates nothing.
+    std::vector<std::shared_ptr<detail::TaskEntry>> takeSnapshot();
+    void keepSnapshot(std::vector<std::shared_ptr<detail::TaskEntry>>&& snapshot);
     std::vector<std::shared_ptr<detail::TaskEntry>> entries_;
+    std::vector<std::shared_ptr<detail::TaskEntry>> snapshot_;
+    std::vector<std::shared_ptr<detail::TaskEntry>> dead_;
     bool inEndOfFrame_ = false;
 };
 
