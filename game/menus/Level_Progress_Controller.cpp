@@ -86,8 +86,9 @@ void Level_Progress_Controller::setUpButtons() {
     if (setUp_) return;
     setUp_ = true;
     GameState& gs = state();
-    auto tint = [](engine::SceneObject& button, engine::Color colour) {
-        if (auto* image = button.component<engine::Image>()) image->color = colour;
+    auto tint = [](engine::SceneObject& button, bool open) {
+        if (auto* image = button.component<engine::Image>()) image->color = open ? kOpenTint : kLockedTint;
+        if (auto* lock = button.findChild(LOCK_BADGE)) lock->setActive(!open);
     };
 
     for (int k = 0; k < Constants::BonusLevelCountPerWorld; ++k) {
@@ -97,11 +98,11 @@ void Level_Progress_Controller::setUpButtons() {
         const int bonus = (world() + 1) * 100 + k;
         if (auto* animator = button.component<engine::Animator>()) animator->setEnabled(false);
         if (!isLevelOpen(gs, bonus)) {
-            tint(button, kLockedTint);
+            tint(button, false);
             setStars(button, 0, false);
             continue;
         }
-        tint(button, kOpenTint);
+        tint(button, true);
         const int stars = starsOf(gs, bonus);
         if (stars > 0) {
             if (!gs.HasLevelScore(keyOf(bonus))) markUnranked(button);
@@ -119,7 +120,7 @@ void Level_Progress_Controller::setUpButtons() {
         if (auto* animator = button.component<engine::Animator>()) animator->setEnabled(false);
         setStars(button, stars, true);
         if (stars > 0 && !gs.HasLevelScore(keyOf(number))) markUnranked(button);
-        tint(button, isLevelOpen(gs, number) ? kOpenTint : kLockedTint);
+        tint(button, isLevelOpen(gs, number));
         if (stars <= 0 && Constants::DEACTIVATE_STARS_UNPLAYED_LEVELS) setStars(button, stars, false);
     }
 

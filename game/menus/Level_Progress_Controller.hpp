@@ -5,7 +5,8 @@
 // reachable pulses and sparkles, and a newly opened bonus level is announced once.
 //
 // A button's first three children are its stars (toggles: filled or empty); an Animator on the
-// button, if any, plays its unlock effect while enabled.
+// button, if any, plays its unlock effect while enabled; a child named LOCK_BADGE, if any, is shown
+// while the level is locked.
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -24,6 +25,8 @@ class UIController;
 
 class Level_Progress_Controller : public engine::Component {
 public:
+    static constexpr const char* LOCK_BADGE = "Lock";
+
     engine::Ref<UIController> ui;
     int levelStartIndex = 0;
     std::vector<engine::Ref<engine::SceneObject>> Levels;  // 12 regular, then 2 bonus

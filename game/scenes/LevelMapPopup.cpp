@@ -81,6 +81,12 @@ engine::SceneObject& levelButton(engine::SceneObject& content, const std::string
     for (int i = 0; i < 3; ++i) star(rt.object(), i, size);
     UiKit::label(&rt.object(), caption, size * 0.36f, TextAnchor::MiddleCenter, Color::white(), true,
                  {0, size * 0.12f, 0, 0});
+    // Shown by the level map while the level is locked, over the button's lower right edge.
+    engine::Image& lock =
+        UiKit::picture(Level_Progress_Controller::LOCK_BADGE, &rt.object(), {1.0f, 0.0f},
+                       {-size * 0.12f, size * 0.14f}, {size * 0.4f, size * 0.4f}, "UI/Menu/level_lock");
+    lock.raycastTarget = false;
+    lock.object().setActive(false);
     unlockEffect(rt.object(), size);
     engine::Ref<Level_Progress_Controller> self(&world);
     button.onClick.add([self, lid] {

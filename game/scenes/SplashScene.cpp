@@ -27,18 +27,20 @@ Popup_intro& introPopup(engine::SceneObject& canvas) {
     intro.popup = root.object();
     UiKit::blocker(&root.object(), Color(0.06f, 0.08f, 0.16f, 0.6f));
     auto& card = MenuArt::card(root.object(), "Card", {0, 40}, {940, 1380}, UiKit::Green);
-    UiKit::picture("Logo", &card.object(), {0.5f, 1.0f}, {0, -70}, {260, 260}, "UI/Menu/korvel_logo");
-    auto& title = UiKit::rect("Title", &card.object(), {0.5f, 1.0f}, {0, -360}, {840, 110});
+    // Top down: the logo, a title of up to two lines, a body of up to eight; the two buttons
+    // stand from the bottom, far enough apart that the focus ring of one never covers the other.
+    UiKit::picture("Logo", &card.object(), {0.5f, 1.0f}, {0, -60}, {240, 240}, "UI/Menu/korvel_logo");
+    auto& title = UiKit::rect("Title", &card.object(), {0.5f, 1.0f}, {0, -320}, {840, 170});
     UiKit::localizedLabel(&title.object(), "intro_title", 66, TextAnchor::MiddleCenter, UiKit::Ink, true);
-    auto& body = UiKit::rect("Text", &card.object(), {0.5f, 1.0f}, {0, -490}, {820, 510});
+    auto& body = UiKit::rect("Text", &card.object(), {0.5f, 1.0f}, {0, -505}, {820, 450});
     UiKit::localizedLabel(&body.object(), "intro_text", 44, TextAnchor::MiddleCenter, UiKit::Ink);
     engine::Ref<Popup_intro> self(&intro);
-    UiKit::textButton("Visit Site", &card.object(), {0.5f, 0.0f}, {0, 280}, {680, 130}, UiKit::Blue,
+    UiKit::textButton("Visit Site", &card.object(), {0.5f, 0.0f}, {0, 280}, {760, 130}, UiKit::Blue,
                       "intro_visit_site")
         .onClick.add([self] {
             if (self) self->openSite();
         });
-    engine::Button& close = UiKit::textButton("Close", &card.object(), {0.5f, 0.0f}, {0, 130}, {520, 130},
+    engine::Button& close = UiKit::textButton("Close", &card.object(), {0.5f, 0.0f}, {0, 90}, {520, 130},
                                               UiKit::Green, "button_continue");
     close.cancel = true;  // Escape closes the introduction too
     close.onClick.add([self] {

@@ -14,6 +14,7 @@
 #include "engine/storage/Preferences.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RichText.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
@@ -35,6 +36,7 @@ namespace {
 
 using ferlow::GameState;
 using ferlow::LevelId;
+using ferlow::testing::findPath;
 using ferlow::testing::MenuHarness;
 
 // A record past the first visit: intro, welcome and rankings button seen, registration offered.
@@ -77,8 +79,15 @@ bool starShown(engine::SceneObject& b, int i) {
 bool starLit(engine::SceneObject& b, int i) {
     return b.child(i).component<engine::Toggle>()->isOn();
 }
-float tint(engine::SceneObject& b) {
-    return b.component<engine::Image>()->color.r;
+// How a level button looks: "open" (full colour, no padlock), "locked" (dimmed, with the padlock),
+// or "mixed" when the two disagree.
+std::string look(engine::SceneObject& b) {
+    const float tint = b.component<engine::Image>()->color.r;
+    auto* lock = b.findChild(ferlow::Level_Progress_Controller::LOCK_BADGE);
+    const bool padlock = lock && lock->activeSelf();
+    if (tint == 1.0f && !padlock) return "open";
+    if (tint == 0.5f && padlock) return "locked";
+    return "mixed";
 }
 
 std::string popupText(const std::string& popup, const std::string& label = "Card/Label") {
@@ -175,6 +184,41 @@ TEST(Splash, StandsTwoSecondsKeepsTheSavedMuteAndShowsTheIntroductionOnlyOnce) {
     EXPECT_TRUE(engine::SilentMixer::active()->heard("menu_swipe").empty());
 }
 
+TEST(Splash, TheIntroductionsTextsFitAndItsButtonsStandApartInEveryLanguage) {
+    for (const std::string lang : {"it", "en", "fr"}) {
+        MenuHarness h([](GameState& s) { s.NicknameTutorialSeen = true; }, lang);
+        ASSERT_TRUE(h.runUntilScene("0_Splash", 60));
+        h.app().step(3);
+        ASSERT_TRUE(h.app().runUntil([&] { return h.shown("Splash Canvas/Play Holder/Play"); }, 600));
+        ASSERT_TRUE(h.tap("Splash Canvas/Play Holder/Play")) << lang;
+        ASSERT_TRUE(h.shown("Splash Popups/Popup Intro")) << lang;
+        h.app().runFor(1.0);
+        const std::string card = "Splash Popups/Popup Intro/Card/";
+        auto box = [&](const std::string& name) {
+            return findPath(card + name)->component<engine::RectTransform>()->rect();
+        };
+        for (const char* name : {"Title", "Text", "Visit Site", "Close"}) {
+            engine::SceneObject* part = findPath(card + name);
+            ASSERT_NE(part, nullptr) << name;
+            auto labels = part->componentsInChildren<engine::Text>();
+            ASSERT_FALSE(labels.empty()) << name;
+            const engine::Rect r = labels.front()->object().component<engine::RectTransform>()->rect();
+            const auto& laid = labels.front()->layoutFor(r, 1.0f);
+            EXPECT_LE(laid.height, r.height) << lang << " " << name;
+            EXPECT_LE(laid.width, r.width) << lang << " " << name;
+        }
+        // Top to bottom, each part below the one before; the focus ring reaches 34 units out.
+        const engine::Rect title = box("Title"), text = box("Text"), visit = box("Visit Site"),
+                           close = box("Close");
+        auto gap = [](const engine::Rect& upper, const engine::Rect& lower) {  // canvas y points up
+            return upper.y - (lower.y + lower.height);
+        };
+        EXPECT_GE(gap(title, text), 0.0f) << lang;
+        EXPECT_GE(gap(text, visit), 0.0f) << lang;
+        EXPECT_GT(gap(visit, close), 34.0f) << lang;
+    }
+}
+
 // --- main menu ------------------------------------------------------------------------------
 
 TEST(MainMenu, WorldPicturesGrowWithTheLevelsWonWithoutAGap) {
@@ -268,9 +312,9 @@ TEST(LevelMap, WithNoStarsOnlyEachWorldsFirstLevelIsOpen) {
     ASSERT_TRUE(h.reachMenu());
     menu().onOpenLevels(0);
     h.app().step(2);
-    EXPECT_EQ(tint(button(0, "Level 1")), 1.0f);
+    EXPECT_EQ(look(button(0, "Level 1")), "open");
     for (const char* locked : {"Level 2", "Level 12", "Bonus 1", "Bonus 2"})
-        EXPECT_EQ(tint(button(0, locked)), 0.5f);
+        EXPECT_EQ(look(button(0, locked)), "locked");
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(starShown(button(0, "Level 1"), i));  // no stars: none shown
     button(0, "Level 2").component<engine::Button>()->click();
     h.app().step(2);
@@ -299,8 +343,8 @@ TEST(LevelMap, StarsMarkersAndTintsFollowTheRecord) {
     EXPECT_TRUE(starLit(second, 0) && starLit(second, 1) && !starLit(second, 2));
     EXPECT_EQ(first.findChild("Unranked"), nullptr);
     EXPECT_NE(second.findChild("Unranked"), nullptr);
-    EXPECT_EQ(tint(button(0, "Level 3")), 1.0f);
-    EXPECT_EQ(tint(button(0, "Level 4")), 0.5f);
+    EXPECT_EQ(look(button(0, "Level 3")), "open");
+    EXPECT_EQ(look(button(0, "Level 4")), "locked");
     EXPECT_TRUE(button(0, "Level 3").component<engine::Animator>()->enabled());
 }
 
@@ -312,7 +356,7 @@ TEST(LevelMap, TheFirstBonusNeedsTwentyFourStarsAndTheWorldsLastLevel) {
     ASSERT_TRUE(h.reachMenu());
     menu().onOpenLevels(0);
     h.app().step(2);
-    EXPECT_EQ(tint(button(0, "Bonus 1")), 0.5f);
+    EXPECT_EQ(look(button(0, "Bonus 1")), "locked");
     button(0, "Bonus 1").component<engine::Button>()->click();
     h.app().step(2);
     EXPECT_EQ(popupText("PopUp BonusLevelBlocked"),
@@ -336,7 +380,8 @@ TEST(LevelMap, ANewlyOpenBonusLevelIsAnnouncedOnce) {
     h.app().step(2);
     EXPECT_EQ(popupText("PopUp OK"), "Well done! You’ve unlocked a bonus level!");
     EXPECT_TRUE(button(0, "Bonus 1").component<engine::Animator>()->enabled());
-    EXPECT_EQ(tint(button(0, "Bonus 2")), 0.5f);  // 26 stars and a won first bonus
+    EXPECT_EQ(look(button(0, "Bonus 1")), "open");
+    EXPECT_EQ(look(button(0, "Bonus 2")), "locked");  // 26 stars and a won first bonus
     ASSERT_TRUE(h.tap("Popups/PopUp OK/Card/OK"));
     h.app().step(2);
     EXPECT_FALSE(h.state().getLevelLockStatus(LevelId::bonus(0, 0).key()));

@@ -101,11 +101,14 @@ def ferlow_logo():
 
 def korvel_logo():
     body = '<circle cx="150" cy="150" r="140" fill="#1f5fa8"/><circle cx="150" cy="150" r="118" fill="#fff"/>'
-    # A flame that turns into a leaf: energy, made cleaner.
+    # A flame that turns into a leaf: energy, made cleaner; drawn small enough to leave the name
+    # room inside the ring.
+    body += '<g transform="translate(150 44) scale(0.76) translate(-150 -52)">'
     body += '<path d="M150 52 C205 110 215 160 190 200 C170 232 130 232 110 200 C88 165 110 120 150 52 Z" fill="#f08a24"/>'
     body += '<path d="M150 110 C185 150 185 185 165 205 C150 220 130 212 128 192 C126 165 140 140 150 110 Z" fill="#ffd35c"/>'
     body += '<path d="M110 200 C120 240 170 250 200 225 C175 225 140 220 110 200 Z" fill="#4fa046"/>'
-    body += f'<text x="150" y="262" text-anchor="middle" font-family="{FONT}" font-weight="bold" font-size="40" fill="#1f5fa8">Korvel</text>'
+    body += '</g>'
+    body += f'<text x="150" y="240" text-anchor="middle" font-family="{FONT}" font-weight="bold" font-size="34" fill="#1f5fa8">Korvel</text>'
     write("korvel_logo", 300, 300, body)
 
 
@@ -175,6 +178,20 @@ def level_faces():
         write(name, 256, 256, body, defs)
 
 
+def level_lock():
+    # The badge on a locked level button: a gold padlock, outlined dark so it reads on the dimmed
+    # button and on the light path alike.
+    defs = grad("gold", "#ffe08a", "#e9a21f")
+    body = ('<path d="M40 60 V42 C40 24 52 14 64 14 C76 14 88 24 88 42 V60" fill="none" stroke="#4a2f0b" '
+            'stroke-width="22" stroke-linecap="round"/>'
+            '<path d="M40 60 V42 C40 24 52 14 64 14 C76 14 88 24 88 42 V60" fill="none" stroke="#d9dde3" '
+            'stroke-width="10" stroke-linecap="round"/>'
+            '<rect x="20" y="52" width="88" height="68" rx="16" fill="url(#gold)" stroke="#4a2f0b" stroke-width="7"/>'
+            '<rect x="28" y="58" width="72" height="16" rx="8" fill="#fff" opacity="0.35"/>'
+            '<circle cx="64" cy="82" r="10" fill="#4a2f0b"/><rect x="59" y="86" width="10" height="20" rx="4" fill="#4a2f0b"/>')
+    write("level_lock", 128, 128, body, defs)
+
+
 def world_locked():
     defs = grad("mist", "#5f4f86", "#2c2545")
     body = '<rect width="860" height="860" fill="url(#mist)"/>'
@@ -197,4 +214,5 @@ if __name__ == "__main__":
     icons()
     flags()
     level_faces()
+    level_lock()
     world_locked()
