@@ -75,13 +75,20 @@ const TestPki& TestPki::get() {
     return pki;
 }
 
-TestServer::TestServer(const std::filesystem::path& cert, const std::filesystem::path& key)
+TestServer::TestServer(const std::filesystem::path& cert, const std::filesystem::path& key, int highestTls)
     : server_(cert.c_str(), key.c_str()) {
     // A proxy set in the environment must not see requests to this loopback server (the probe
     // program inherits the setting).
     ::setenv("NO_PROXY", "127.0.0.1,localhost", 1);
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
     if (!server_.is_valid()) return;
+    if (highestTls) {
+        // Versions before 1.2 sign their handshakes with SHA-1, which only level 0 allows.
+        SSL_CTX* ctx = server_.ssl_context();
+        SSL_CTX_set_security_level(ctx, 0);
+        SSL_CTX_set_min_proto_version(ctx, TLS1_VERSION);
+        SSL_CTX_set_max_proto_version(ctx, highestTls);
+    }
     server_.set_keep_alive_max_count(1);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
     server_.Get(".*", handler);

@@ -34,7 +34,9 @@ struct SeenRequest {
 
 class TestServer {
 public:
-    TestServer(const std::filesystem::path& cert, const std::filesystem::path& key);
+    // highestTls (TLS1_1_VERSION and the like) caps the versions the server speaks; 0 leaves
+    // OpenSSL's range.
+    TestServer(const std::filesystem::path& cert, const std::filesystem::path& key, int highestTls = 0);
     ~TestServer();
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
