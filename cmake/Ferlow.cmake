@@ -25,6 +25,9 @@ function(ferlow_test name)
   add_executable(test_${name} ${ARGN} ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
   target_link_libraries(test_${name} PRIVATE ${FERLOW_ALL_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # The code under test keeps the build's optimisation; the tests' own files (assertion macros
+  # by the thousand) build about a quarter quicker at -O1 and run no slower that anyone could notice.
+  target_compile_options(test_${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   target_compile_definitions(test_${name} PRIVATE
     FERLOW_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" FERLOW_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(test_${name}
