@@ -25,4 +25,14 @@ std::optional<float> Bounds::intersect(const Ray& ray) const {
     return tmin;
 }
 
+Bounds Bounds::transformed(const glm::mat4& m) const {
+    const glm::vec3 mn = min(), mx = max();
+    Bounds out(glm::vec3(m * glm::vec4(mn, 1.0f)), glm::vec3(0.0f));
+    for (int i = 1; i < 8; ++i) {
+        const glm::vec3 p((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z);
+        out.encapsulate(glm::vec3(m * glm::vec4(p, 1.0f)));
+    }
+    return out;
+}
+
 }  // namespace engine

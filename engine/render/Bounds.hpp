@@ -30,6 +30,8 @@ struct Bounds {
         glm::vec3 d = glm::abs(p - center);
         return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
     }
+    // The box around this one moved, turned and scaled by m.
+    Bounds transformed(const glm::mat4& m) const;
     // Distance along the ray to the first point inside the box (0 when the origin is inside).
     std::optional<float> intersect(const Ray& ray) const;
 };

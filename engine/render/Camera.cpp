@@ -101,4 +101,16 @@ Ray Camera::screenPointToRay(const glm::vec2& s) const {
     return viewportPointToRay({v.x, v.y});
 }
 
+bool Camera::sees(const Bounds& b) const {
+    const glm::vec3 c = worldToCameraPoint(b.center);
+    const float r = glm::length(b.extents);
+    if (c.z + r < nearClipPlane || c.z - r > farClipPlane) return false;
+    const glm::vec2 h = halfExtentsAt(1.0f);
+    if (orthographic) return !(c.x - r > h.x || c.x + r < -h.x || c.y - r > h.y || c.y + r < -h.y);
+    // Side planes through the eye: outside when the centre is farther than r beyond one.
+    const float kx = 1.0f / std::sqrt(1.0f + h.x * h.x), ky = 1.0f / std::sqrt(1.0f + h.y * h.y);
+    return !((c.x - h.x * c.z) * kx > r || (-c.x - h.x * c.z) * kx > r || (c.y - h.y * c.z) * ky > r ||
+             (-c.y - h.y * c.z) * ky > r);
+}
+
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/render/Bounds.hpp"
 #include "engine/render/Color.hpp"
 #include "engine/render/Ray.hpp"
 
@@ -71,6 +72,8 @@ public:
     glm::vec3 worldToCameraPoint(const glm::vec3& world) const;
     // Half the view's width and height at distance z ahead (z is ignored when orthographic).
     glm::vec2 halfExtentsAt(float z) const;
+    // False when the sphere around the box lies wholly outside the view volume.
+    bool sees(const Bounds& b) const;
 };
 
 }  // namespace engine

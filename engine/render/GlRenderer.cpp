@@ -645,14 +645,21 @@ void GlRenderer::drawUi(const DrawList& list) {
     upload(GL_ARRAY_BUFFER, uiVertices_.size() * sizeof(DrawVertex), uiVertices_.data());
     upload(GL_ELEMENT_ARRAY_BUFFER, uiIndices_.size() * sizeof(std::uint32_t), uiIndices_.data());
 
+    // Neighbouring commands in the same state (a label after a label, panels of one picture)
+    // go out as one draw: their indices follow each other.
+    struct Run {
+        std::optional<PixelRect> clip;
+        unsigned tex = 0;
+        bool alphaOnly = false;
+        BlendMode blend = BlendMode::Alpha;
+        std::uint32_t first = 0, count = 0;
+    } run;
     std::optional<PixelRect> clip;
     glDisable(GL_SCISSOR_TEST);
-    for (size_t k = 0; k < list.commands.size(); ++k) {
-        const DrawCommand& c = list.commands[k];
-        const auto [first, count] = uiRanges_[k];
-        if (count == 0) continue;
-        if (c.clip != clip) {
-            clip = c.clip;
+    auto flush = [&] {
+        if (run.count == 0) return;
+        if (run.clip != clip) {
+            clip = run.clip;
             if (clip) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(clip->x, list.height - clip->y - clip->h, std::max(0, clip->w),
@@ -661,6 +668,19 @@ void GlRenderer::drawUi(const DrawList& list) {
                 glDisable(GL_SCISSOR_TEST);
             }
         }
+        setBlend(run.blend);
+        glUniform1i(fu_.alphaOnly, run.alphaOnly ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, run.tex);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(run.first) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += run.count / 3;
+        run.count = 0;
+    };
+    for (size_t k = 0; k < list.commands.size(); ++k) {
+        const DrawCommand& c = list.commands[k];
+        const auto [first, count] = uiRanges_[k];
+        if (count == 0) continue;
         unsigned tex = white_;
         bool alphaOnly = false;
         BlendMode blend = BlendMode::Alpha;
@@ -671,15 +691,16 @@ void GlRenderer::drawUi(const DrawList& list) {
             tex = atlas;
             alphaOnly = true;
         }
-        if (!tex) continue;
-        setBlend(blend);
-        glUniform1i(fu_.alphaOnly, alphaOnly ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(std::uint32_t)));
-        ++stats_.drawCalls;
-        stats_.triangles += count / 3;
+        if (!tex) continue;  // a picture that cannot be decoded draws nothing
+        const bool joins = run.count > 0 && run.clip == c.clip && run.tex == tex &&
+                           run.alphaOnly == alphaOnly && run.blend == blend && run.first + run.count == first;
+        if (!joins) {
+            flush();
+            run = {c.clip, tex, alphaOnly, blend, first, 0};
+        }
+        run.count += count;
     }
+    flush();
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -4,25 +4,14 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/CameraPass.hpp"
+#include "engine/render/StaticBatch.hpp"
 
 namespace engine {
-
-namespace {
-Bounds transformBounds(const Bounds& local, const glm::mat4& m) {
-    glm::vec3 mn = local.min(), mx = local.max();
-    Bounds out(glm::vec3(m * glm::vec4(mn, 1.0f)), glm::vec3(0.0f));
-    for (int i = 1; i < 8; ++i) {
-        glm::vec3 p((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z);
-        out.encapsulate(glm::vec3(m * glm::vec4(p, 1.0f)));
-    }
-    return out;
-}
-}  // namespace
 
 Bounds MeshRenderer::bounds() const {
     const glm::mat4 m = transform().localToWorld();
     if (!mesh) return Bounds(glm::vec3(m[3]), glm::vec3(0.0f));
-    return transformBounds(mesh->bounds(), m);
+    return mesh->bounds().transformed(m);
 }
 
 void MeshRenderer::draw(CameraPass& pass) const {
@@ -35,6 +24,21 @@ void MeshRenderer::draw(CameraPass& pass) const {
         pass.addBillboard(b.center, {s, s}, Sprite::disc(1.0f), halo, BlendMode::Additive, 0.0f, -0.01f,
                           true);
     }
+}
+
+void MeshRenderer::onEnable() {
+    Renderer::onEnable();
+    tellBatch();
+}
+
+void MeshRenderer::onDisable() {
+    Renderer::onDisable();
+    tellBatch();
+}
+
+void MeshRenderer::tellBatch() const {
+    if (!isStatic) return;
+    if (auto* batch = object().componentInParent<StaticBatch>()) batch->markChanged();
 }
 
 }  // namespace engine

@@ -18,6 +18,9 @@ public:
     Color emission = Color::clear();  // rgb light; alpha unused
     float glow = 0.0f;
     bool castsShadow = false;  // reserved: shadows are faked with darker quads in the scenes
+    // Never moves, turns or changes colour relative to the StaticBatch above it (scenery), which
+    // may then draw it merged with its neighbours.
+    bool isStatic = false;
 
     MeshRenderer() = default;
     explicit MeshRenderer(std::shared_ptr<const Mesh> m, Color c = Color::white())
@@ -25,6 +28,11 @@ public:
 
     Bounds bounds() const override;
     void draw(CameraPass& pass) const override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    void tellBatch() const;
 };
 
 }  // namespace engine

@@ -29,6 +29,12 @@ public:
     void onDisable() override;
     // Every enabled renderer on an active object, in order of enabling.
     static const std::vector<Renderer*>& all();
+    // Drawn as part of a StaticBatch rather than on its own.
+    bool batched() const { return batched_; }
+
+private:
+    friend class StaticBatch;
+    bool batched_ = false;
 };
 
 }  // namespace engine

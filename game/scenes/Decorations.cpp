@@ -114,7 +114,7 @@ engine::Prefab prefabOf(const Model& model, BlockType type, SceneryTheme theme) 
             Piece p{root, nullptr};
             build(p, theme);
         }
-        root.addComponent<MeshRenderer>(std::move(mesh));
+        root.addComponent<MeshRenderer>(std::move(mesh)).isStatic = true;
         root.setLayerRecursively(Decorations::LAYER);
     });
 }

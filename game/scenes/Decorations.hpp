@@ -51,7 +51,8 @@ public:
     static engine::SceneObject& backdrop(engine::SceneObject* parent, SceneryTheme theme);
     // The land beyond the dressed rings, `margin` cells deep around a grid of width × height
     // with `rings` rings: flat patches of fields or city blocks with small trees, barns and
-    // houses, at the decorations' cell positions, in chunks the camera skips when out of view.
+    // houses, at the decorations' cell positions, in chunks that its StaticBatch merges into a
+    // few regions the camera skips when out of view.
     static engine::SceneObject& farLand(int width, int height, int rings, int margin, SceneryTheme theme);
     // The board under a grid of width × height cells, whose cell (c, r) sits at (c, 0, height-1-r):
     // grass on earth, its top at y 0.1.

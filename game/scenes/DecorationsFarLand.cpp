@@ -3,6 +3,7 @@
 #include "engine/core/CellHash.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/StaticBatch.hpp"
 #include "game/scenes/DecorationsParts.hpp"
 
 namespace ferlow {
@@ -75,8 +76,11 @@ SceneObject& Decorations::farLand(int width, int height, int rings, int margin, 
                     if (!dressed(x, z)) farCell(*mesh, x, z, theme);
             if (mesh->triangles.empty()) continue;
             SceneObject& o = SceneObject::create("Far Chunk", &root);
-            o.addComponent<MeshRenderer>(std::move(mesh)).sortingOrder = ORDER_TILE;
+            auto& r = o.addComponent<MeshRenderer>(std::move(mesh));
+            r.sortingOrder = ORDER_TILE;
+            r.isStatic = true;
         }
+    root.addComponent<engine::StaticBatch>();
     root.setLayerRecursively(LAYER);
     return root;
 }

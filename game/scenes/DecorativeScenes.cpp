@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/render/StaticBatch.hpp"
 #include "engine/resources/Resources.hpp"
 #include "game/core/GameState.hpp"
 #include "game/core/LevelFile.hpp"
@@ -182,6 +183,7 @@ void buildScene(const SceneSpec& plan) {
 
     engine::SceneObject& overlay = engine::SceneObject::create("Level Overlay");
     overlay.setLayer(Decorations::LAYER);
+    overlay.addComponent<engine::StaticBatch>();  // the decorations never move within it
     if (plan.generatedScene()) {
         Autogen& a = overlay.addComponent<Autogen>();
         Decorations::fill(a, plan.theme);
