@@ -109,6 +109,12 @@ glm::vec2 Canvas::offsetFor(int width, int height) {
     float s = scaleFor(width, height);
     return {(width - kReferenceWidth * s) * 0.5f, (height - kReferenceHeight * s) * 0.5f};
 }
+Rect Canvas::screenRect() {
+    int w = Screen::width(), h = Screen::height();
+    float s = scaleFor(w, h);
+    glm::vec2 offset = offsetFor(w, h);
+    return {-offset.x / s, -offset.y / s, w / s, h / s};
+}
 glm::vec2 Canvas::screenToCanvas(glm::vec2 screen) {
     int w = Screen::width(), h = Screen::height();
     return (screen - offsetFor(w, h)) / scaleFor(w, h);
@@ -121,7 +127,7 @@ glm::vec2 Canvas::canvasToScreen(glm::vec2 canvas) {
 void Canvas::walk(const std::function<bool(const UiNode&)>& visit) const {
     UiNode root;
     root.object = &object();
-    root.rect = referenceRect();
+    root.rect = screenRect();
     if (!visit(root)) return;
     for (const auto& child : object().children()) walkNode(*child, root, visit);
 }

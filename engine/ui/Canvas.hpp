@@ -1,7 +1,9 @@
 #pragma once
 // The root of a user interface. Its children (objects with a RectTransform) are laid out in a
-// 1080 × 1920 portrait reference space that is scaled to fit the window and centred, leaving
-// bars on the sides or at the top and bottom (letterbox). Canvases draw after every camera, in
+// 1080 × 1920 portrait reference space that is scaled to fit the window and centred. The
+// canvas's own rectangle is the whole screen in those units, so on a taller or wider screen it
+// reaches past the reference area: what is anchored to an edge stays on that edge, what is
+// centred stays in the reference area. Canvases draw after every camera, in
 // ascending sortingOrder; within a canvas, children draw after their parent, in sibling order.
 #include <functional>
 #include <glm/glm.hpp>
@@ -54,6 +56,8 @@ public:
     static constexpr float kReferenceWidth = 1080.0f;
     static constexpr float kReferenceHeight = 1920.0f;
     static Rect referenceRect() { return {0, 0, kReferenceWidth, kReferenceHeight}; }
+    // The whole current screen in canvas units: the reference area and the bars beside it.
+    static Rect screenRect();
 
     int sortingOrder = 0;
     // Colour of the bars beside the reference area; clear leaves the cameras' picture.

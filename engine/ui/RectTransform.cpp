@@ -95,7 +95,7 @@ Rect RectTransform::parentRect() const {
     const Canvas* canvas = nullptr;
     const RectTransform* p = parentRt(*this, &canvas);
     if (p) return p->rect();
-    return Canvas::referenceRect();
+    return Canvas::screenRect();
 }
 
 Rect RectTransform::rect() const {

@@ -20,6 +20,9 @@ public:
     bool wrap = true;
     float lineSpacing = 1.0f;
     bool rightToLeft = false;
+    // Above 0, the text shrinks (down to this size at the least) until it fits its box
+    // without breaking a word: titles that are long in one language stay on their line.
+    float minFontSize = 0.0f;
 
     void paint(UiPainter& painter, const UiNode& node) const override;
     // The layout in canvas units for the element's current rectangle (cached).
@@ -41,6 +44,7 @@ private:
         bool wrap = true;
         float lineSpacing = 0.0f;
         bool rightToLeft = false;
+        float minFontSize = 0.0f;
         float width = 0.0f, height = 0.0f, pixelsPerUnit = 0.0f;
         bool realMetrics = false;
         bool operator==(const LayoutKey&) const = default;

@@ -72,6 +72,11 @@ float measure(const std::string& t, const TextSpan& s, float k) {
 
 }  // namespace
 
+bool TextLayoutResult::fits(float boxWidth, float boxHeight) const {
+    // Half a unit of slack for rounding in the font metrics.
+    return !brokenWord && width <= boxWidth + 0.5f && height <= boxHeight + 0.5f;
+}
+
 TextLayoutResult TextLayout::layout(const std::vector<TextSpan>& spans, const TextLayoutOptions& o) {
     const float k = o.pixelsPerUnit > 0 ? o.pixelsPerUnit : 1.0f;
     // Tokens: words, runs of spaces and line breaks, each in one span's style.
@@ -95,6 +100,7 @@ TextLayoutResult TextLayout::layout(const std::vector<TextSpan>& spans, const Te
         }
     }
 
+    TextLayoutResult res;
     // Greedy line filling.
     std::vector<std::vector<Token>> lines(1);
     float lineWidth = 0;
@@ -115,6 +121,7 @@ TextLayoutResult TextLayout::layout(const std::vector<TextSpan>& spans, const Te
             }
             // A word longer than the whole box: break it between letters.
             if (tok.width > o.boxWidth) {
+                res.brokenWord = true;
                 std::string part;
                 for (const auto& cp : splitCodepoints(tok.text)) {
                     float w = measure(part + cp, spans[tok.span], k);
@@ -136,7 +143,6 @@ TextLayoutResult TextLayout::layout(const std::vector<TextSpan>& spans, const Te
         lineWidth += tok.width;
     }
 
-    TextLayoutResult res;
     res.lineCount = static_cast<int>(lines.size());
     std::vector<float> heights, widths;
     for (const auto& line : lines) {

@@ -51,6 +51,11 @@ struct TextLayoutResult {
     std::vector<LaidRun> runs;
     float width = 0, height = 0;  // of the whole block
     int lineCount = 0;
+    // A word wider than the box had to be broken between letters.
+    bool brokenWord = false;
+
+    // The block fits a box of this size without breaking a word.
+    bool fits(float boxWidth, float boxHeight) const;
 };
 
 struct TextLayoutOptions {

@@ -40,19 +40,15 @@ std::string kindOf(const SceneObject& o) {
     return "";
 }
 
-// The node's bounding box in canvas units (origin bottom left), cut to its clip and the canvas.
+// The node's bounding box in canvas units (origin bottom left), cut to its clip and the screen.
 std::optional<Rect> visibleBox(const UiNode& node) {
     const Rect box = node.bounds();
-    glm::vec2 mn = box.min(), mx = box.max();
-    Rect limit = Canvas::referenceRect();
+    const Rect screen = Canvas::screenRect();
+    glm::vec2 mn = glm::max(box.min(), screen.min()), mx = glm::min(box.max(), screen.max());
     if (node.clip) {
-        const Rect& k = *node.clip;
-        limit = {std::max(limit.x, k.x), std::max(limit.y, k.y), 0, 0};
-        limit.width = std::min(Canvas::kReferenceWidth, k.x + k.width) - limit.x;
-        limit.height = std::min(Canvas::kReferenceHeight, k.y + k.height) - limit.y;
+        mn = glm::max(mn, node.clip->min());
+        mx = glm::min(mx, node.clip->max());
     }
-    mn = glm::max(mn, limit.min());
-    mx = glm::min(mx, limit.max());
     if (mx.x - mn.x < 0.5f || mx.y - mn.y < 0.5f) return std::nullopt;
     return Rect{mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
 }
