@@ -18,8 +18,8 @@ const TextLayoutResult& Text::layoutFor(const Rect& rect, float k) const {
     const bool same = cached_ && c.text == text && c.fontSize == fontSize && c.bold == bold &&
                       c.italic == italic && c.alignment == alignment && c.wrap == wrap &&
                       c.lineSpacing == lineSpacing && c.rightToLeft == rightToLeft &&
-                      c.minFontSize == minFontSize && c.width == rect.width &&
-                      c.height == rect.height && c.pixelsPerUnit == k && c.realMetrics == realMetrics;
+                      c.minFontSize == minFontSize && c.width == rect.width && c.height == rect.height &&
+                      c.pixelsPerUnit == k && c.realMetrics == realMetrics;
     if (!same) {
         TextLayoutOptions o;
         o.boxWidth = rect.width;
@@ -32,15 +32,14 @@ const TextLayoutResult& Text::layoutFor(const Rect& rect, float k) const {
         std::vector<TextSpan> laid = spans();
         cache_ = TextLayout::layout(laid, o);
         // Shrinks in steps of a unit of the label's size; the spans keep their proportions.
-        for (float size = fontSize - 1.0f; size >= minFontSize && minFontSize > 0 &&
-                                           !cache_.fits(rect.width, rect.height);
-             size -= 1.0f) {
+        for (float size = fontSize - 1.0f;
+             size >= minFontSize && minFontSize > 0 && !cache_.fits(rect.width, rect.height); size -= 1.0f) {
             std::vector<TextSpan> smaller = laid;
             for (TextSpan& span : smaller) span.size *= size / fontSize;
             cache_ = TextLayout::layout(smaller, o);
         }
-        cacheKey_ = {text,        fontSize,    bold,        italic,     alignment,   wrap, lineSpacing,
-                     rightToLeft, minFontSize, rect.width, rect.height, k,           realMetrics};
+        cacheKey_ = {text,        fontSize,    bold,       italic,      alignment, wrap,       lineSpacing,
+                     rightToLeft, minFontSize, rect.width, rect.height, k,         realMetrics};
         cached_ = true;
     }
     return cache_;

@@ -1,5 +1,7 @@
 #include "game/scenes/LevelHud.hpp"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/ui/Button.hpp"
@@ -24,8 +26,25 @@ using engine::TextAnchor;
 
 namespace {
 
-// Bar stars sit a couple of moves apart on long bars: small enough to stay apart.
 constexpr float kBarStar = 82.0f;
+
+// The bar stars stand where their thresholds are, but on a long bar two moves are narrower
+// than a star: a star too close to the one before it moves right until they no longer touch.
+class BarStarSpacing : public engine::Component {
+public:
+    void lateUpdate() override {
+        float previous = -1e9f;
+        for (const auto& child : object().children()) {
+            auto* rt = child->component<engine::RectTransform>();
+            if (!rt) continue;
+            rt->anchoredPosition.x = std::max(rt->anchoredPosition.x, previous + kBarStar + kGap);
+            previous = rt->anchoredPosition.x;
+        }
+    }
+
+private:
+    static constexpr float kGap = 4.0f;
+};
 
 // A bar star: the dim star, with the lit one over it while its toggle is on.
 engine::SceneObject& barStar(const std::string& name, engine::SceneObject& anchor) {
@@ -102,6 +121,7 @@ void LevelHud::buildHud(GameController& gc) {
     gc.sliderFillMask = &fill;
     // The stars sit on the bar, measured from its left end.
     auto& anchor = UiKit::rect("Star Anchor", &track.object(), {0.0f, 0.5f}, {12, 0}, {BarWidth, 0});
+    anchor.object().addComponent<BarStarSpacing>();
     gc.star1 = barStar("Star 1", anchor.object());
     gc.star2 = barStar("Star 2", anchor.object());
     gc.star3 = barStar("Star 3", anchor.object());
@@ -109,8 +129,10 @@ void LevelHud::buildHud(GameController& gc) {
     auto& undo = UiKit::iconButton("Undo", &hud, {0.5f, 0.0f}, {0, 200}, {170, 170}, UiKit::Blue,
                                    "UI/Level/icon_undo");
     undo.onClick.add(engine::callWhileAlive(c, &GameController::onUndoMove));
-    auto& undoCaption = UiKit::rect("Undo Caption", &hud, {0.5f, 0.0f}, {0, 82}, {400, 60});
-    UiKit::localizedLabel(&undoCaption.object(), "undo", 40, TextAnchor::MiddleCenter, Color::white(), true);
+    // The caption belongs to the button: it never stands alone where the button is hard to see.
+    auto& undoCaption = UiKit::rect("Undo Caption", &undo.object(), {0.5f, 0.0f}, {0, -118}, {400, 60});
+    UiKit::localizedLabel(&undoCaption.object(), "undo", 40, TextAnchor::MiddleCenter, Color::white(), true)
+        .minFontSize = 30;
     gc.undoButton = &undo;
 }
 
@@ -155,7 +177,8 @@ void LevelHud::buildBanner(GameController& gc) {
     img.sprite = UiKit::sprite("UI/Level/banner");
     img.raycastTarget = false;
     UiKit::localizedLabel(&ribbon.object(), "level_completed", 74, TextAnchor::MiddleCenter, Color::white(),
-                          true, {120, 40, 120, 40});
+                          true, {120, 40, 120, 40})
+        .minFontSize = 40;
     ribbon.object().setActive(false);
     banner.banner = &img;
     gc.LevelCompleted = &banner;
@@ -168,27 +191,30 @@ void LevelHud::buildResult(GameController& gc) {
     engine::Ref<PopUp_Finish_Controller> f(&finish);
     UiKit::blocker(&root, Color(0.05f, 0.08f, 0.16f, 0.6f));
 
-    const glm::vec2 cardSize{980, 1560};
-    UiKit::panel("Card Shadow", &root, {0.5f, 0.5f}, {0, -16}, cardSize, UiKit::Shade, 60);
-    auto& card = UiKit::panel("Card", &root, {0.5f, 0.5f}, {0, 0}, cardSize, UiKit::Cream, 60);
+    // Below the HUD's top bar, never across it.
+    const glm::vec2 cardSize{980, 1540};
+    UiKit::panel("Card Shadow", &root, {0.5f, 1.0f}, {0, -306}, cardSize, UiKit::Shade, 60);
+    auto& card = UiKit::panel("Card", &root, {0.5f, 1.0f}, {0, -290}, cardSize, UiKit::Cream, 60);
     auto& head = UiKit::panel("Title Band", &card.object(), {0.5f, 1.0f}, {0, -24}, {cardSize.x - 48, 150},
                               UiKit::Green, 44);
     finish.title = &UiKit::label(&head.object(), "", 70, TextAnchor::MiddleCenter, Color::white(), true);
 
     // First page: how it went, and what the level teaches.
     auto& step1 = UiKit::fill("Step 1", &card.object(), {0, 0, 0, 190});
-    finish.evaluation = &UiKit::picture("Evaluation", &step1.object(), {0.5f, 1.0f}, {0, -10}, {760, 437},
+    finish.evaluation = &UiKit::picture("Evaluation", &step1.object(), {0.5f, 1.0f}, {0, -10}, {660, 380},
                                         "UI/Evaluation/eval_bene_en");
-    auto& info = UiKit::panel("Info", &step1.object(), {0.5f, 1.0f}, {0, -470}, {880, 540}, UiKit::Sand, 40);
+    // Room for the longest information text of every language, with margins all round.
+    auto& info = UiKit::panel("Info", &step1.object(), {0.5f, 1.0f}, {0, -405}, {880, 640}, UiKit::Sand, 40);
     finish.pillolaImage =
         &UiKit::picture("Pillola", &info.object(), {0.0f, 1.0f}, {36, -30}, {150, 150}, "UI/Level/pillola");
     auto& knowCaption = UiKit::rect("Did You Know", &info.object(), {0.0f, 1.0f}, {210, -30}, {640, 150});
     UiKit::localizedLabel(&knowCaption.object(), "result_did_you_know", 54, TextAnchor::MiddleLeft,
                           UiKit::Ink, true);
-    auto& pillola = UiKit::fill("Pillola Text", &info.object(), {40, 30, 40, 210});
+    auto& pillola = UiKit::fill("Pillola Text", &info.object(), {40, 36, 40, 200});
     finish.pillolaText = &UiKit::label(&pillola.object(), "", 42, TextAnchor::UpperLeft, UiKit::Ink);
     finish.pillolaText->lineSpacing = 1.15f;
-    UiKit::textButton("Continue", &step1.object(), {0.5f, 0.0f}, {0, 150}, {560, 150}, UiKit::Green,
+    finish.pillolaText->minFontSize = 34;
+    UiKit::textButton("Continue", &step1.object(), {0.5f, 0.0f}, {0, 110}, {560, 150}, UiKit::Green,
                       "button_continue")
         .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onStep2));
     finish.step1 = step1.object();
@@ -200,7 +226,7 @@ void LevelHud::buildResult(GameController& gc) {
     resultStar(stars.object(), {0, 40}, 280, finish.s2, finish.s2effect);
     resultStar(stars.object(), {280, -20}, 230, finish.s3, finish.s3effect);
     auto& scoreBox =
-        UiKit::panel("Score", &step2.object(), {0.5f, 1.0f}, {0, -460}, {620, 250}, UiKit::Sand, 40);
+        UiKit::panel("Score", &step2.object(), {0.5f, 1.0f}, {0, -440}, {620, 250}, UiKit::Sand, 40);
     auto& scoreCaption = UiKit::rect("Caption", &scoreBox.object(), {0.5f, 1.0f}, {0, -20}, {560, 70});
     UiKit::localizedLabel(&scoreCaption.object(), "result_score", 46, TextAnchor::MiddleCenter, UiKit::Ink,
                           true);
@@ -208,13 +234,13 @@ void LevelHud::buildResult(GameController& gc) {
     finish.scoreText =
         &UiKit::label(&scoreValue.object(), "0", 110, TextAnchor::MiddleCenter, UiKit::Orange, true);
 
-    UiKit::textButton("Replay", &step2.object(), {0.5f, 0.0f}, {0, 500}, {620, 140}, UiKit::Orange,
+    UiKit::textButton("Replay", &step2.object(), {0.5f, 0.0f}, {0, 480}, {620, 140}, UiKit::Orange,
                       "button_replay")
         .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onGameReplay));
-    UiKit::textButton("Next", &step2.object(), {0.5f, 0.0f}, {0, 320}, {620, 140}, UiKit::Green,
+    UiKit::textButton("Next", &step2.object(), {0.5f, 0.0f}, {0, 300}, {620, 140}, UiKit::Green,
                       "button_next")
         .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onGameNext));
-    UiKit::textButton("Close", &step2.object(), {0.5f, 0.0f}, {0, 140}, {620, 140}, UiKit::Blue,
+    UiKit::textButton("Close", &step2.object(), {0.5f, 0.0f}, {0, 120}, {620, 140}, UiKit::Blue,
                       "button_menu")
         .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onGameClose));
     step2.object().setActive(false);

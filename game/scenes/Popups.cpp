@@ -65,13 +65,15 @@ engine::Prefab Popups::ok() {
 engine::Prefab Popups::pause() {
     return engine::Prefab("PopUp Pause", [](engine::SceneObject& root) {
         auto& popup = root.addComponent<PopUp_Pause_Controller>();
-        engine::SceneObject& c = card(root, {900, 1000});
-        auto& title = UiKit::rect("Title", &c, {0.5f, 1.0f}, {0, -120}, {800, 110});
-        UiKit::localizedLabel(&title.object(), "pause_title", 76, TextAnchor::MiddleCenter, UiKit::Ink, true);
+        // The title, a row for each switch, then the two buttons with room above them.
+        engine::SceneObject& c = card(root, {900, 980});
+        auto& title = UiKit::rect("Title", &c, {0.5f, 1.0f}, {0, -70}, {800, 110});
+        UiKit::localizedLabel(&title.object(), "pause_title", 76, TextAnchor::MiddleCenter, UiKit::Ink, true)
+            .minFontSize = 50;
 
-        engine::Toggle& music = UiKit::switchToggle("Music", &c, {0.5f, 1.0f}, {0, -290},
+        engine::Toggle& music = UiKit::switchToggle("Music", &c, {0.5f, 1.0f}, {0, -220},
                                                     "UI/Level/icon_music", "settings_music");
-        engine::Toggle& sound = UiKit::switchToggle("Sound", &c, {0.5f, 1.0f}, {0, -450},
+        engine::Toggle& sound = UiKit::switchToggle("Sound", &c, {0.5f, 1.0f}, {0, -370},
                                                     "UI/Level/icon_sound", "settings_sound");
         popup.music = &music;
         popup.sound = &sound;
@@ -82,11 +84,11 @@ engine::Prefab Popups::pause() {
         sound.onValueChanged.add([self](bool) {
             if (self) self->onToggleSound();
         });
-        auto& resume = UiKit::textButton("Continue", &c, {0.5f, 0.0f}, {0, 330}, {620, 140}, UiKit::Green,
+        auto& resume = UiKit::textButton("Continue", &c, {0.5f, 0.0f}, {0, 210}, {620, 140}, UiKit::Green,
                                          "button_continue");
         resume.cancel = true;  // Escape goes back to the level
         resume.onClick.add(engine::callWhileAlive(self, &PopUp_Pause_Controller::onContinueButton));
-        UiKit::textButton("Quit", &c, {0.5f, 0.0f}, {0, 150}, {620, 140}, UiKit::Red, "button_quit")
+        UiKit::textButton("Quit", &c, {0.5f, 0.0f}, {0, 50}, {620, 140}, UiKit::Red, "button_quit")
             .onClick.add(engine::callWhileAlive(self, &PopUp_Pause_Controller::onQuitButton));
     });
 }

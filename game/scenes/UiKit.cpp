@@ -112,7 +112,8 @@ engine::Button& buttonFace(const std::string& name, engine::SceneObject* parent,
     RectTransform& rt = UiKit::panel(name, parent, anchor, position, size, colour, radius);
     auto& b = rt.object().addComponent<engine::Button>();
     b.pressedColor = Color(0.82f, 0.82f, 0.82f, 1.0f);
-    b.disabledColor = Color(0.75f, 0.75f, 0.75f, 0.55f);
+    // Disabled reads as greyed out, never as see-through.
+    b.disabledColor = Color(0.62f, 0.62f, 0.66f, 1.0f);
     // A light band on the upper half gives the face some depth.
     RectTransform& gloss = UiKit::panel("Gloss", &rt.object(), {0.5f, 1.0f}, {0, -8},
                                         {size.x - 24, size.y * 0.38f}, Color(1, 1, 1, 0.16f), radius * 0.8f);
@@ -139,21 +140,28 @@ engine::Button& UiKit::iconButton(const std::string& name, engine::SceneObject* 
 }
 
 engine::Toggle& UiKit::switchToggle(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
-                                    glm::vec2 position, const std::string& icon, const std::string& key) {
-    RectTransform& row = rect(name, parent, anchor, position, {760, 130});
-    // Icon, caption, then the switch on the right.
-    auto& badge = panel("Badge", &row.object(), {0.0f, 0.5f}, {60, 0}, {110, 110}, Blue, 55);
+                                    glm::vec2 position, const std::string& icon, const std::string& key,
+                                    float width) {
+    // One row: the badge at the left end, the switch at the right end, the caption between
+    // them with a gap on either side; a caption too long for that shrinks rather than running
+    // into the switch.
+    constexpr float kBadge = 110, kSwitch = 190, kGap = 26;
+    RectTransform& row = rect(name, parent, anchor, position, {width, 130});
+    auto& badge = panel("Badge", &row.object(), {0.0f, 0.5f}, {0, 0}, {kBadge, kBadge}, Blue, kBadge / 2);
     badge.object().component<engine::Image>()->raycastTarget = false;
     picture("Icon", &badge.object(), {0.5f, 0.5f}, {0, 0}, {66, 66}, icon);
-    localizedLabel(&row.object(), key, 46, engine::TextAnchor::MiddleLeft, Ink, true, {140, 0, 230, 0});
+    localizedLabel(&row.object(), key, 46, engine::TextAnchor::MiddleLeft, Ink, true,
+                   {kBadge + kGap, 0, kSwitch + kGap, 0})
+        .minFontSize = 32;
 
     // The switch: the "off" picture, with the "on" picture over it while the toggle is on.
     engine::Image& off =
-        picture("Switch", &row.object(), {1.0f, 0.5f}, {-100, 0}, {190, 100}, "UI/Level/switch_off");
+        picture("Switch", &row.object(), {1.0f, 0.5f}, {0, 0}, {kSwitch, 100}, "UI/Level/switch_off");
     off.raycastTarget = true;
     auto& toggle = off.object().addComponent<engine::Toggle>();
     toggle.pressedColor = Color(0.85f, 0.85f, 0.85f, 1.0f);
-    engine::Image& on = picture("On", &off.object(), {0.5f, 0.5f}, {0, 0}, {190, 100}, "UI/Level/switch_on");
+    engine::Image& on =
+        picture("On", &off.object(), {0.5f, 0.5f}, {0, 0}, {kSwitch, 100}, "UI/Level/switch_on");
     toggle.graphic = engine::Ref<engine::Graphic>(&on);
     return toggle;
 }

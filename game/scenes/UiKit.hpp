@@ -64,10 +64,11 @@ public:
     static engine::Button& iconButton(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
                                       glm::vec2 position, glm::vec2 size, engine::Color colour,
                                       const std::string& icon);
-    // A switch with an icon and a localized caption: the knob slides right and turns green when on.
+    // A row of the given width: an icon, a localized caption, and a switch at the right end whose
+    // knob slides right and turns green when on.
     static engine::Toggle& switchToggle(const std::string& name, engine::SceneObject* parent,
                                         glm::vec2 anchor, glm::vec2 position, const std::string& icon,
-                                        const std::string& key);
+                                        const std::string& key, float width = 760);
     // A full-screen busy indicator (hidden by nobody: callers show and hide it): a dark ground
     // that takes every press, a spinner as its first child (the caller turns it) and "loading".
     static engine::SceneObject& loader(const std::string& name, int sortingOrder);

@@ -264,6 +264,14 @@ TEST_P(Layout, EveryScreenOfTheLevelFitsInEveryLanguage) {
     }
 }
 
+TEST_P(Layout, TheHudKeepsToTheTopEdgeAndTheControlsToTheBottomEdge) {
+    const Rect screen = engine::Canvas::screenRect();
+    const Rect bar = findPath("HUD/Top Bar")->component<engine::RectTransform>()->rect();
+    const Rect undo = findPath("HUD/Undo")->component<engine::RectTransform>()->rect();
+    EXPECT_NEAR(screen.y + screen.height - (bar.y + bar.height), 36.0f, 1.0f);
+    EXPECT_NEAR(undo.y - screen.y, 200.0f, 1.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
                          ::testing::Values(Shape{"9x16", {1080, 1920}}, Shape{"9x19.5", {1080, 2340}},
                                            Shape{"3x4", {1440, 1920}}),

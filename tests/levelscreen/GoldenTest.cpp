@@ -99,7 +99,7 @@ TEST(Golden, HudAndPausePopupAtFullResolution) {
     h->controller().onPause();
     h->app().runFor(1.0);
     expectRegionMatchesGolden(goldenDir() / "popup_pause.png", "levelscreen", "popup_pause", kFullSize,
-                              {90, 460, 900, 1000}, kTight);
+                              {90, 470, 900, 980}, kTight);
 }
 
 TEST(GoldenComparison, AUniformShiftOfOneColourFailsWhereNoPixelIsFarOff) {

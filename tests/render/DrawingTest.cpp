@@ -108,7 +108,8 @@ TEST(Drawing, CanvasDrawsOverCamerasAndIsLetterboxed) {
     box("Block", {0, 0, 0}, Color(1, 0, 0));
     SceneObject& canvas = SceneObject::create("Canvas");
     canvas.addComponent<engine::Canvas>().letterboxColor = Color(0, 1, 0);
-    auto& full = engine::RectTransform::create("Backdrop", &canvas).stretch();
+    // The reference area only: a stretched element would reach the window's edges.
+    auto& full = engine::RectTransform::create("Backdrop", &canvas).place({0.5f, 0.5f}, {0, 0}, {1080, 1920});
     full.object().addComponent<engine::Image>().color = Color(0, 0, 1);
     auto& label = engine::RectTransform::create("Label", &canvas).stretch();
     auto& t = label.object().addComponent<engine::Text>();

@@ -58,7 +58,7 @@ struct WorldProbe : engine::Component {
     }
 };
 
-TEST(UiLayout, ElementKeepsItsCanvasRectAndFollowsTheWindow) {
+TEST(UiLayout, ElementKeepsToItsCornerOfTheWindowAtTheCanvasScale) {
     engine::HeadlessApp app({1080, 1920});
     SceneObject& c = canvas();
     RectTransform& corner = RectTransform::create("Corner", &c);
@@ -70,28 +70,36 @@ TEST(UiLayout, ElementKeepsItsCanvasRectAndFollowsTheWindow) {
 
     struct Case {
         glm::ivec2 window;
-        glm::vec2 cornerCentre;  // screen pixels, bottom-left origin
-        glm::vec2 inBar;         // a point outside the canvas, or (-1, -1) when there is no bar
+        engine::Rect cornerRect;  // canvas units
+        glm::vec2 cornerCentre;   // screen pixels, bottom-left origin
+        glm::vec2 empty;          // a point beside the 1080 x 1920 area where nothing is, or (-1, -1)
     };
     const Case cases[] = {
-        {{1080, 1920}, {960, 1850}, {-1, -1}},
-        {{540, 960}, {480, 925}, {-1, -1}},
-        // Landscape window: the portrait canvas is 607.5 px wide, centred: bars left and right.
-        {{1920, 1080}, {656.25f + 960 * 0.5625f, 1850 * 0.5625f}, {100, 540}},
+        {{1080, 1920}, {860, 1800, 200, 100}, {960, 1850}, {-1, -1}},
+        {{540, 960}, {860, 1800, 200, 100}, {480, 925}, {-1, -1}},
+        // Landscape: 0.5625 px a unit, the 1080-unit area centred; the canvas reaches both edges.
+        {{1920, 1080},
+         {2246.6667f - 220, 1800, 200, 100},
+         {1920 - 120 * 0.5625f, 1080 - 70 * 0.5625f},
+         {100, 540}},
+        // A taller phone: the canvas reaches 210 units above and below the 1920.
+        {{1080, 2340}, {860, 2010, 200, 100}, {960, 2270}, {540, 100}},
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(k.window.x);
+        SCOPED_TRACE(k.window.x * 10000 + k.window.y);
         app.platform().setScreenSize(k.window);
         app.step();
         engine::Rect r = corner.rect();
-        EXPECT_EQ(r, (engine::Rect{860, 1800, 200, 100}));
-        EXPECT_EQ(inner.rect(), (engine::Rect{870, 1810, 180, 80}));
+        EXPECT_NEAR(r.x, k.cornerRect.x, 0.01f);
+        EXPECT_NEAR(r.y, k.cornerRect.y, 0.01f);
+        EXPECT_EQ(r.size(), k.cornerRect.size());
+        EXPECT_EQ(inner.rect().size(), glm::vec2(180, 80));
         glm::vec2 s = engine::Canvas::canvasToScreen(r.center());
         EXPECT_NEAR(s.x, k.cornerCentre.x, 0.01f);
         EXPECT_NEAR(s.y, k.cornerCentre.y, 0.01f);
         EXPECT_EQ(engine::EventSystem::raycast(s), inner.object().component<engine::Image>());
-        if (k.inBar.x >= 0) {
-            EXPECT_EQ(engine::EventSystem::raycast(k.inBar), nullptr);
+        if (k.empty.x >= 0) {
+            EXPECT_EQ(engine::EventSystem::raycast(k.empty), nullptr);
         }
     }
 }
