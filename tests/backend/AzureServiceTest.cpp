@@ -253,7 +253,7 @@ TEST_F(AzureServiceTest, TransportFailuresEndInTheFailureCallback) {
         {"server that never answers", "https://127.0.0.1:" + std::to_string(silent.port()), quick, "Timeout"},
         {"CA file that cannot be read", ours.baseAddress(), engine::net::HttpOptions{"/nonexistent/ca.pem"},
          "CA file"},
-        {"CA file that is a folder", ours.baseAddress(), engine::net::HttpOptions{pki.dir.string()},
+        {"CA file that is a folder", ours.baseAddress(), engine::net::HttpOptions{pki.folder.path().string()},
          "it is a folder"},
         {"plain HTTP to another host", "http://ferlow.invalid", trusting(),
          "only HTTPS is used, except on the loopback"},

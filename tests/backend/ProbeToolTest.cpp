@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TempFolder.hpp"
 #include "TestTls.hpp"
 
 namespace ferlow {
@@ -39,15 +40,9 @@ ProbeRun probe(const std::string& args, const std::filesystem::path& dataDir) {
 
 class ProbeToolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / ("ferlow-probe-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
-    std::filesystem::path dataDir;
+    void SetUp() override { ASSERT_FALSE(dataDir.empty()); }
+    testing::TempFolder folder{"ferlow-probe"};
+    const std::filesystem::path dataDir = folder.path();
 };
 
 TEST_F(ProbeToolTest, AnswersFromTheServiceAsOneJsonLine) {

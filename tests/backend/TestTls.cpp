@@ -59,17 +59,13 @@ bool makeAuthority(const std::filesystem::path& dir, const std::string& name, Te
 const TestPki& TestPki::get() {
     static const TestPki pki = [] {
         TestPki p;
-        p.dir = std::filesystem::temp_directory_path() / ("ferlow-pki-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(p.dir);
-        std::filesystem::create_directories(p.dir);
-        p.ok = makeAuthority(p.dir, "trusted", p.trusted, p.error) &&
-               makeAuthority(p.dir, "other", p.other, p.error);
-        // The keys are only needed while the server starts; the folder goes when the program ends.
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(
-                std::filesystem::temp_directory_path() / ("ferlow-pki-" + std::to_string(::getpid())), ec);
-        });
+        p.folder = TempFolder("ferlow-pki");
+        if (p.folder.path().empty()) {
+            p.error = "cannot make a temporary folder";
+            return p;
+        }
+        p.ok = makeAuthority(p.folder.path(), "trusted", p.trusted, p.error) &&
+               makeAuthority(p.folder.path(), "other", p.other, p.error);
         return p;
     }();
     return pki;

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.hpp"
+
 namespace ferlow::testing {
 
 // Two CAs made for this run with the openssl command, each with a server certificate for
@@ -18,7 +20,7 @@ struct TestPki {
     struct Authority {
         std::filesystem::path caCert, serverCert, serverKey;
     };
-    std::filesystem::path dir;
+    TempFolder folder;  // the keys are only needed while a server starts; gone when the program ends
     Authority trusted, other;
     bool ok = false;
     std::string error;

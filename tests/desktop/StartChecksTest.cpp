@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.hpp"
 #include "app/AssetFolder.hpp"
 #include "app/CommandLine.hpp"
 #include "engine/resources/Resources.hpp"
@@ -16,17 +17,13 @@ namespace fs = std::filesystem;
 
 class TempTree : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ferlow-tree-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { ASSERT_FALSE(root.empty()); }
     void touch(const fs::path& rel) {
         fs::create_directories((root / rel).parent_path());
         std::ofstream(root / rel) << "x";
     }
-    fs::path root;
+    ferlow::testing::TempFolder folder{"ferlow-tree"};
+    const fs::path root = folder.path();
 };
 
 TEST_F(TempTree, AssetsAreFoundInTheNearestShareFerlowAboveTheProgram) {

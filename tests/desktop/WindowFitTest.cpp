@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "TempFolder.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/WindowFit.hpp"
 #include "engine/sdl/SdlPlatform.hpp"
@@ -68,17 +69,14 @@ class OffscreenWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        char pattern[] = "/tmp/ferlow-window-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataDir_ = pattern;
-        engine::Application::setDataDir(dataDir_);
+        ASSERT_FALSE(dataDir_.path().empty());
+        engine::Application::setDataDir(dataDir_.path());
     }
     void TearDown() override {
         unsetenv("SDL_VIDEODRIVER");
-        std::filesystem::remove_all(dataDir_);
         engine::Preferences::reload();
     }
-    std::filesystem::path dataDir_;
+    ferlow::testing::TempFolder dataDir_{"ferlow-window"};
 };
 
 TEST_F(OffscreenWindow, OpensAtThePortraitFitOfTheDisplay) {

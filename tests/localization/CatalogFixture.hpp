@@ -4,6 +4,7 @@
 // service created meanwhile is destroyed.
 #include <gtest/gtest.h>
 
+#include "TempFolder.hpp"
 #include "engine/resources/Resources.hpp"
 #include "game/localization/Service.hpp"
 
@@ -54,17 +55,13 @@ class CatalogRoot : public ::testing::Test {
 protected:
     void SetUp() override {
         previousRoot_ = engine::Resources::root();
-        std::string pattern = (std::filesystem::temp_directory_path() / "ferlow-loc-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(root_.empty());
         writeCatalog(kCatalog);
         engine::Resources::setRoot(root_);
     }
     void TearDown() override {
         ferlow::Service::DestroyInstance();
         engine::Resources::setRoot(previousRoot_);
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
     void writeCatalog(const std::string& text) { writeFile("Catalog.json", text); }
     void removeCatalog() { std::filesystem::remove(root_ / "Catalog.json"); }
@@ -77,7 +74,8 @@ protected:
 
 private:
     std::filesystem::path previousRoot_;
-    std::filesystem::path root_;
+    ferlow::testing::TempFolder folder_{"ferlow-loc"};
+    std::filesystem::path root_ = folder_.path();
 };
 
 }  // namespace loctest

@@ -22,20 +22,12 @@ TestDatabase::TestDatabase(Database kind) {
         if (url_.empty()) error_ = "cannot make a database in the test cluster";
         return;
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "ferlow-rankings-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!::mkdtemp(buffer.data())) {
+    folder_ = TempFolder("ferlow-rankings");
+    if (folder_.path().empty()) {
         error_ = "cannot make a temporary folder";
         return;
     }
-    dir_ = buffer.data();
-    url_ = "sqlite:" + (dir_ / "rankings.sqlite3").string();
-}
-
-TestDatabase::~TestDatabase() {
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    url_ = "sqlite:" + (folder_.path() / "rankings.sqlite3").string();
 }
 
 LiveService::LiveService(const std::string& dbUrl, rankings::ServiceSettings settings,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "TempFolder.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "game/rankings/AzureService.hpp"
 #include "server/RankingsServer.hpp"
@@ -22,12 +23,11 @@ enum class Database { Sqlite, Postgres };
 class TestDatabase {
 public:
     explicit TestDatabase(Database kind);
-    ~TestDatabase();
     const std::string& url() const { return url_; }
     const std::string& error() const { return error_; }
 
 private:
-    std::filesystem::path dir_;
+    TempFolder folder_;
     std::string url_, error_;
 };
 

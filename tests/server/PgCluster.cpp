@@ -42,14 +42,12 @@ PgCluster::PgCluster() {
             "no PostgreSQL server programs under /usr/lib/postgresql (scripts/install-deps installs them)";
         return;
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "ferlow-pg-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!::mkdtemp(buffer.data())) {
+    folder_ = TempFolder("ferlow-pg");
+    if (folder_.path().empty()) {
         error_ = "cannot make a temporary folder";
         return;
     }
-    dir_ = buffer.data();
+    dir_ = folder_.path().string();
     if (::geteuid() == 0) {
         const passwd* pw = ::getpwnam("postgres");
         if (!pw) pw = ::getpwnam("nobody");
@@ -99,8 +97,6 @@ PgCluster::~PgCluster() {
         ::kill(server_, SIGINT);  // fast shutdown: ends the sessions, removes the socket
         ::waitpid(server_, nullptr, 0);
     }
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
 bool PgCluster::run(const std::string& program, const std::string& args) {

@@ -4,6 +4,8 @@
 // root it runs as the unprivileged "postgres" user (or "nobody"), since PostgreSQL refuses root.
 #include <string>
 
+#include "TempFolder.hpp"
+
 namespace ferlow::testing {
 
 class PgCluster {
@@ -22,7 +24,8 @@ private:
     PgCluster();
     bool run(const std::string& program, const std::string& args);
 
-    std::string dir_, bin_, user_;
+    TempFolder folder_;             // goes after the server has stopped
+    std::string dir_, bin_, user_;  // dir_: the folder's path, for the command lines
     unsigned uid_ = 0, gid_ = 0;
     int server_ = -1;  // the postmaster's process
     bool ok_ = false;

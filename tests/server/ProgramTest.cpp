@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "LiveService.hpp"
+#include "TempFolder.hpp"
 #include "TestTls.hpp"
 #include "server/RateLimiter.hpp"
 #include "server/ServiceLog.hpp"
@@ -24,18 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ferlow-program-XXXXXX").string();
-        path = ::mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::stringstream s;
@@ -44,20 +33,20 @@ std::string readFile(const std::filesystem::path& p) {
 }
 
 TEST(RankingsProgram, ServesWithADevelopmentCertificateAndStopsCleanlyOnSigterm) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    const std::string program = FERLOW_RANKINGS_PROGRAM, certs = (dir.path / "certs").string();
+    TempFolder dir("ferlow-program");
+    ASSERT_FALSE(dir.path().empty());
+    const std::string program = FERLOW_RANKINGS_PROGRAM, certs = (dir.path() / "certs").string();
     ASSERT_EQ(std::system(("'" + program + "' --make-dev-cert '" + certs + "' >/dev/null").c_str()), 0);
     struct stat key {};
     ASSERT_EQ(::stat((certs + "/key.pem").c_str(), &key), 0);
     EXPECT_EQ(key.st_mode & 0777, 0600u);
 
     const int port = closedPort();
-    const std::string log = (dir.path / "service.log").string();
+    const std::string log = (dir.path() / "service.log").string();
     pid_t pid = ::fork();
     if (pid == 0) {
         std::freopen(log.c_str(), "w", stderr);
-        std::string listen = "127.0.0.1:" + std::to_string(port), state = (dir.path / "state").string();
+        std::string listen = "127.0.0.1:" + std::to_string(port), state = (dir.path() / "state").string();
         ::execl(program.c_str(), program.c_str(), "--listen", listen.c_str(), "--state-dir", state.c_str(),
                 "--cert", (certs + "/cert.pem").c_str(), "--key", (certs + "/key.pem").c_str(),
                 static_cast<char*>(nullptr));
@@ -93,7 +82,7 @@ TEST(RankingsProgram, ServesWithADevelopmentCertificateAndStopsCleanlyOnSigterm)
     EXPECT_NE(text.find("Stopped"), std::string::npos) << text;
     EXPECT_NE(text.find("device=" + rankings::shortHash(device)), std::string::npos) << text;
     EXPECT_EQ(text.find(device), std::string::npos) << text;
-    EXPECT_TRUE(std::filesystem::exists(dir.path / "state" / "rankings.sqlite3"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "state" / "rankings.sqlite3"));
 }
 
 TEST(RankingsProgram, RefusesABadCommandLineWithAMessage) {
