@@ -15,11 +15,11 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "game/core/BlockPrefabs.hpp"
-#include "game/core/Board.hpp"
 #include "game/core/Connectors.hpp"
 #include "game/core/LevelFile.hpp"
 #include "game/core/LevelPlayer.hpp"
 #include "game/core/LevelSolver.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/core/SolutionSearch.hpp"
 
 namespace {
@@ -77,8 +77,8 @@ void BM_LoadAndSolveWinding(benchmark::State& st) {
     const std::string text = windingLevel(n);
     for (auto _ : st) {
         auto loaded = LevelFile::parse(text);
-        Board board = Board::fromLevel(loaded.level());
-        std::vector<Board::Cell> route;
+        LevelState board = LevelState::fromLevel(loaded.level());
+        std::vector<LevelState::Cell> route;
         if (!board.solve(&route)) st.SkipWithError("not solved");
         benchmark::DoNotOptimize(route.data());
     }
@@ -95,8 +95,8 @@ BENCHMARK(BM_LoadAndSolveWinding)
 // The same split: only the walk, on a board already made.
 void BM_SolveWinding(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    const Board board = Board::fromLevel(LevelFile::parse(windingLevel(n)).level());
-    std::vector<Board::Cell> route;
+    const LevelState board = LevelState::fromLevel(LevelFile::parse(windingLevel(n)).level());
+    std::vector<LevelState::Cell> route;
     for (auto _ : st) {
         if (!board.solve(&route)) st.SkipWithError("not solved");
         benchmark::DoNotOptimize(route.data());
@@ -158,17 +158,8 @@ void solveShipped(benchmark::State& st, const Shipped& level, bool solved) {
     }
     if (solved) {
         const SearchResult found =
-            SolutionSearch::shortest(Board::fromLevel(LevelFile::parse(level.text).level()));
-        for (const Move& m : found.moves) {
-            auto& g = player.grid;
-            auto blockAt = [&](const BoardPos& p) -> PipeBlock& {
-                return p.strip ? *g.getStripElement(p.x).block : *g.getGridElement(p.x, p.y).block;
-            };
-            if (m.kind == Move::Kind::Tap)
-                blockAt(m.a).rotateRight();
-            else
-                g.Swap(blockAt(m.a), blockAt(m.b));
-        }
+            SolutionSearch::shortest(LevelState::fromLevel(LevelFile::parse(level.text).level()));
+        for (const Move& m : found.moves) player.state.apply(m);
     }
     LevelSolver solver(player);
     for (auto _ : st) benchmark::DoNotOptimize(solver.isSolved());
@@ -176,7 +167,7 @@ void solveShipped(benchmark::State& st, const Shipped& level, bool solved) {
 }
 
 void searchShipped(benchmark::State& st, const Shipped& level) {
-    const Board board = Board::fromLevel(LevelFile::parse(level.text).level());
+    const LevelState board = LevelState::fromLevel(LevelFile::parse(level.text).level());
     int64_t nodes = 0;
     for (auto _ : st) {
         SearchResult r = SolutionSearch::shortest(board);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "game/core/Board.hpp"
 #include "game/core/LevelFile.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/core/SolutionSearch.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -26,17 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!again || again.level().cells != level.cells || again.level().strip != level.strip ||
         again.level().hasStrip != level.hasStrip || again.level().par != level.par)
         std::abort();
-    const Board board = Board::fromLevel(level);
-    std::vector<Board::Cell> route;
+    const LevelState board = LevelState::fromLevel(level);
+    std::vector<LevelState::Cell> route;
     board.solve(&route);
     // A small search budget keeps each input fast; its answer must still be a real solution.
     SearchLimits limits;
     limits.maxNodes = 20000;
     const SearchResult found = SolutionSearch::shortest(board, limits);
     if (found.solvable) {
-        Board played = board;
+        LevelState played = board;
         for (const auto& m : found.moves)
-            if (!SolutionSearch::apply(played, m)) std::abort();
+            if (!played.apply(m)) std::abort();
         if (!played.solve()) std::abort();
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "game/core/Grid.hpp"
 
+#include <cstdlib>
 #include <optional>
 
 #include "engine/core/Log.hpp"
@@ -22,42 +23,51 @@ bool Grid::hasElement(const PipeBlock& block) const {
     return false;
 }
 
-namespace {
-// Where a block sits: a grid cell or a strip slot.
-struct Place {
-    bool strip;
-    int32_t x, y;
-};
-}  // namespace
+std::optional<Place> Grid::placeOf(const PipeBlock& block) const {
+    for (int32_t y = 0; y < getGridHeight(); ++y)
+        for (int32_t x = 0; x < getGridWidth(); ++x)
+            if (getGridElement(x, y).block == &block) return Place::cell(x, y);
+    for (int32_t i = 0; i < getStripWidth(); ++i)
+        if (getStripElement(i).block == &block) return Place::slot(i);
+    return std::nullopt;
+}
+
+Element* Grid::at(const Place& p) {
+    if (p.strip) return p.x >= 0 && p.x < getStripWidth() ? &blockstrip[static_cast<size_t>(p.x)] : nullptr;
+    if (p.x < 0 || p.y < 0 || p.x >= getGridWidth() || p.y >= getGridHeight()) return nullptr;
+    return &getGridElement(p.x, p.y);
+}
 
 bool Grid::Swap(const PipeBlock& from, const PipeBlock& to) {
-    if (&from == &to) return false;
-    std::optional<Place> fromAt, toAt;
-    for (int32_t y = 0; y < getGridHeight(); ++y)
-        for (int32_t x = 0; x < getGridWidth(); ++x) {
-            const PipeBlock* b = getGridElement(x, y).block.get();
-            if (b == &from)
-                fromAt = Place{false, x, y};
-            else if (b == &to)
-                toAt = Place{false, x, y};
-        }
-    if (!fromAt || !toAt)
-        for (int32_t i = 0; i < getStripWidth(); ++i) {
-            const PipeBlock* b = getStripElement(i).block.get();
-            if (b == &from)
-                fromAt = Place{true, i, 0};
-            else if (b == &to)
-                toAt = Place{true, i, 0};
-        }
-    if (!fromAt || !toAt) {
-        engine::Log::error("Grid.Swap: a block to exchange is neither in the grid nor in the strip");
+    const std::optional<Place> a = placeOf(from), b = placeOf(to);
+    if (&from == &to || !a || !b) {
+        if (&from != &to)
+            engine::Log::error("Grid.Swap: a block to exchange is neither in the grid nor in the strip");
         return false;
     }
-    auto slot = [&](const Place& p) -> Element& {
-        return p.strip ? blockstrip[static_cast<size_t>(p.x)] : getGridElement(p.x, p.y);
-    };
-    std::swap(slot(*fromAt), slot(*toAt));
+    std::swap(*at(*a), *at(*b));
     return true;
+}
+
+void Grid::show(const Move& move) {
+    Element* a = at(move.a);
+    if (!a) return;
+    if (move.kind == Move::Kind::Turn) {
+        if (PipeBlock* block = a->block.get())
+            for (int i = 0; i < std::abs(move.turns); ++i)
+                move.turns > 0 ? block->rotateRight() : block->rotateLeft();
+        return;
+    }
+    Element* b = at(move.b);
+    if (!b || a == b) return;
+    if (a->sceneobject && b->sceneobject) {
+        engine::Transform& ta = a->sceneobject->transform();
+        engine::Transform& tb = b->sceneobject->transform();
+        const glm::vec3 pa = ta.position();
+        ta.setPosition(tb.position());
+        tb.setPosition(pa);
+    }
+    std::swap(*a, *b);
 }
 
 void Grid::Replace(const PipeBlock& from, const PipeBlock& to) {
@@ -67,7 +77,7 @@ void Grid::Replace(const PipeBlock& from, const PipeBlock& to) {
     std::optional<Place> gridAt;
     for (int32_t y = 0; y < getGridHeight(); ++y)
         for (int32_t x = 0; x < getGridWidth(); ++x)
-            if (getGridElement(x, y).block == &to) gridAt = Place{false, x, y};
+            if (getGridElement(x, y).block == &to) gridAt = Place::cell(x, y);
     if (!stripAt || !gridAt) return;
     Element& old = getGridElement(gridAt->x, gridAt->y);
     engine::SceneObject* parent = old.sceneobject ? old.sceneobject->parent() : nullptr;

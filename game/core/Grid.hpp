@@ -1,12 +1,15 @@
 #pragma once
-// The level's cells: grid[x][y] is column x (0 = leftmost), row y (0 = top, the first row of the
-// level file), and the strip of spare blocks beside it (index 0 at the left). Cells are one world
-// unit apart; the first file row is drawn at the top.
+// The scene's view of the level state: the block objects of grid[x][y] (column x, 0 = leftmost;
+// row y, 0 = top, the first row of the level file) and of the strip of spare blocks beside it
+// (index 0 at the left). Cells are one world unit apart; the first file row is drawn at the top.
+// The rules change the LevelState and hand every move to show(), which makes the pictures follow.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "game/core/Element.hpp"
+#include "game/core/LevelState.hpp"
 
 namespace ferlow {
 
@@ -44,7 +47,8 @@ public:
     bool Swap(const PipeBlock& from, const PipeBlock& to);
 
     // Puts a copy of the strip block `from` into the grid in place of the grid block `to`; the
-    // strip keeps its block. Nothing when either is missing.
+    // strip keeps its block. Nothing when either is missing. It changes the pictures only: the
+    // game never calls it, and a level state knows nothing of it.
     void Replace(const PipeBlock& from, const PipeBlock& to);
 
     // Places every block: cell (x, y) at (ox + x, oy + height - 1 - y), strip block i at
@@ -52,14 +56,14 @@ public:
     void reposition() { reposition(glm::vec3(0.0f)); }
     void reposition(const glm::vec3& offset);
 
-    // Every block's connectors as a drawing-free view for the route walk.
-    ElementType type(int x, int y) const { return getGridElement(x, y).type; }
-    connectors::Mask mask(int x, int y) const {
-        const PipeBlock* b = getGridElement(x, y).block.get();
-        return b ? b->mask() : 0;
-    }
-    int width() const { return getGridWidth(); }
-    int height() const { return getGridHeight(); }
+    // Where a block sits (the grid first, then the strip), or nothing.
+    std::optional<Place> placeOf(const PipeBlock& block) const;
+    // The cell at a place, or nullptr outside the grid and the strip.
+    Element* at(const Place& place);
+
+    // Shows a move the level state has just made: the block turns, or the two blocks trade
+    // cells and places on the board.
+    void show(const Move& move);
 };
 
 }  // namespace ferlow

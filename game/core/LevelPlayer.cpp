@@ -123,31 +123,28 @@ bool LevelPlayer::FromText(std::string_view text, const std::string& name) {
     destroyBlocks();
     loadError_.clear();
     expectedMoves = level.par;
-    grid.createGrid(level.cols, level.rows);
-    for (int32_t y = 0; y < level.rows; ++y)
-        for (int32_t x = 0; x < level.cols; ++x) {
-            const CellSpec& entry = level.cell(x, y);
-            Element cell = dprototypes[entry.type].createInstance(object(), 0, 0);
-            int32_t turns = entry.rightTurns();
-            if (entry.type == ElementType::VOID) turns = static_cast<int32_t>(random() % 4u);
-            if (cell.block) cell.block->turnRight(turns);
-            grid.setGridElement(x, y, std::move(cell));
-        }
+    state = LevelState::fromLevel(level, &random);
+    gameType = state.gameType();
+    // The view: one block object per cell and strip slot, turned as the state says.
+    auto blockOf = [&](const LevelState::Block& b) {
+        Element e = dprototypes[b.type].createInstance(object(), 0, 0);
+        if (e.block) e.block->turnRight(b.orientation);
+        return e;
+    };
+    grid.createGrid(state.width(), state.height());
+    for (int32_t y = 0; y < state.height(); ++y)
+        for (int32_t x = 0; x < state.width(); ++x) grid.setGridElement(x, y, blockOf(state.at(x, y)));
     grid.reposition();
 
-    if (level.hasStrip) {
-        gameType = GameType::SWAPPER;
-        grid.createStrip(static_cast<int32_t>(level.strip.size()));
-        engine::SceneObject* holder = blockStripPlaceholder ? blockStripPlaceholder.get() : &object();
-        for (size_t i = 0; i < level.strip.size(); ++i) {
-            Element block = dprototypes[level.strip[i].type].createInstance(object(), 0, 0);
-            if (block.block) block.block->turnRight(level.strip[i].rightTurns());
-            if (block.sceneobject) {
-                block.sceneobject->setParent(holder, false);
-                block.sceneobject->transform().setLocalPosition({static_cast<float>(i), 0.0f, 0.0f});
-            }
-            grid.setStripElement(static_cast<int32_t>(i), std::move(block));
+    grid.createStrip(static_cast<int32_t>(state.strip().size()));
+    engine::SceneObject* holder = blockStripPlaceholder ? blockStripPlaceholder.get() : &object();
+    for (size_t i = 0; i < state.strip().size(); ++i) {
+        Element block = blockOf(state.strip()[i]);
+        if (block.sceneobject) {
+            block.sceneobject->setParent(holder, false);
+            block.sceneobject->transform().setLocalPosition({static_cast<float>(i), 0.0f, 0.0f});
         }
+        grid.setStripElement(static_cast<int32_t>(i), std::move(block));
     }
     return true;
 }
@@ -185,33 +182,23 @@ void LevelPlayer::update() {
     if (isPlaying) timer += engine::Time::deltaTime();
 }
 
-void LevelPlayer::onMove(PipeBlock& moved, PipeBlock* swappedWith) {
+bool LevelPlayer::onMove(const Move& move) {
+    if (!state.apply(move)) return false;
+    grid.show(move);
     ++userMoves;
     notifyMove();
     trySolve();
-    undoableMove = moved;
-    undoableSwapPartner = swappedWith;
+    undoableMove = move;
+    return true;
 }
 
 void LevelPlayer::undoMove() {
-    PipeBlock* moved = undoableMove.get();
-    if (!moved) return;
-    if (undoableSwapPartner) {
-        PipeBlock& other = *undoableSwapPartner;
-        // The same exchange again puts both blocks back: pictures first, then the cells.
-        engine::Transform& a = moved->transform();
-        engine::Transform& b = other.transform();
-        const glm::vec3 pa = a.position();
-        a.setPosition(b.position());
-        b.setPosition(pa);
-        grid.Swap(*moved, other);
-    } else {
-        moved->rotateLeft();
-    }
+    if (!undoableMove) return;
+    const Move back = undoableMove->inverse();
+    if (state.apply(back)) grid.show(back);
     --userMoves;
     notifyMove();
     undoableMove.reset();
-    undoableSwapPartner.reset();
     trySolve();
 }
 

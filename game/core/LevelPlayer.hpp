@@ -1,7 +1,8 @@
 #pragma once
 // The level runtime: owns one level while it is played. Initialize reads the level file into the
-// grid, places the blocks, starts the opening sequence and creates the solver; the rules of play
-// (which input is live, how moves count, undo, when the solver runs, the clock) follow.
+// level state and its view (the grid of block objects), places the blocks, starts the opening
+// sequence and creates the solver; the rules of play (which input is live, how moves count, undo,
+// when the solver runs, the clock) follow. Moves change the state and the grid shows them.
 //
 // The opening sequence (decoration, camera fit) and the closing scenes (camera back, blocks
 // lowered, the vehicle, pins or neon, the banner) are the level screen's: they are virtual frame
@@ -11,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@
 #include "game/core/Grid.hpp"
 #include "game/core/LevelKinds.hpp"
 #include "game/core/LevelSolver.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/core/PuzzleTypes.hpp"
 
 namespace engine {
@@ -59,6 +62,8 @@ public:
     glm::vec3 repositionOffset{0.0f};
     std::vector<Element> prototypes;
     std::map<ElementType, Element> dprototypes;
+    // The puzzle as it stands, changed only by onMove and undoMove; grid is its picture.
+    LevelState state;
     Grid grid;
     std::unique_ptr<LevelSolver> solver;
     GameType gameType = GameType::ROTOCLICK;
@@ -81,9 +86,8 @@ public:
     const Vehicle* vehicle = nullptr;
     CargoAction cargo = CargoAction::None;
     engine::Prefab newThingPrototype;
-    engine::Ref<PipeBlock> undoableMove;
-    // The other block of a swap that can still be undone; empty after a tap.
-    engine::Ref<PipeBlock> undoableSwapPartner;
+    // The last move while it can still be undone.
+    std::optional<Move> undoableMove;
     Listener* listener = nullptr;
 
     // Reads the level and sets it up (interactions off, blocks placed, opening sequence started,
@@ -92,8 +96,8 @@ public:
     bool Initialize(const std::string& levelType, const std::string& levelFileName,
                     const std::string& additionalSceneName, float extraMoveDown, const std::string& thingId,
                     const std::string& thingDirection, std::function<void()> loadCompletedCallback);
-    // Reads "Levels/" + path into a new grid and strip; sets expectedMoves and, with a strip, the
-    // swap game type. On failure nothing is built and loadError() holds the reason.
+    // Reads "Levels/" + path into a new state, grid and strip; sets expectedMoves and the game
+    // type (swaps with a strip). On failure nothing is built and loadError() holds the reason.
     bool FromFile(const std::string& path);
     // The same from a level text at hand; name is what error messages call it.
     bool FromText(std::string_view text, const std::string& name);
@@ -106,11 +110,12 @@ public:
     // The clock starts from zero; it runs on scaled game time until the solving move.
     void StartTimer();
     void update() override;
-    // A move reported by the move input: counted, told to the controller, then the solver
-    // runs. A swap names both blocks, so that undo can swap them back.
-    void onMove(PipeBlock& moved, PipeBlock* swappedWith = nullptr);
-    // Takes back the last move once: a tap turns the block back, a swap exchanges the two blocks
-    // again (cells and pictures). One move less is counted and the solver runs again.
+    // A move of the move input: played on the state and shown on the grid, counted, told to the
+    // controller, then the solver runs. A move the player cannot make (a block that is not
+    // movable, a place outside the grid and the strip) changes and counts nothing: false.
+    bool onMove(const Move& move);
+    // Takes back the last move once by its inverse: a tap turns the block back, a swap exchanges
+    // the two blocks again. One move less is counted and the solver runs again.
     void undoMove();
     void trySolve();
     bool won() const { return won_; }

@@ -8,7 +8,7 @@
 
 namespace ferlow {
 
-LevelSolver::LevelSolver(LevelPlayer& level) : grid_(level.grid) {}
+LevelSolver::LevelSolver(LevelPlayer& level) : state_(level.state), grid_(level.grid) {}
 
 // Turns the walk's events into the two lists.
 struct LevelSolver::Recorder {
@@ -32,14 +32,14 @@ struct LevelSolver::Recorder {
 bool LevelSolver::isSolved() {
     walkpath = {};
     winningpath = {};
-    walk_.begin(grid_);
+    walk_.begin(state_);
     Recorder recorder{*this};
-    for (int32_t x = 0; x < grid_.getGridWidth(); ++x)
-        for (int32_t y = 0; y < grid_.getGridHeight(); ++y) {
-            if (grid_.getGridElement(x, y).type != ElementType::START) continue;
+    for (int32_t x = 0; x < state_.width(); ++x)
+        for (int32_t y = 0; y < state_.height(); ++y) {
+            if (state_.type(x, y) != ElementType::START) continue;
             const std::string at = "[" + std::to_string(x) + "," + std::to_string(y) + "]";
             if (Constants::debugEnabled) engine::Log::info("Solver starting from " + at);
-            const bool solved = walk_.walkFrom(grid_, recorder, x, y);
+            const bool solved = walk_.walkFrom(state_, recorder, x, y);
             if (Constants::debugEnabled)
                 engine::Log::info("Solved from " + at + ": " + (solved ? "True" : "False"));
             if (solved) return true;
@@ -50,7 +50,7 @@ bool LevelSolver::isSolved() {
 bool LevelSolver::hasValidPath(int32_t x, int32_t y) {
     if (!valid(x, y)) return false;
     Recorder recorder{*this};
-    return walk_.walkFrom(grid_, recorder, x, y);
+    return walk_.walkFrom(state_, recorder, x, y);
 }
 
 }  // namespace ferlow

@@ -1,5 +1,5 @@
 #pragma once
-// Decides after every move whether the grid holds a connected route from a START to an END, and
+// Decides after every move whether the level state holds a connected route from a START to an END, and
 // records that route cell by cell for the closing scenes (the vehicle drives it, the pipes and
 // the neon light follow it).
 //
@@ -11,6 +11,7 @@
 
 #include "game/core/Element.hpp"
 #include "game/core/Grid.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/core/PathWalk.hpp"
 
 namespace ferlow {
@@ -43,8 +44,8 @@ struct WinPath {
 
 class LevelSolver {
 public:
+    // Walks the level's state; the trail names the cells of its grid, the scene's view.
     explicit LevelSolver(LevelPlayer& level);
-    explicit LevelSolver(const Grid& grid) : grid_(grid) {}
 
     // Every pair entered during the last solve, and its trail: after a true answer the route
     // from the START to the END, after a false one empty. Both are replaced by each solve.
@@ -56,11 +57,12 @@ public:
     // The walk from (x, y), with the pairs entered so far in the current solve.
     bool hasValidPath(int32_t x, int32_t y);
     bool valid(int32_t x, int32_t y) const {
-        return x >= 0 && y >= 0 && x < grid_.getGridWidth() && y < grid_.getGridHeight();
+        return x >= 0 && y >= 0 && x < state_.width() && y < state_.height();
     }
 
 private:
     struct Recorder;
+    const LevelState& state_;
     const Grid& grid_;
     PathWalk walk_;
 };

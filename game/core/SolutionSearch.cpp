@@ -28,7 +28,7 @@ struct RouteStep {
 
 class Search {
 public:
-    Search(const Board& board, const SearchLimits& limits) : board_(board), limits_(limits) {
+    Search(const LevelState& board, const SearchLimits& limits) : board_(board), limits_(limits) {
         w_ = board.width();
         h_ = board.height();
     }
@@ -40,7 +40,7 @@ public:
     int cellIndex(int x, int y) const { return y * w_ + x; }
     int cx(int cell) const { return cell % w_; }
     int cy(int cell) const { return cell / w_; }
-    const Board::Slot& slot(int cell) const { return board_.at(cx(cell), cy(cell)); }
+    const LevelState::Block& slot(int cell) const { return board_.at(cx(cell), cy(cell)); }
     int neighbour(int cell, int dir) const {
         int x = cx(cell) + dx[dir], y = cy(cell) + dy[dir];
         if (x < 0 || y < 0 || x >= w_ || y >= h_) return -1;
@@ -108,7 +108,7 @@ public:
 
         // Opens a frame for entering cell through side at route cost g; false when it ends there.
         auto enter = [&](int cell, int entered, int g) {
-            const Board::Slot& s = slot(cell);
+            const LevelState::Block& s = slot(cell);
             if (s.type == ElementType::END) {
                 if (has(s.mask, entered)) found(route, g);
                 return;
@@ -174,14 +174,14 @@ public:
         }
     }
 
-    const Board& board_;
+    const LevelState& board_;
     SearchLimits limits_;
     int w_ = 0, h_ = 0;
 };
 
 // ----- taps ------------------------------------------------------------------------------
 
-int turnsToOpen(const Board::Slot& s, Mask need) {
+int turnsToOpen(const LevelState::Block& s, Mask need) {
     if (!isMovable(s.type)) return covers(s.mask, need) ? 0 : kInf;
     Mask m = s.mask;
     for (int k = 0; k < 4; ++k, m = rotateRight(m))
@@ -207,7 +207,7 @@ std::optional<std::vector<Move>> tapSolution(Search& search, bool& exact) {
     std::vector<Move> moves;
     for (const auto& step : bestRoute)
         for (int k = 0; k < step.cost; ++k)
-            moves.push_back(Move::tap(search.cx(step.cell), search.cy(step.cell)));
+            moves.push_back(Move::turn(search.cx(step.cell), search.cy(step.cell)));
     return moves;
 }
 
@@ -215,12 +215,12 @@ std::optional<std::vector<Move>> tapSolution(Search& search, bool& exact) {
 
 // Every block the player can drag: movable grid blocks, then movable strip blocks.
 struct Positions {
-    std::vector<BoardPos> where;
+    std::vector<Place> where;
     std::vector<Mask> mask;
     std::vector<int> ofCell;  // grid cell -> position, or -1
 };
 
-Positions collectPositions(const Board& board) {
+Positions collectPositions(const LevelState& board) {
     Positions p;
     p.ofCell.assign(static_cast<size_t>(board.width()) * static_cast<size_t>(board.height()), -1);
     for (int y = 0; y < board.height(); ++y)
@@ -406,7 +406,7 @@ std::optional<std::vector<Move>> swapSolution(Search& search, bool& exact) {
         for (int need = 0; need < 16; ++need)
             if (covers(m, static_cast<Mask>(need))) ++supply[static_cast<size_t>(need)];
     auto misfit = [&](int cell, Mask need) {
-        const Board::Slot& s = search.slot(cell);
+        const LevelState::Block& s = search.slot(cell);
         if (covers(s.mask, need)) return 0;
         if (!isMovable(s.type) || supply[need] == 0) return kInf;
         return 1;
@@ -434,36 +434,13 @@ std::optional<std::vector<Move>> swapSolution(Search& search, bool& exact) {
     std::vector<Move> moves;
     for (auto [a, b] : plan)
         moves.push_back(
-            Move::swap(positions.where[static_cast<size_t>(a)], positions.where[static_cast<size_t>(b)]));
+            Move::exchange(positions.where[static_cast<size_t>(a)], positions.where[static_cast<size_t>(b)]));
     return moves;
-}
-
-Board::Slot* slotAt(Board& board, const BoardPos& p) {
-    if (p.strip) {
-        if (p.x < 0 || static_cast<size_t>(p.x) >= board.strip().size()) return nullptr;
-        return &board.strip()[static_cast<size_t>(p.x)];
-    }
-    if (p.x < 0 || p.y < 0 || p.x >= board.width() || p.y >= board.height()) return nullptr;
-    return &board.at(p.x, p.y);
 }
 
 }  // namespace
 
-bool SolutionSearch::apply(Board& board, const Move& move) {
-    Board::Slot* a = slotAt(board, move.a);
-    if (!a || !isMovable(a->type)) return false;
-    if (move.kind == Move::Kind::Tap) {
-        if (move.a.strip) return false;
-        a->mask = rotateRight(a->mask);
-        return true;
-    }
-    Board::Slot* b = slotAt(board, move.b);
-    if (!b || b == a || !isMovable(b->type)) return false;
-    std::swap(*a, *b);
-    return true;
-}
-
-SearchResult SolutionSearch::shortest(const Board& board, const SearchLimits& limits) {
+SearchResult SolutionSearch::shortest(const LevelState& board, const SearchLimits& limits) {
     SearchResult result;
     if (board.solve(&result.route)) {
         result.solvable = true;
@@ -482,9 +459,9 @@ SearchResult SolutionSearch::shortest(const Board& board, const SearchLimits& li
     }
     // Play the moves as the game would: it stops at the first move after which the solver
     // finds a route.
-    Board played = board;
+    LevelState played = board;
     for (size_t i = 0; i < moves->size(); ++i) {
-        if (!apply(played, (*moves)[i])) {
+        if (!played.apply((*moves)[i])) {
             result.error = "internal error: the search proposed a move the player cannot make";
             return result;
         }

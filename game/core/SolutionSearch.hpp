@@ -19,26 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Board.hpp"
+#include "game/core/LevelState.hpp"
 
 namespace ferlow {
-
-struct BoardPos {
-    bool strip = false;
-    int x = 0;  // the strip index for a strip slot
-    int y = 0;
-    friend bool operator==(const BoardPos&, const BoardPos&) = default;
-};
-
-struct Move {
-    enum class Kind { Tap, Swap };
-    Kind kind = Kind::Tap;
-    BoardPos a;  // the tapped block, or the first block of an exchange
-    BoardPos b;  // the second block of an exchange
-    static Move tap(int x, int y) { return {Kind::Tap, {false, x, y}, {}}; }
-    static Move swap(BoardPos a, BoardPos b) { return {Kind::Swap, a, b}; }
-    friend bool operator==(const Move&, const Move&) = default;
-};
 
 struct SearchLimits {
     int64_t maxNodes = 50'000'000;
@@ -48,17 +31,14 @@ struct SearchResult {
     bool solvable = false;
     bool exact = false;  // no shorter sequence exists
     std::vector<Move> moves;
-    std::vector<Board::Cell> route;  // the solver's trail after the moves
+    std::vector<LevelState::Cell> route;  // the solver's trail after the moves
     std::string error;
     int64_t nodes = 0;
 };
 
 class SolutionSearch {
 public:
-    static SearchResult shortest(const Board& board, const SearchLimits& limits = {});
-    // Plays one move on the board as the game would (a right turn, or an exchange of blocks).
-    // Returns false, changing nothing, for a move the player cannot make.
-    static bool apply(Board& board, const Move& move);
+    static SearchResult shortest(const LevelState& state, const SearchLimits& limits = {});
 };
 
 }  // namespace ferlow

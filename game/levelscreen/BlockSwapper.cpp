@@ -102,11 +102,8 @@ void BlockSwapper::Swap(engine::SceneObject& from, engine::SceneObject& to) {
     if (!a || !b || !player) return;
     // Only blocks of this level's grid or strip can change places; anything else under the
     // finger leaves the blocks where they are and counts nothing.
-    if (!player->grid.Swap(*a, *b)) return;
-    const glm::vec3 pa = from.transform().position();
-    from.transform().setPosition(to.transform().position());
-    to.transform().setPosition(pa);
-    player->onMove(*a, b);
+    const auto placeA = player->grid.placeOf(*a), placeB = player->grid.placeOf(*b);
+    if (placeA && placeB) player->onMove(Move::exchange(*placeA, *placeB));
 }
 
 }  // namespace ferlow

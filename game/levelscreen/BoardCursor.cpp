@@ -78,7 +78,7 @@ bool BoardCursor::takesKeys() const {
     return !popup && livePlayer();
 }
 
-engine::SceneObject* BoardCursor::blockAt(const LevelPlayer& player, const BoardPos& pos) {
+engine::SceneObject* BoardCursor::blockAt(const LevelPlayer& player, const Place& pos) {
     const Grid& grid = player.grid;
     if (pos.strip)
         return pos.x >= 0 && pos.x < grid.getStripWidth() ? grid.getStripElement(pos.x).sceneobject.get()

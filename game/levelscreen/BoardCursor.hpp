@@ -29,9 +29,9 @@ class LevelPlayer;
 class BoardCursor : public engine::Component, public engine::KeyboardWorldTarget {
 public:
     // The cell under the cursor.
-    BoardPos at;
+    Place at;
     // The block picked up in a swap level, if any.
-    std::optional<BoardPos> picked;
+    std::optional<Place> picked;
 
     void onEnable() override;
     void onDisable() override;
@@ -43,7 +43,7 @@ public:
     // The level whose move input is live, or null.
     LevelPlayer* livePlayer() const;
     // The block's scene object at a cell, or null.
-    static engine::SceneObject* blockAt(const LevelPlayer& player, const BoardPos& pos);
+    static engine::SceneObject* blockAt(const LevelPlayer& player, const Place& pos);
 
 private:
     void step(const LevelPlayer& player, int dx, int dy);

@@ -7,8 +7,6 @@
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/core/Connectors.hpp"
-#include "game/core/LevelFile.hpp"
 #include "game/core/LevelPlayer.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/dialogue/InteractiveTextController.hpp"
@@ -29,38 +27,13 @@ GameController* findController() {
     return o ? o->component<GameController>() : nullptr;
 }
 
-// The turns that bring a type's shape at _0 to the block's connectors.
-int32_t turnsOf(ElementType type, connectors::Mask mask) {
-    for (int r = 0; r < 4; ++r)
-        if (connectors::rotateRightTimes(connectors::shapeAtZero(type), r) == mask) return r;
-    return 0;
-}
-
-CellSpec specOf(const Element& e) {
-    connectors::Mask m = e.block ? e.block->mask() : 0;
-    return {e.type, turnsOf(e.type, m)};
-}
-
 bool visible(const engine::SceneObject* o) {
     return o && o->activeInHierarchy();
 }
 
 }  // namespace
 
-Board LevelAutoplay::boardOf(const LevelPlayer& player) {
-    const Grid& grid = player.grid;
-    LevelFile level;
-    level.rows = grid.getGridHeight();
-    level.cols = grid.getGridWidth();
-    level.par = player.expectedMoves;
-    for (int y = 0; y < level.rows; ++y)
-        for (int x = 0; x < level.cols; ++x) level.cells.push_back(specOf(grid.getGridElement(x, y)));
-    level.hasStrip = player.gameType == GameType::SWAPPER;
-    for (int i = 0; i < grid.getStripWidth(); ++i) level.strip.push_back(specOf(grid.getStripElement(i)));
-    return Board::fromLevel(level);
-}
-
-std::optional<glm::vec2> LevelAutoplay::screenPositionOf(const LevelPlayer& player, const BoardPos& pos) {
+std::optional<glm::vec2> LevelAutoplay::screenPositionOf(const LevelPlayer& player, const Place& pos) {
     const Grid& grid = player.grid;
     const Element* e = nullptr;
     if (pos.strip) {
@@ -170,21 +143,9 @@ bool LevelAutoplay::pressDialogue() {
     return true;
 }
 
-namespace {
-
-bool sameBoard(const Board& a, const Board& b) {
-    if (a.width() != b.width() || a.height() != b.height() || a.strip() != b.strip()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (!(a.at(x, y) == b.at(x, y))) return false;
-    return true;
-}
-
-}  // namespace
-
 void LevelAutoplay::planMove(LevelPlayer& player) {
-    const Board board = boardOf(player);
-    if (!expected_ || !sameBoard(board, *expected_) || next_ >= plan_.size()) {
+    const LevelState& board = player.state;
+    if (!expected_ || board != *expected_ || next_ >= plan_.size()) {
         SearchResult plan = SolutionSearch::shortest(board);
         if (!plan.solvable || plan.moves.empty()) {
             // Solved already but the closing has not begun yet, or a board no move can solve.
@@ -197,13 +158,13 @@ void LevelAutoplay::planMove(LevelPlayer& player) {
     planFailures_ = 0;
     const Move move = plan_[next_++];
     expected_ = board;
-    SolutionSearch::apply(*expected_, move);
+    expected_->apply(move);
     auto a = screenPositionOf(player, move.a);
     if (!a) {
         fail("a block of the solution is not on the board");
         return;
     }
-    if (move.kind == Move::Kind::Tap) {
+    if (move.kind == Move::Kind::Turn) {
         scheduleTap(*a);
     } else {
         auto b = screenPositionOf(player, move.b);

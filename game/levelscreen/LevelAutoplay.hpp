@@ -23,7 +23,6 @@ namespace ferlow {
 
 class GameController;
 class LevelPlayer;
-class Grid;
 
 class LevelAutoplay : public engine::Component {
 public:
@@ -45,10 +44,8 @@ public:
 
     void update() override;
 
-    // The level's current board as the solver sees it (grid, strip, par, game type).
-    static Board boardOf(const LevelPlayer& player);
     // Screen pixel position of the top of a block (nullopt when there is no such block).
-    static std::optional<glm::vec2> screenPositionOf(const LevelPlayer& player, const BoardPos& pos);
+    static std::optional<glm::vec2> screenPositionOf(const LevelPlayer& player, const Place& pos);
     // Screen position of a UI element's centre.
     static std::optional<glm::vec2> screenPositionOfUi(const engine::SceneObject& element);
 
@@ -82,7 +79,7 @@ private:
     // is not what the last move should have made of it.
     std::vector<Move> plan_;
     size_t next_ = 0;
-    std::optional<Board> expected_;
+    std::optional<LevelState> expected_;
 };
 
 }  // namespace ferlow

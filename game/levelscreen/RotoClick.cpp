@@ -16,8 +16,9 @@ void RotoClick::update() {
 }
 
 void RotoClick::turn(PipeBlock& block) {
-    block.rotateRight();
-    if (player) player->onMove(block);
+    if (!player) return;
+    if (const auto at = player->grid.placeOf(block); at && !at->strip)
+        player->onMove(Move::turn(at->x, at->y));
 }
 
 }  // namespace ferlow

@@ -37,9 +37,9 @@ protected:
         h->app().step();
     }
     // Walks the cursor to a cell with the arrows.
-    void goTo(const BoardPos& target) {
+    void goTo(const Place& target) {
         for (int guard = 0; guard < 64 && !(cursor->at == target); ++guard) {
-            const BoardPos& at = cursor->at;
+            const Place& at = cursor->at;
             if (target.strip != at.strip)
                 press(target.strip ? Key::Down : Key::Up);
             else if (target.x != at.x)
@@ -51,13 +51,13 @@ protected:
     }
     // Plays a shortest solution by keys and waits for the result screen.
     void winByKeys(int level, Key act) {
-        SearchResult plan = SolutionSearch::shortest(LevelAutoplay::boardOf(h->player()));
+        SearchResult plan = SolutionSearch::shortest(h->player().state);
         ASSERT_TRUE(plan.solvable);
         int moves = 0;
         for (const Move& m : plan.moves) {
             goTo(m.a);
             press(act);
-            if (m.kind == Move::Kind::Swap) {
+            if (m.kind == Move::Kind::Exchange) {
                 EXPECT_TRUE(cursor->picked);
                 goTo(m.b);
                 press(act);
@@ -92,7 +92,7 @@ TEST_F(KeyboardPlay, ASwapLevelIsWonByPickingUpAndDroppingWithSpace) {
 
 TEST_F(KeyboardPlay, EscapePutsAPickedBlockBackAndUndoTakesAMoveBack) {
     open(2);
-    SearchResult plan = SolutionSearch::shortest(LevelAutoplay::boardOf(h->player()));
+    SearchResult plan = SolutionSearch::shortest(h->player().state);
     ASSERT_TRUE(plan.solvable && plan.moves.size() > 1);
     const Move first = plan.moves.front();
     goTo(first.a);
@@ -124,7 +124,7 @@ TEST_F(KeyboardPlay, PopupsAreAnsweredByKeys) {
     // Tab reaches the level's buttons; the arrows stay the board's.
     press(Key::Tab);
     ASSERT_NE(engine::FocusRing::focused(), nullptr);
-    const BoardPos before = cursor->at;
+    const Place before = cursor->at;
     press(Key::Right);
     EXPECT_EQ(engine::FocusRing::focused(), nullptr);
     EXPECT_FALSE(cursor->at == before);

@@ -31,11 +31,11 @@ bool lit(const engine::Ref<engine::SceneObject>& star) {
 
 // A movable grid block whose right turn does not complete the route.
 glm::ivec2 harmlessBlock(LevelPlayer& player) {
-    const Board board = LevelAutoplay::boardOf(player);
+    const LevelState& board = player.state;
     for (int y = 0; y < board.height(); ++y)
         for (int x = 0; x < board.width(); ++x) {
-            Board b = board;
-            if (SolutionSearch::apply(b, Move::tap(x, y)) && !b.solve()) return {x, y};
+            LevelState b = board;
+            if (b.apply(Move::turn(x, y)) && !b.solve()) return {x, y};
         }
     return {-1, -1};
 }

@@ -136,11 +136,34 @@ TEST_F(LevelPlayerTest, OnlyTheLastTapIsUndone) {
     EXPECT_EQ(notices.log, (std::vector<std::string>{"move 1", "move 2", "move 1"}));
 }
 
-TEST_F(LevelPlayerTest, EveryReportCountsAMove) {
-    ASSERT_TRUE(start(kThreeTaps));
-    player->onMove(block(0, 0));  // even one that changed nothing
-    player->onMove(block(0, 0));
-    EXPECT_EQ(player->userMoves, 2);
+TEST_F(LevelPlayerTest, EveryMoveCountsEvenOneThatChangesNoRouteButNotOneThePlayerCannotMake) {
+    ASSERT_TRUE(start("1\n4\n0\nSTART CROSS CROSS END\nstrip CURVE\n"));
+    const LevelState before = player->state;
+    const struct {
+        const char* name;
+        Move move;
+        bool counts;
+    } cases[] = {
+        {"a turn of a crossing", Move::turn(1, 0), true},
+        {"two crossings trade places", Move::exchange(Place::cell(1, 0), Place::cell(2, 0)), true},
+        {"a turn of the START", Move::turn(0, 0), false},
+        {"a turn in the strip", {Move::Kind::Turn, Place::slot(0), {}, 1}, false},
+        {"a block with itself", Move::exchange(Place::cell(1, 0), Place::cell(1, 0)), false},
+        {"the END for a crossing", Move::exchange(Place::cell(3, 0), Place::cell(2, 0)), false},
+        {"a cell outside the grid", Move::turn(4, 0), false},
+        {"a slot past the strip", Move::exchange(Place::slot(1), Place::cell(1, 0)), false},
+    };
+    int counted = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(player->onMove(c.move), c.counts);
+        counted += c.counts;
+        EXPECT_EQ(player->userMoves, counted);
+    }
+    // The refused moves changed nothing: undoing the last counted one gives the level back.
+    player->undoMove();
+    player->onMove(Move::turn(1, 0).inverse());
+    EXPECT_EQ(player->state, before);
 }
 
 TEST_F(LevelPlayerTest, TheSolvingMoveIsReportedFirstAndTheClockStopsThere) {
@@ -178,18 +201,16 @@ TEST_F(LevelPlayerTest, TheClockFollowsScaledGameTime) {
 TEST_F(LevelPlayerTest, AMoveAfterTheWinStartsNoSecondClosing) {
     ASSERT_TRUE(start(kOneTap));
     tap(1, 0);
-    tap(0, 0);  // the move input is off by now; a stray report changes nothing more
+    tap(1, 0);  // the move input is off by now; a stray move starts nothing more
     app.runFor(3.0);
     EXPECT_EQ(std::count(notices.log.begin(), notices.log.end(), "won initiated"), 1);
 }
 
-// What the drag input does: the pictures change places, then the cells, then the report.
+// What the drag input does: the exchange of the two blocks' places.
 void swapBlocks(LevelPlayer& p, PipeBlock& from, PipeBlock& to) {
-    const glm::vec3 a = from.transform().position();
-    from.transform().setPosition(to.transform().position());
-    to.transform().setPosition(a);
-    ASSERT_TRUE(p.grid.Swap(from, to));
-    p.onMove(from, &to);
+    const auto a = p.grid.placeOf(from), b = p.grid.placeOf(to);
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(p.onMove(Move::exchange(*a, *b)));
 }
 
 TEST_F(LevelPlayerTest, UndoSwapsTheTwoBlocksBack) {

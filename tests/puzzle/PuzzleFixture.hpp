@@ -75,11 +75,8 @@ protected:
         return player->Initialize(levelType, "test.lvl", "Level1", 0.0f, "car", "", [this] { ++loaded; });
     }
     PipeBlock& block(int x, int y) { return *player->grid.getGridElement(x, y).block; }
-    // What the tap input does: a right turn, then the report.
-    void tap(int x, int y) {
-        block(x, y).rotateRight();
-        player->onMove(block(x, y));
-    }
+    // What the tap input does: one right turn of the cell.
+    bool tap(int x, int y) { return player->onMove(Move::turn(x, y)); }
 
     engine::HeadlessApp app;
     engine::SceneObject* level = nullptr;

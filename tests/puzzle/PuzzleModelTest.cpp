@@ -166,7 +166,7 @@ protected:
 TEST_F(GridTest, SwapsGridAndStripCellsButMovesNoPicture) {
     struct Case {
         const char* name;
-        BoardPos a, b;
+        Place a, b;
     };
     const Case cases[] = {
         {"grid-grid", {false, 0, 0}, {false, 1, 2}},
@@ -174,7 +174,7 @@ TEST_F(GridTest, SwapsGridAndStripCellsButMovesNoPicture) {
         {"strip-grid", {true, 1, 0}, {false, 0, 2}},
         {"strip-strip", {true, 0, 0}, {true, 1, 0}},
     };
-    auto at = [&](const BoardPos& p) -> Element& {
+    auto at = [&](const Place& p) -> Element& {
         return p.strip ? grid.blockstrip[static_cast<size_t>(p.x)] : grid.getGridElement(p.x, p.y);
     };
     grid.reposition({0.5f, 0.5f, 0.0f});

@@ -8,38 +8,39 @@
 #include <random>
 #include <set>
 
-#include "game/core/Board.hpp"
 #include "game/core/LevelFile.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/core/SolutionSearch.hpp"
 
 namespace ferlow {
 namespace {
 
-Board boardOf(const std::string& text) {
+LevelState boardOf(const std::string& text) {
     auto loaded = LevelFile::parse(text);
     EXPECT_TRUE(loaded) << loaded.error().message();
-    return Board::fromLevel(loaded.level());
+    return LevelState::fromLevel(loaded.level());
 }
 
 // Every move the player can make on the board.
-std::vector<Move> allMoves(const Board& b) {
-    std::vector<BoardPos> movable;
+std::vector<Move> allMoves(const LevelState& b) {
+    std::vector<Place> movable;
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x)
             if (connectors::isMovable(b.type(x, y))) movable.push_back({false, x, y});
     std::vector<Move> moves;
     if (b.gameType() == GameType::ROTOCLICK) {
-        for (auto p : movable) moves.push_back(Move::tap(p.x, p.y));
+        for (auto p : movable) moves.push_back(Move::turn(p.x, p.y));
         return moves;
     }
     for (size_t i = 0; i < b.strip().size(); ++i)
         if (connectors::isMovable(b.strip()[i].type)) movable.push_back({true, static_cast<int>(i), 0});
     for (size_t i = 0; i < movable.size(); ++i)
-        for (size_t j = i + 1; j < movable.size(); ++j) moves.push_back(Move::swap(movable[i], movable[j]));
+        for (size_t j = i + 1; j < movable.size(); ++j)
+            moves.push_back(Move::exchange(movable[i], movable[j]));
     return moves;
 }
 
-std::vector<uint8_t> key(const Board& b) {
+std::vector<uint8_t> key(const LevelState& b) {
     std::vector<uint8_t> k;
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x)
@@ -48,18 +49,18 @@ std::vector<uint8_t> key(const Board& b) {
 }
 
 // The fewest moves by breadth-first search over grids; -1 when no grid reachable is solved.
-int bruteForce(const Board& start) {
+int bruteForce(const LevelState& start) {
     if (start.solve()) return 0;
     std::set<std::vector<uint8_t>> seen{key(start)};
-    std::queue<std::pair<Board, int>> open;
+    std::queue<std::pair<LevelState, int>> open;
     open.push({start, 0});
     const auto moves = allMoves(start);
     while (!open.empty()) {
         auto [board, depth] = open.front();
         open.pop();
         for (const auto& m : moves) {
-            Board next = board;
-            EXPECT_TRUE(SolutionSearch::apply(next, m));
+            LevelState next = board;
+            EXPECT_TRUE(next.apply(m));
             if (next.solve()) return depth + 1;
             if (seen.insert(key(next)).second) open.push({next, depth + 1});
         }
@@ -173,7 +174,7 @@ TEST(SolutionSearch, MatchesBreadthFirstSearchOnRandomLevels) {
     for (int round = 0; round < 600; ++round) {
         const bool swap = round % 2 == 1;
         const std::string text = randomLevel(rng, swap);
-        const Board board = boardOf(text);
+        const LevelState board = boardOf(text);
         // Keep the breadth-first search small: few movable blocks.
         if (allMoves(board).size() > (swap ? 21u : 7u)) continue;
         const int expected = bruteForce(board);
@@ -183,9 +184,9 @@ TEST(SolutionSearch, MatchesBreadthFirstSearchOnRandomLevels) {
         ++solvedCases;
         EXPECT_TRUE(found.exact) << text;
         EXPECT_EQ(static_cast<int>(found.moves.size()), expected) << text;
-        Board played = board;
-        for (const auto& m : found.moves) ASSERT_TRUE(SolutionSearch::apply(played, m));
-        std::vector<Board::Cell> route;
+        LevelState played = board;
+        for (const auto& m : found.moves) ASSERT_TRUE(played.apply(m));
+        std::vector<LevelState::Cell> route;
         EXPECT_TRUE(played.solve(&route)) << text;
         EXPECT_EQ(route, found.route);
     }
@@ -197,7 +198,7 @@ TEST(SolutionSearch, HandMadeCases) {
         const char* name;
         std::string text;
         int moves;  // -1: cannot be solved
-        std::vector<Board::Cell> route;
+        std::vector<LevelState::Cell> route;
     };
     const Case cases[] = {
         // The cheapest walk enters the straight at (1, 1) across and again downwards into the

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
-#include "game/core/Board.hpp"
 #include "game/core/LevelFile.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/menus/Constants.hpp"
 #include "tests/puzzle/PuzzleFixture.hpp"
 
@@ -12,7 +12,7 @@ namespace {
 using namespace connectors;
 using testing::PuzzleFixture;
 using testing::token;
-using Trail = std::vector<Board::Cell>;
+using Trail = std::vector<LevelState::Cell>;
 
 struct SolverCase {
     const char* name;
@@ -76,7 +76,7 @@ TEST(BoardSolver, TrailsOfTheWalk) {
         auto loaded = LevelFile::parse(levelText(c));
         ASSERT_TRUE(loaded) << loaded.error().message();
         Trail trail;
-        EXPECT_EQ(Board::fromLevel(loaded.level()).solve(&trail), c.solved);
+        EXPECT_EQ(LevelState::fromLevel(loaded.level()).solve(&trail), c.solved);
         EXPECT_EQ(trail, c.trail);
     }
 }
@@ -162,11 +162,11 @@ TEST(BoardSolver, WalksAWindingRouteOfAMillionCells) {
                 level.cells.push_back(y == 0 ? downRight : y == n - 1 ? leftUp : v);
         }
     Trail trail;
-    ASSERT_TRUE(Board::fromLevel(level).solve(&trail));
+    ASSERT_TRUE(LevelState::fromLevel(level).solve(&trail));
     ASSERT_EQ(trail.size(), static_cast<size_t>(n) * n);
-    EXPECT_EQ(trail.front(), (Board::Cell{0, 0}));
-    EXPECT_EQ(trail[n], (Board::Cell{1, n - 1}));
-    EXPECT_EQ(trail.back(), (Board::Cell{n - 1, 0}));
+    EXPECT_EQ(trail.front(), (LevelState::Cell{0, 0}));
+    EXPECT_EQ(trail[n], (LevelState::Cell{1, n - 1}));
+    EXPECT_EQ(trail.back(), (LevelState::Cell{n - 1, 0}));
 }
 
 }  // namespace

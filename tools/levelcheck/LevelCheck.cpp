@@ -1,18 +1,18 @@
 #include "tools/levelcheck/LevelCheck.hpp"
 
-#include "game/core/Board.hpp"
 #include "game/core/LevelFile.hpp"
+#include "game/core/LevelState.hpp"
 
 namespace ferlow::levelcheck {
 namespace {
 
-nlohmann::ordered_json cells(const std::vector<Board::Cell>& route) {
+nlohmann::ordered_json cells(const std::vector<LevelState::Cell>& route) {
     auto out = nlohmann::ordered_json::array();
     for (auto [x, y] : route) out.push_back({x, y});
     return out;
 }
 
-nlohmann::ordered_json position(const BoardPos& p) {
+nlohmann::ordered_json position(const Place& p) {
     nlohmann::ordered_json j;
     if (p.strip)
         j["strip"] = p.x;
@@ -23,7 +23,7 @@ nlohmann::ordered_json position(const BoardPos& p) {
 
 nlohmann::ordered_json moveJson(const Move& m) {
     nlohmann::ordered_json j;
-    if (m.kind == Move::Kind::Tap)
+    if (m.kind == Move::Kind::Turn)
         j["tap"] = {m.a.x, m.a.y};
     else
         j["swap"] = {position(m.a), position(m.b)};
@@ -42,7 +42,7 @@ nlohmann::ordered_json check(std::string_view fileName, std::string_view text, c
         return out;
     }
     const LevelFile& level = loaded.level();
-    const Board board = Board::fromLevel(level);
+    const LevelState board = LevelState::fromLevel(level);
     out["ok"] = true;
     out["rows"] = level.rows;
     out["cols"] = level.cols;
@@ -51,7 +51,7 @@ nlohmann::ordered_json check(std::string_view fileName, std::string_view text, c
     auto strip = nlohmann::ordered_json::array();
     for (const auto& c : level.strip) strip.push_back(elementTypeName(c.type));
     out["strip"] = strip;
-    std::vector<Board::Cell> route;
+    std::vector<LevelState::Cell> route;
     const bool solvedAsLoaded = board.solve(&route);
     out["solvedAsLoaded"] = solvedAsLoaded;
     out["routeAsLoaded"] = cells(route);
