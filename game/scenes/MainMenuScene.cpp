@@ -198,16 +198,7 @@ void buildMainMenuScene() {
     loader.setActive(false);
     ui.loader = loader;
 
-    engine::SceneObject& curtain = UiKit::canvas("Fade From Black", kFadeOrder);
-    auto& black = curtain.addComponent<engine::Image>();
-    black.color = Color(0, 0, 0, 1);
-    black.raycastTarget = false;
-    auto& fade = curtain.addComponent<FadeAlpha>();
-    fade.fader = &black;
-    fade.alphaFrom = 1.0f;
-    fade.alphaTo = 0.0f;
-    fade.duration = 0.8f;
-    ui.fadeFromBlack = &fade;
+    ui.fadeFromBlack = &MenuArt::curtain("Fade From Black", kFadeOrder, 1.0f, 0.0f, 0.8f);
 
     DramaticDialogueSystem& stage = DialogueStage::create();
     stage.object().setActive(false);

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/menus/FadeAlpha.hpp"
 #include "game/scenes/UiKit.hpp"
 
 namespace ferlow {
@@ -34,6 +35,20 @@ engine::Button& MenuArt::closeButton(engine::SceneObject& parent, std::function<
     b.cancel = true;  // Escape closes the popup
     b.onClick.add(std::move(onClick));
     return b;
+}
+
+FadeAlpha& MenuArt::curtain(const std::string& name, int sortingOrder, float alphaFrom, float alphaTo,
+                            float seconds) {
+    engine::SceneObject& root = UiKit::canvas(name, sortingOrder);
+    auto& black = root.addComponent<engine::Image>();
+    black.color = engine::Color(0, 0, 0, alphaFrom);
+    black.raycastTarget = false;
+    auto& fade = root.addComponent<FadeAlpha>();
+    fade.fader = &black;
+    fade.alphaFrom = alphaFrom;
+    fade.alphaTo = alphaTo;
+    fade.duration = seconds;
+    return fade;
 }
 
 }  // namespace ferlow

@@ -11,6 +11,7 @@
 #include "game/menus/FadeAlpha.hpp"
 #include "game/rankings/NicknameController.hpp"
 #include "game/scenes/DialogueStage.hpp"
+#include "game/scenes/MenuArt.hpp"
 #include "game/scenes/Popups.hpp"
 #include "game/scenes/UiKit.hpp"
 
@@ -115,12 +116,8 @@ void buildNicknameScene() {
     controller.newPlayerNicknameTutorial = NicknameScene::NewPlayerTutorial;
     controller.oldPlayerNicknameTutorial = NicknameScene::OldPlayerTutorial;
 
-    engine::SceneObject& curtain = UiKit::canvas("Fader", NicknameScene::FaderOrder);
-    auto& black = curtain.addComponent<engine::Image>();
-    black.color = Color::black();
-    black.raycastTarget = true;  // nothing is pressed while the screen fades
-    auto& fade = curtain.addComponent<FadeAlpha>();
-    fade.fader = engine::Ref<engine::Image>(&black);
+    FadeAlpha& fade = MenuArt::curtain("Fader", NicknameScene::FaderOrder, 1.0f, 0.0f, 1.0f);
+    fade.fader->raycastTarget = true;  // nothing is pressed while the screen fades
     controller.blackFader = engine::Ref<FadeAlpha>(&fade);
 }
 

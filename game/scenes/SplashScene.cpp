@@ -85,16 +85,7 @@ void buildSplashScene() {
     auto& popups = UiKit::canvas("Splash Popups", 50);
     splash.popupIntro = &introPopup(popups);
 
-    engine::SceneObject& curtain = UiKit::canvas("Fade To Black", 90);
-    auto& black = curtain.addComponent<engine::Image>();
-    black.color = Color(0, 0, 0, 0);
-    black.raycastTarget = false;
-    auto& fade = curtain.addComponent<FadeAlpha>();
-    fade.fader = &black;
-    fade.alphaFrom = 0.0f;
-    fade.alphaTo = 1.0f;
-    fade.duration = 0.6f;
-    splash.fadeToBlack = &fade;
+    splash.fadeToBlack = &MenuArt::curtain("Fade To Black", 90, 0.0f, 1.0f, 0.6f);
 }
 
 }  // namespace ferlow
