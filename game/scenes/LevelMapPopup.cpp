@@ -81,10 +81,10 @@ engine::SceneObject& levelButton(engine::SceneObject& content, const std::string
     for (int i = 0; i < 3; ++i) star(rt.object(), i, size);
     UiKit::label(&rt.object(), caption, size * 0.36f, TextAnchor::MiddleCenter, Color::white(), true,
                  {0, size * 0.12f, 0, 0});
-    // Shown by the level map while the level is locked, over the button's lower right edge.
+    // Shown by the level map while the level is locked, on the button's lower right rim.
     engine::Image& lock =
         UiKit::picture(Level_Progress_Controller::LOCK_BADGE, &rt.object(), {1.0f, 0.0f},
-                       {-size * 0.12f, size * 0.14f}, {size * 0.4f, size * 0.4f}, "UI/Menu/level_lock");
+                       {size * 0.04f, size * 0.02f}, {size * 0.4f, size * 0.4f}, "UI/Menu/level_lock");
     lock.raycastTarget = false;
     lock.object().setActive(false);
     unlockEffect(rt.object(), size);
@@ -160,15 +160,17 @@ engine::SceneObject& LevelMapPopup::build(UIController& ui) {
     UiKit::blocker(&root, Color(0.06f, 0.08f, 0.16f, 0.55f));
     auto& card = MenuArt::card(root, "Card", {0, -20}, {1010, 1780}, UiKit::Orange);
 
-    auto& title = UiKit::rect("Title", &card.object(), {0.5f, 1.0f}, {0, -70}, {760, 110});
+    // Narrow enough to stay clear of the close button on its right, centred all the same.
+    auto& title = UiKit::rect("Title", &card.object(), {0.5f, 1.0f}, {0, -70}, {600, 110});
     levels.sectionTitle =
-        &UiKit::localizedLabel(&title.object(), "biometano", 56, TextAnchor::MiddleCenter, UiKit::Ink, true);
+        &UiKit::localizedLabel(&title.object(), "biometano", 46, TextAnchor::MiddleCenter, UiKit::Ink, true);
     engine::Ref<UIController> self(&ui);
     MenuArt::closeButton(card.object(), [self] {
         if (self) self->onCloseLevels();
     });
 
-    auto& view = UiKit::rect("Path", &card.object(), {0.5f, 0.0f}, {0, 40}, {960, 1550});
+    // Its top stays below the close button.
+    auto& view = UiKit::rect("Path", &card.object(), {0.5f, 0.0f}, {0, 40}, {960, 1520});
     auto& ground = view.object().addComponent<engine::Image>();
     ground.setRounded(36);
     ground.color = UiKit::Sand;
@@ -181,7 +183,7 @@ engine::SceneObject& LevelMapPopup::build(UIController& ui) {
     levels.container_efficienza_energetica = world(content.object(), ui, scroll, 1);
 
     levels.topArrowImage =
-        &UiKit::picture("Arrow Up", &card.object(), {0.5f, 1.0f}, {0, -200}, {120, 80}, "UI/Menu/arrow_up");
+        &UiKit::picture("Arrow Up", &card.object(), {0.5f, 1.0f}, {0, -225}, {120, 80}, "UI/Menu/arrow_up");
     levels.bottomArrowImage =
         &UiKit::picture("Arrow Down", &card.object(), {0.5f, 0.0f}, {0, 55}, {120, 80}, "UI/Menu/arrow_down");
     root.setActive(false);
@@ -197,8 +199,11 @@ engine::Prefab LevelMapPopup::bonusLevelBlocked() {
         popup.descriptionText = &UiKit::label(&card.object(), "", 46, TextAnchor::MiddleCenter, UiKit::Ink,
                                               false, {70, 330, 70, 60});
         auto& count = UiKit::rect("Stars", &card.object(), {0.5f, 0.0f}, {0, 240}, {500, 110});
-        UiKit::picture("Star", &count.object(), {0.0f, 0.5f}, {60, 0}, {100, 100}, "UI/Level/star_on");
-        auto& numberRect = UiKit::rect("Number", &count.object(), {0.0f, 0.5f}, {180, 0}, {300, 110});
+        // The star ends just left of the middle and the count starts just right of it, so the
+        // pair stays near the centre whatever the count's length.
+        UiKit::picture("Star", &count.object(), {0.5f, 0.5f}, {-65, 0}, {100, 100}, "UI/Level/star_on");
+        auto& numberRect = UiKit::rect("Number", &count.object(), {0.5f, 0.5f}, {10, 0}, {240, 110});
+        numberRect.pivot = {0.0f, 0.5f};
         auto& number = numberRect.object().addComponent<engine::RichText>();
         number.fontSize = 72;
         number.color = UiKit::Ink;

@@ -72,7 +72,7 @@ engine::SceneObject& SettingsPopup::build(UIController& ui) {
     engine::SceneObject& root = UiKit::canvas("Settings Popup", kOrder);
     auto& settings = root.addComponent<PopUp_Settings_Controller>();
     UiKit::blocker(&root, Color(0.06f, 0.08f, 0.16f, 0.55f));
-    auto& card = MenuArt::card(root, "Card", {0, 0}, {960, 1500}, UiKit::Blue);
+    auto& card = MenuArt::card(root, "Card", {0, 0}, {960, 1300}, UiKit::Blue);
     engine::Ref<UIController> host(&ui);
     MenuArt::closeButton(card.object(), [host] {
         if (host) host->onCloseSettings();
@@ -104,11 +104,11 @@ engine::SceneObject& SettingsPopup::build(UIController& ui) {
     ui.soundOnOff = &sound;
     ui.notificationsOnOff = &notifications;
 
-    UiKit::panel("Rule", &card.object(), {0.5f, 1.0f}, {0, -690}, {780, 6}, UiKit::Sand, 3);
-    auto& heading = UiKit::rect("Language Title", &card.object(), {0.5f, 1.0f}, {0, -740}, {760, 90});
+    UiKit::panel("Rule", &card.object(), {0.5f, 1.0f}, {0, -715}, {780, 6}, UiKit::Sand, 3);
+    auto& heading = UiKit::rect("Language Title", &card.object(), {0.5f, 1.0f}, {0, -760}, {760, 90});
     UiKit::localizedLabel(&heading.object(), "settings_language", 54, TextAnchor::MiddleCenter, UiKit::Ink,
                           true);
-    auto& row = UiKit::rect("Languages", &card.object(), {0.5f, 1.0f}, {0, -880}, {900, 270});
+    auto& row = UiKit::rect("Languages", &card.object(), {0.5f, 1.0f}, {0, -900}, {900, 270});
     auto& group = row.object().addComponent<engine::ToggleGroup>();
     settings.itLangToggle = &languageOption(row.object(), group, ELanguageType::Italian, -290,
                                             "UI/Menu/flag_it", "language_italian");

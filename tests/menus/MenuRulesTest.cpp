@@ -327,6 +327,24 @@ TEST(LevelMap, WithNoStarsOnlyEachWorldsFirstLevelIsOpen) {
     EXPECT_EQ(h.state().currentPlayLevel, 12);  // no star in the first world needed
 }
 
+TEST(LevelMap, EachWorldsTitleFitsBesideTheCloseButtonInEveryLanguage) {
+    for (const std::string lang : {"it", "en", "fr"}) {
+        MenuHarness h(returning, lang);
+        ASSERT_TRUE(h.reachMenu());
+        for (int world : {0, 1}) {
+            menu().onOpenLevels(world);
+            h.app().step(2);
+            auto* title = findPath("Level Map/Card/Title")->componentsInChildren<engine::Text>().front();
+            const engine::Rect box = title->object().component<engine::RectTransform>()->rect();
+            EXPECT_LE(title->layoutFor(box, 1.0f).width, box.width) << lang << " " << title->text;
+            const engine::Rect close =
+                findPath("Level Map/Card/Close")->component<engine::RectTransform>()->rect();
+            EXPECT_LE(box.x + box.width, close.x) << lang;
+            menu().onCloseLevels();
+        }
+    }
+}
+
 TEST(LevelMap, StarsMarkersAndTintsFollowTheRecord) {
     MenuHarness h([](GameState& s) {
         returning(s);
