@@ -25,7 +25,8 @@ Ferlow, the puzzle game of roads, pipes and neon.
   --headless              run without a window (fixed 1/60 s frames)
   --frames N              quit after N frames
   --screenshot FILE       write the last frame to FILE as a PNG (works without a display)
-  --level N               start straight in level N (0-23, 100, 101, 200, 201)
+  --level N               start straight in level N: 0-11 Biometano 1-12, 12-23 Efficienza 1-12,
+                          100, 101 Biometano B1, B2, 200, 201 Efficienza B1, B2
   --autoplay              with --level: solve the level through the real input path, then quit
   --gallery               show every engine widget and primitive
   --dialogue FILE         run one dialogue script on the stage and quit when it ends

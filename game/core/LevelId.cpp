@@ -12,6 +12,8 @@ static_assert(LevelId::WorldCount * LevelId::BonusLevelsPerWorld == Constants::B
 namespace {
 
 constexpr std::array<std::string_view, LevelId::WorldCount> kWorldNames = {"biometano", "efficienza"};
+constexpr std::array<std::string_view, LevelId::WorldCount> kWorldNameKeys = {"level_name_biometano",
+                                                                              "level_name_efficienza"};
 
 // Catalogue order: the regular levels of both worlds, then the bonus levels.
 constexpr LevelId atCatalogueIndex(int index) {
@@ -82,6 +84,14 @@ int LevelId::bonusStarThreshold() const {
     return bonus_
                ? Constants::BonusLevelStarThreshold + position_ * Constants::BonusLevelStarThresholdIncrement
                : 0;
+}
+
+std::string_view LevelId::nameKey() const {
+    return bonus_ ? std::string_view("level_special") : kWorldNameKeys[static_cast<size_t>(world_)];
+}
+
+std::string LevelId::shownNumber() const {
+    return (bonus_ ? "B" : "") + std::to_string(position_ + 1);
 }
 
 std::string_view LevelId::worldName() const {

@@ -52,6 +52,11 @@ public:
     std::optional<LevelId> next() const;
     // Stars the world must have before a bonus level opens (24, then 26); 0 for a regular level.
     int bonusStarThreshold() const;
+    // How the player sees the level named: the catalogue key of its word (the world's short
+    // name, or "level_special" for a bonus level) and its number within the world ("3", "B1").
+    // Shown together, word first: "Biometano 3", "Efficienza 10", "Livello bonus B1".
+    std::string_view nameKey() const;
+    std::string shownNumber() const;
     // "biometano" or "efficienza": the world's music, and its section name in the menus.
     std::string_view worldName() const;
     // The progression event fields: "world" + world, "level" + weight.

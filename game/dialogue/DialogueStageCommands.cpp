@@ -58,6 +58,16 @@ struct DialogueStageCommands::Impl {
 
     // ---- Main thread: what the requests do.
     DDActor& actorOnMain(const std::string& name) { return h._internal_actors.at(name); }
+    // Marks the figure of the actor who speaks (none: nobody speaks); main thread.
+    void markSpeaker(const std::string& speaker) {
+        using Voice = ActorPanelController::Voice;
+        for (auto& [name, actor] : h._internal_actors)
+            if (auto* figure = actor._internal_runtime_actor.get())
+                if (auto* ctl = figure->component<ActorPanelController>())
+                    ctl->setVoice(speaker.empty()   ? Voice::Plain
+                                  : name == speaker ? Voice::Speaking
+                                                    : Voice::Listening);
+    }
     engine::SceneObject* spotOnMain(const std::string& name) {
         auto it = h._internal_scene_spots.find(name);
         return it == h._internal_scene_spots.end() ? nullptr : it->second.get();
@@ -241,7 +251,8 @@ struct DialogueStageCommands::Impl {
         }
         auto& fields = answers();
         fields.buttonClicked.store(false);
-        bool ok = request("Say " + name, [this, text]() -> engine::Task {
+        bool ok = request("Say " + name, [this, text, name]() -> engine::Task {
+            markSpeaker(name);
             if (auto* p = panel()) {
                 p->setLineOfText(text);
                 p->awaitForNextButton();
@@ -250,6 +261,7 @@ struct DialogueStageCommands::Impl {
         });
         while (ok && !fields.buttonClicked.load()) ok = h.pause(h.currentRun().timing.answerPoll);
         ok = ok && request("Say clear", [this]() -> engine::Task {
+                 markSpeaker("");
                  if (auto* p = panel()) p->setLineOfText("");
                  return {};
              });

@@ -197,7 +197,9 @@ void GameController::showLoadError() {
 }
 
 void GameController::update() {
-    if ((loading || !loaderFinished) && loader && loader->childCount() > 0)
+    // The spinner turns for as long as the loader shows, also after the level is ready and the
+    // loader only waits out its minimum time.
+    if (loader && loader->activeSelf() && loader->childCount() > 0)
         loader->child(0).transform().rotate({0.0f, 0.0f, 1.0f}, -1.0f);
     // On a desktop, Escape pauses, as the pause button does (not over another popup), unless it
     // puts back a block that the keyboard picked up.

@@ -30,6 +30,12 @@ std::string levelKey() {
     return level ? level->key() : std::string();
 }
 
+// "Biometano 3", "Efficienza 10", "Livello bonus B1": as the level map numbers it.
+std::string levelName() {
+    const std::optional<LevelId> level = state().currentLevel();
+    return level ? localized(std::string(level->nameKey())) + " " + level->shownNumber() : std::string();
+}
+
 std::string catalogueKey() {
     const std::optional<LevelId> level = state().currentLevel();
     return level ? level->catalogueKey() : std::string();
@@ -48,7 +54,7 @@ std::string PopUp_Finish_Controller::evaluationKey(int rating) const {
 void PopUp_Finish_Controller::onOpenFinish() {
     GameState& gs = state();
     const int rating = gs.getLevelStars(levelKey());
-    if (title) title->text = localized("level") + " " + std::to_string(gs.currentPlayLevel + 1);
+    if (title) title->text = levelName();
     if (pillolaText) pillolaText->text = gs.getLevelInfo(catalogueKey());
     if (const std::string key = evaluationKey(rating); !key.empty() && evaluation) {
         if (auto sprite = engine::Sprite::load(localized(key))) evaluation->sprite = sprite;
@@ -61,7 +67,7 @@ void PopUp_Finish_Controller::onStep2() {
     GameState& gs = state();
     if (step1) step1->setActive(false);
     if (step2) step2->setActive(true);
-    if (gs.IsBonusLevel() && title) title->text = localized("level_special");
+    if (gs.IsBonusLevel() && title) title->text = levelName();
     if (scoreText) scoreText->text = std::to_string(gs.GetLevelScore(levelKey()));
     startTask(poppingStar(gs.getLevelStars(levelKey())));
 }

@@ -107,13 +107,12 @@ void buildStage(SceneObject& root) {
     rounded(box.object(), kCream, 48);
     // Room for seven lines above the next button.
     Text& line =
-        label(&box.object(), "LineOfText", 44, TextAnchor::UpperLeft, kInk, false, {56, 140, 56, 44});
+        label(&box.object(), "LineOfText", 44, TextAnchor::UpperLeft, kInk, false, {56, 156, 56, 44});
     line.lineSpacing = 1.15f;
     panel.lineOfText = engine::Ref<Text>(line);
 
     engine::Button* next = nullptr;
-    Text& nextCaption =
-        button(&box.object(), "NextButton", {1.0f, 0.0f}, {-176, 78}, {280, 112}, kOrange, next);
+    Text& nextCaption = button(&box.object(), "NextButton", {0.5f, 0.0f}, {0, 32}, {320, 112}, kOrange, next);
     nextCaption.text = "Avanti";
     auto& localized = nextCaption.object().addComponent<LocalizerText>();
     localized.localizationKey = "button_next";
@@ -192,7 +191,11 @@ engine::Prefab DialogueStage::actorTemplate() {
         RectTransform& tag = RectTransform::create("NameTag", &root);
         tag.place({0.5f, 1.0f}, {0, 12}, {260, 64});
         tag.pivot = {0.5f, 0.0f};
-        rounded(tag.object(), kInk.withAlpha(0.85f), 32).raycastTarget = false;
+        Image& tagFace = rounded(tag.object(), kInk.withAlpha(0.85f), 32);
+        tagFace.raycastTarget = false;
+        auto& actor = *root.component<ActorPanelController>();
+        actor.nameTag = engine::Ref<Image>(tagFace);
+        actor.picture = engine::Ref<Image>(image);
         tag.object().addComponent<UprightLabel>();
         label(&tag.object(), "Name", 36, TextAnchor::MiddleCenter, kCream, true);
     });

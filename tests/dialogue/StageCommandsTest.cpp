@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/video/VideoPlayer.hpp"
+#include "game/dialogue/ActorPanelController.hpp"
 #include "game/localization/Service.hpp"
 
 using dialogue_test::StageTest;
@@ -54,6 +55,34 @@ TEST_F(Commands, SayShowsTheLineWaitsForTheButtonAndForgetsAnEarlyPress) {
     EXPECT_TRUE(reported("said"));
     EXPECT_EQ(text(panel->lineOfText), "");
     EXPECT_TRUE(log.contains("JS: Say: Giulia: " + ferlow::Service::Instance()->GetText("intro_title")));
+}
+
+TEST_F(Commands, TheSpeakerIsMarkedAndTheNextButtonStandsUnderTheMiddleOfTheLine) {
+    build();
+    run("BringInScene('Giulia', 'offLeft', 'left');\n"
+        "BringInScene('Marco', 'offRight', 'right');\n"
+        "Say('Marco', 'intro_title');\n"
+        "report('said');\n"
+        "Finish();");
+    ASSERT_TRUE(pump([&] { return shown(panel->nextButton); }));
+    auto figureOf = [&](const std::string& name) -> ferlow::ActorPanelController& {
+        return *host->_internal_actors.at(name)
+                    ._internal_runtime_actor->component<ferlow::ActorPanelController>();
+    };
+    ferlow::ActorPanelController &marco = figureOf("Marco"), &giulia = figureOf("Giulia");
+    // The speaker's tag stands out from the listener's; the listener stands dimmer.
+    EXPECT_NE(marco.nameTag->color, giulia.nameTag->color);
+    EXPECT_EQ(marco.picture->color, engine::Color::white());
+    EXPECT_LT(giulia.picture->color.r, 1.0f);
+    const engine::Rect box = panel->lineOfText->object().parent()->component<engine::RectTransform>()->rect();
+    const engine::Rect next = panel->nextButton->component<engine::RectTransform>()->rect();
+    EXPECT_NEAR(next.center().x, box.center().x, 0.5f);
+
+    press(panel->nextButton);
+    ASSERT_TRUE(runToEnd());
+    // No line on screen: nobody is marked.
+    EXPECT_EQ(marco.nameTag->color, giulia.nameTag->color);
+    EXPECT_EQ(giulia.picture->color, engine::Color::white());
 }
 
 TEST_F(Commands, ChooseShowsOnlyButtonsWithTextAndReturnsThePressedNumber) {

@@ -240,6 +240,24 @@ TEST(Popups, PauseSwitchesAreSavedAndQuitLeavesTheLevel) {
     EXPECT_TRUE(h.app().runUntil([&] { return h.app().app().quitting(); }, 600));
 }
 
+TEST(Loader, TheSpinnerTurnsForAsLongAsTheLoaderShows) {
+    LevelScreenHarness h(9);
+    GameController& gc = h.controller();
+    engine::SceneObject& spinner = gc.loader->child(0);
+    // The level is ready before the loader's two seconds are up: the loader still shows then.
+    ASSERT_TRUE(h.app().runUntil([&] { return gc.loaderFinished; }));
+    int turningFrames = 0, shownFrames = 0;
+    while (gc.loader->activeSelf() && shownFrames < 600) {
+        const glm::quat before = spinner.transform().localRotation();
+        h.app().step();
+        ++shownFrames;
+        if (spinner.transform().localRotation() != before) ++turningFrames;
+    }
+    EXPECT_GT(shownFrames, 1);
+    // The frame that hides the loader need not turn it.
+    EXPECT_GE(turningFrames, shownFrames - 1);
+}
+
 TEST(ResultPage, ButtonsReplayOrLeave) {
     struct Case {
         const char* button;

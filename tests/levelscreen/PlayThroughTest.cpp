@@ -132,6 +132,7 @@ TEST(Replay, AWorseResultKeepsTheStarsAndOverwritesTheScore) {
     auto* finish = h.controller().PopupFinish->component<PopUp_Finish_Controller>();
     ASSERT_NE(finish, nullptr);
     EXPECT_TRUE(finish->step1->activeSelf());
+    EXPECT_EQ(finish->title->text, "Biomethane 5");  // as the level map numbers it
     h.tapUi("Result/Card/Step 1/Continue");
     h.app().runFor(1.0);
     EXPECT_TRUE(finish->step2->activeSelf());
@@ -153,7 +154,7 @@ TEST(BonusLevel, HasNoExplanationAndOpensOnTheStarsPage) {
     auto* finish = h.controller().PopupFinish->component<PopUp_Finish_Controller>();
     EXPECT_FALSE(finish->step1->activeSelf());
     EXPECT_TRUE(finish->step2->activeSelf());
-    EXPECT_EQ(finish->title->text, "Bonus level");
+    EXPECT_EQ(finish->title->text, "Bonus level B1");
     EXPECT_EQ(h.state().getLevelStars("_100"), 4);
     EXPECT_TRUE(h.analytics.lines().back().find(R"("progression":["world0","level12","stars4"])") !=
                 std::string::npos);

@@ -55,8 +55,8 @@ const std::vector<std::string> kNamedKeys = {
     // level map
     "level_locked", "locked_level", "congratulation",
     // level screen and result screen
-    "restart_popup", "level", "level_special", "eval_bene", "eval_ottimo", "eval_eccellente",
-    "eval_fantastico",
+    "restart_popup", "level_name_biometano", "level_name_efficienza", "level_special", "eval_bene",
+    "eval_ottimo", "eval_eccellente", "eval_fantastico",
     // nickname registration
     "nickname_subtitle", "nickname_error_alpha", "nickname_error_network_retry",
     "nickname_error_connection_retry", "nickname_error_not_admitted", "confirm_popup", "player_found",

@@ -27,6 +27,24 @@ struct IdCase {
     const char* analyticsLevel;
 };
 
+TEST(LevelId, PlayersSeeTheWorldAndTheNumberWithinIt) {
+    const struct {
+        int number;
+        const char* nameKey;
+        const char* shown;
+    } cases[] = {
+        {0, "level_name_biometano", "1"},    {2, "level_name_biometano", "3"},
+        {11, "level_name_biometano", "12"},  {12, "level_name_efficienza", "1"},
+        {21, "level_name_efficienza", "10"}, {100, "level_special", "B1"},
+        {101, "level_special", "B2"},        {201, "level_special", "B2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(LevelId::fromNumber(c.number)->nameKey(), c.nameKey);
+        EXPECT_EQ(LevelId::fromNumber(c.number)->shownNumber(), c.shown);
+    }
+}
+
 TEST(LevelId, EveryRuleOnLevelNumbers) {
     const IdCase cases[] = {
         {0, 0, false, 0, "_0", 0, 0, -1, 1, 0, "biometano", "level0"},
