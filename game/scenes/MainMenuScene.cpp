@@ -66,10 +66,11 @@ void lockedPage(engine::SceneObject& content, UIController& ui) {
 }
 
 void worldPages(engine::SceneObject& canvas, UIController& ui) {
-    auto& title = UiKit::rect("Section Title", &canvas, {0.5f, 1.0f}, {0, -250}, {1000, 120});
-    UiKit::panel("Ribbon", &title.object(), {0.5f, 0.5f}, {0, 0}, {860, 120}, UiKit::Cream, 60);
-    ui.sectionTitle =
-        &UiKit::localizedLabel(&title.object(), "biometano", 66, TextAnchor::MiddleCenter, UiKit::Ink, true);
+    // Tall enough for the locked page's longer title on two lines.
+    auto& title = UiKit::rect("Section Title", &canvas, {0.5f, 1.0f}, {0, -235}, {860, 150});
+    UiKit::panel("Ribbon", &title.object(), {0.5f, 0.5f}, {0, 0}, {860, 150}, UiKit::Cream, 60);
+    ui.sectionTitle = &UiKit::localizedLabel(&title.object(), "biometano", 58, TextAnchor::MiddleCenter,
+                                             UiKit::Ink, true, {40, 0, 40, 0});
 
     auto& box = UiKit::rect("World Pages", &canvas, {0.5f, 0.5f}, {0, -40}, {1080, 1280});
     box.object().addComponent<engine::Image>().color = Color(1, 1, 1, 0);  // catches the swipes

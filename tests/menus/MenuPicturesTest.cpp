@@ -2,13 +2,16 @@
 // without the variable the test is skipped.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "MenuHarness.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ScrollRect.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/LevelId.hpp"
 #include "game/menus/PopUp_Levels_Controller.hpp"
 #include "game/menus/UIController.hpp"
@@ -67,7 +70,16 @@ TEST(MenuPictures, EveryScreenInEachLanguage) {
             shot("intro");
             ASSERT_TRUE(h.tap("Splash Popups/Popup Intro/Card/Close"));
             ASSERT_TRUE(h.runUntilScene("1_MainMenu", 600));
-            h.app().runFor(0.6);
+            // The script runs on a thread of its own: real time between frames until its first
+            // line shows.
+            ASSERT_TRUE(h.app().runUntil(
+                [&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    auto* line = ferlow::testing::findPath("Dialogue Stage/Interaction/TextBox/LineOfText");
+                    return line && line->activeInHierarchy() &&
+                           !line->component<engine::Text>()->text.empty();
+                },
+                6000));
             shot("welcome_dialogue");
         }
         {
