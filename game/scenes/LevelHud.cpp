@@ -130,8 +130,12 @@ void LevelHud::buildHud(GameController& gc) {
                                    "UI/Level/icon_undo");
     undo.onClick.add(engine::callWhileAlive(c, &GameController::onUndoMove));
     // The caption belongs to the button: it never stands alone where the button is hard to see.
-    auto& undoCaption = UiKit::rect("Undo Caption", &undo.object(), {0.5f, 0.0f}, {0, -118}, {400, 60});
-    UiKit::localizedLabel(&undoCaption.object(), "undo", 40, TextAnchor::MiddleCenter, Color::white(), true)
+    // A dark pill behind it keeps it readable over any scenery.
+    auto& undoCaption = UiKit::panel("Undo Caption", &undo.object(), {0.5f, 0.0f}, {0, -112}, {260, 64},
+                                     UiKit::Ink.withAlpha(0.78f), 32);
+    undoCaption.object().component<engine::Image>()->raycastTarget = false;
+    UiKit::localizedLabel(&undoCaption.object(), "undo", 40, TextAnchor::MiddleCenter, Color::white(), true,
+                          {16, 0, 16, 0})
         .minFontSize = 30;
     gc.undoButton = &undo;
 }
@@ -151,17 +155,19 @@ void LevelHud::buildPopupContainer(GameController& gc) {
 void LevelHud::buildBanner(GameController& gc) {
     engine::SceneObject& root = UiKit::canvas("Level Completed", BannerOrder);
     auto& backdrop = root.addComponent<engine::Image>();
-    backdrop.color = Color(0.05f, 0.08f, 0.16f, 0.45f);
+    // A light dim: the solved board is the payoff and stays easy to see.
+    backdrop.color = Color(0.05f, 0.08f, 0.16f, 0.25f);
     backdrop.raycastTarget = false;
     backdrop.setEnabled(false);
     auto& banner = root.addComponent<Level_Completed>();
 
-    // Giulia comes in from the left, Marco from the right; both end at the bottom centre.
+    // Giulia comes in from the left, Marco from the right, each to a bottom corner of the screen:
+    // the board stands in the middle, and the one who cheers stays clear of it.
     auto giulia = actorPicture("Giulia");
     auto marco = actorPicture("Marco");
-    auto mascot = [&](const std::string& name, std::shared_ptr<engine::Sprite> sprite,
+    auto mascot = [&](const std::string& name, std::shared_ptr<engine::Sprite> sprite, glm::vec2 corner,
                       float startX) -> engine::Image& {
-        auto& rt = UiKit::rect(name, &root, {0.5f, 0.0f}, {startX, 0}, {700, 1050});
+        auto& rt = UiKit::rect(name, &root, corner, {startX, 0}, {420, 630});
         auto& img = rt.object().addComponent<engine::Image>();
         img.sprite = std::move(sprite);
         img.preserveAspect = true;
@@ -169,8 +175,8 @@ void LevelHud::buildBanner(GameController& gc) {
         rt.object().setActive(false);
         return img;
     };
-    banner.mascotteF = &mascot("Giulia", giulia, -1100.0f);
-    banner.mascotteM = &mascot("Marco", marco, 1100.0f);
+    banner.mascotteF = &mascot("Giulia", giulia, {0.0f, 0.0f}, -1100.0f);
+    banner.mascotteM = &mascot("Marco", marco, {1.0f, 0.0f}, 1100.0f);
 
     auto& ribbon = UiKit::rect("Banner", &root, {0.5f, 1.0f}, {0, 320}, {1000, 234});
     auto& img = ribbon.object().addComponent<engine::Image>();
