@@ -14,6 +14,10 @@ namespace engine {
 
 namespace {
 
+// Flat shading: one normal per face, turned to the side the camera sees, and a soft directional
+// light. Faces are flat and the light is directional, so the whole face has one colour: it is
+// worked out once per vertex, and the fragments only copy it (a software rasteriser spends most
+// of a frame in the fragment shader).
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,40 +28,35 @@ layout(location = 7) in mat3 iNormal;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec3 iEmission;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-flat out vec3 vNormal;
-flat out vec4 vColor;
-flat out vec3 vEmission;
-void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = iNormal * aNormal;
-    vColor = iColor * aTint;
-    vEmission = iEmission;
-    gl_Position = uViewProj * world;
-}
-)";
-
-// Flat shading: one normal per face, turned to the side the camera sees.
-const char* const kMeshFragment = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-flat in vec3 vNormal;
-flat in vec4 vColor;
-flat in vec3 vEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uAmbient;
 uniform vec3 uEye;
 uniform vec3 uViewDir;
 uniform bool uOrtho;
+flat out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(iNormal * aNormal);
+    vec3 toEye = uOrtho ? -uViewDir : uEye - world.xyz;
+    if (dot(n, toEye) < 0.0) n = -n;
+    // A soft light: it wraps a little past the faces it strikes, so a shaded side fades rather
+    // than going flat; the ambient part comes more from the sky above than from the ground.
+    float direct = clamp((0.3 - dot(n, uLightDir)) / 1.3, 0.0, 1.0);
+    float sky = uAmbient * (0.85 + 0.15 * n.y);
+    float k = sky + (1.0 - uAmbient) * direct * direct * (3.0 - 2.0 * direct);
+    vec4 c = iColor * aTint;
+    vColor = vec4(c.rgb * k * uLightColor + iEmission, c.a);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 300 es
+precision mediump float;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = uOrtho ? -uViewDir : uEye - vWorld;
-    if (dot(n, toEye) < 0.0) n = -n;
-    float k = uAmbient + (1.0 - uAmbient) * max(0.0, -dot(n, uLightDir));
-    fragColor = vec4(vColor.rgb * k * uLightColor + vEmission, vColor.a);
+    fragColor = vColor;
 }
 )";
 
@@ -203,9 +202,14 @@ GlRenderer::GlRenderer() {
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = makeTexture(1, 1, GL_RGBA, white, false);
+    // A software rasteriser pays for every sample as for a pixel: 4× multisampling tripled a
+    // level frame there, so it draws one sample a pixel.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software_ = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                         std::strstr(name, "SwiftShader") || std::strstr(name, "Software Rasterizer"));
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::min(4, static_cast<int>(maxSamples));
+    samples_ = software_ ? 0 : std::min(4, static_cast<int>(maxSamples));
 }
 
 GlRenderer::~GlRenderer() {
@@ -222,34 +226,41 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(2, textures);
     const GLuint fbos[] = {msaaFbo_, resolveFbo_};
     glDeleteFramebuffers(2, fbos);
-    const GLuint rbs[] = {msaaColor_, msaaDepth_, resolveColor_};
+    const GLuint rbs[] = {msaaColor_, depth_, resolveColor_};
     glDeleteRenderbuffers(3, rbs);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(flatProgram_);
 }
 
 void GlRenderer::ensureTarget(int width, int height) {
-    if (width == width_ && height == height_ && msaaFbo_) return;
+    if (width == width_ && height == height_ && resolveFbo_) return;
     width_ = width;
     height_ = height;
-    if (!msaaFbo_) {
-        glGenFramebuffers(1, &msaaFbo_);
+    if (!resolveFbo_) {
         glGenFramebuffers(1, &resolveFbo_);
-        glGenRenderbuffers(1, &msaaColor_);
-        glGenRenderbuffers(1, &msaaDepth_);
         glGenRenderbuffers(1, &resolveColor_);
+        glGenRenderbuffers(1, &depth_);
+        if (samples_ > 0) {
+            glGenFramebuffers(1, &msaaFbo_);
+            glGenRenderbuffers(1, &msaaColor_);
+        }
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    // With multisampling the frame is drawn into the multisampled target and resolved into the
+    // plain one; without, it is drawn into the plain one directly. The depth buffer goes with
+    // whichever is drawn into.
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    if (samples_ > 0) {
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
 }
 
 const GlRenderer::MeshBuffer* GlRenderer::meshBuffer(const std::shared_ptr<const Mesh>& mesh) {
@@ -730,7 +741,7 @@ void GlRenderer::draw(const Frame& frame, unsigned target) {
     if (!ok() || frame.width <= 0 || frame.height <= 0) return;
     stats_ = {};
     ensureTarget(frame.width, frame.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaaFbo_ : resolveFbo_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
@@ -742,10 +753,12 @@ void GlRenderer::draw(const Frame& frame, unsigned target) {
     glBindVertexArray(0);
     // Resolving a multisampled picture needs the same format on both sides, which a window's
     // framebuffer need not have: resolve into our own picture, then copy that to the window.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    if (samples_ > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     if (target != resolveFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);

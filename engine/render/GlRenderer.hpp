@@ -2,10 +2,11 @@
 // Draws frames with OpenGL ES 3.0 in the current context. Meshes go to the GPU once (flat
 // normals and per-triangle tints baked into their vertices) and are drawn lit in a shader, every
 // use of one mesh in a camera's opaque pass in a single instanced call, with a depth buffer and 4×
-// multisampling where the implementation offers it; blended parts follow the opaque pass with depth testing
-// but no depth writes; screen overlays cover each camera's viewport; the canvas's draw list goes on top (its
-// text through a glyph atlas). A frame is drawn into the renderer's own multisampled target and then resolved
-// into the window or into a picture. Buffers are kept and reused, so a steady frame allocates nothing.
+// multisampling where the implementation offers it in hardware; blended parts follow the opaque pass with
+// depth testing but no depth writes; screen overlays cover each camera's viewport; the canvas's draw list
+// goes on top (its text through a glyph atlas). A frame is drawn into the renderer's own (multisampled)
+// target and then resolved into the window or into a picture. Buffers are kept and reused, so a steady frame
+// allocates nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@ public:
     // Draws the frame and reads it back, rows from the top.
     bool drawToPixels(const Frame& frame, Pixels& out);
     const GpuStats& lastStats() const { return stats_; }
+    // Samples a pixel: 4 where multisampling is offered, 1 (0 here) on a software rasteriser.
     int samples() const { return samples_; }
 
 private:
@@ -91,8 +93,9 @@ private:
     size_t quadIndexCapacity_ = 0;
     unsigned white_ = 0, atlas_ = 0;
     std::uint64_t atlasVersion_ = 0;
+    bool software_ = false;  // a rasteriser on the CPU (llvmpipe and the like)
     int samples_ = 0, width_ = 0, height_ = 0;
-    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+    unsigned msaaFbo_ = 0, msaaColor_ = 0, depth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
     std::unordered_map<const Mesh*, MeshBuffer> meshes_;
     std::unordered_map<std::uint64_t, TextureEntry> textures_;
     std::unordered_map<std::uint64_t, bool> failed_;

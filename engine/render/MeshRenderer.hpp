@@ -17,7 +17,8 @@ public:
     Color color = Color::white();
     Color emission = Color::clear();  // rgb light; alpha unused
     float glow = 0.0f;
-    bool castsShadow = false;  // reserved: shadows are faked with darker quads in the scenes
+    // A soft dark patch on the ground under the mesh, a little down the light (vehicles).
+    bool castsShadow = false;
     // Never moves, turns or changes colour relative to the StaticBatch above it (scenery), which
     // may then draw it merged with its neighbours.
     bool isStatic = false;

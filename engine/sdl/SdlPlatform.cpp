@@ -103,7 +103,9 @@ bool SdlPlatform::open(std::string& error) {
     }
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     Log::info(std::string("Video: ") + (driver ? driver : "?") + ", OpenGL ES, " +
-              std::to_string(context_->renderer().samples()) + "x multisampling" +
+              (context_->renderer().samples() > 0
+                   ? std::to_string(context_->renderer().samples()) + "x multisampling"
+                   : std::string("no multisampling")) +
               (vsync_ ? " (vsync)" : ""));
     SDL_StopTextInput();
     lastCounter_ = frameStart_ = SDL_GetPerformanceCounter();

@@ -185,7 +185,7 @@ void LevelPlayerScene::build() {
     sun.transform().setRotation(engine::Transform::euler({52.0f, -35.0f, 0.0f}));
     auto& light = sun.addComponent<engine::Light>();
     light.color = Color::rgb(0xfff4e0);
-    light.ambient = 0.55f;
+    light.ambient = 0.42f;
 
     auto& controllerObject = engine::SceneObject::create(GameController::OBJECT_NAME);
     auto& gc = controllerObject.addComponent<GameController>();

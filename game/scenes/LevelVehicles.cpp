@@ -101,6 +101,9 @@ engine::SceneObject& vehicleRoot(const std::string& name) {
 }
 
 void finish(engine::SceneObject& root, int layer) {
+    // The vehicle's own parts (not its cargo) cast a soft shadow on the road.
+    for (const auto& part : root.children())
+        if (auto* r = part->component<engine::MeshRenderer>()) r->castsShadow = true;
     root.setLayerRecursively(layer);
     root.setActive(false);
 }
