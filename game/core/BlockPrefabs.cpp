@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/core/BlockMotion.hpp"
 #include "game/core/Connectors.hpp"
 #include "game/core/PipeBlock.hpp"
 
@@ -45,6 +46,7 @@ engine::Prefab BlockPrefabs::make(ElementType type, ModelBuilder buildModel) {
     return engine::Prefab(elementTypeName(type),
                           [type, buildModel = std::move(buildModel)](engine::SceneObject& root) {
                               root.addComponent<PipeBlock>(connectors::shapeAtZero(type));
+                              root.addComponent<BlockMotion>();
                               if (buildModel) buildModel(type, root);
                               if (connectors::isMovable(type)) fitCollider(root);
                           });

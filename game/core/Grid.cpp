@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Log.hpp"
+#include "game/core/BlockMotion.hpp"
 
 namespace ferlow {
 
@@ -53,19 +54,28 @@ void Grid::show(const Move& move) {
     Element* a = at(move.a);
     if (!a) return;
     if (move.kind == Move::Kind::Turn) {
-        if (PipeBlock* block = a->block.get())
+        if (PipeBlock* block = a->block.get()) {
             for (int i = 0; i < std::abs(move.turns); ++i)
                 move.turns > 0 ? block->rotateRight() : block->rotateLeft();
+            if (auto* motion = block->object().component<BlockMotion>()) motion->turned(move.turns);
+        }
         return;
     }
     Element* b = at(move.b);
     if (!b || a == b) return;
     if (a->sceneobject && b->sceneobject) {
-        engine::Transform& ta = a->sceneobject->transform();
-        engine::Transform& tb = b->sceneobject->transform();
-        const glm::vec3 pa = ta.position();
-        ta.setPosition(tb.position());
-        tb.setPosition(pa);
+        engine::SceneObject& oa = *a->sceneobject;
+        engine::SceneObject& ob = *b->sceneobject;
+        // Each picture leaves from where it is seen (a dropped one from under the finger).
+        auto seenAt = [](const engine::SceneObject& o) {
+            return o.childCount() > 0 ? o.child(0).transform().position() : o.transform().position();
+        };
+        const glm::vec3 seenA = seenAt(oa), seenB = seenAt(ob);
+        const glm::vec3 pa = oa.transform().position();
+        oa.transform().setPosition(ob.transform().position());
+        ob.transform().setPosition(pa);
+        if (auto* motion = oa.component<BlockMotion>()) motion->movedFrom(seenA);
+        if (auto* motion = ob.component<BlockMotion>()) motion->movedFrom(seenB);
     }
     std::swap(*a, *b);
 }

@@ -3,6 +3,10 @@
 // another block (of the grid or of the spare strip) to exchange the two; one move is counted
 // whichever two blocks were swapped. While dragging, the picked block's collision volume is
 // off, so the release's pick test sees what lies under it.
+//
+// The carried model rises off the board with a shadow under it and is drawn over everything
+// else in the world (its own layer, seen by a camera of its own that follows the main one); the
+// block it would land on is framed. A drop that exchanges nothing sends the model softly back.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.hpp"
@@ -45,7 +49,18 @@ private:
     // first move of the finger, and no block could ever be dropped).
     void holdGestures();
     void releaseGestures();
+    // The carried look: on while a block is held, off (and the model sent home) when it is not.
+    void carry(bool on);
+    void showCarried(engine::SceneObject* target);
     engine::Ref<PinchZoomPan> heldGestures_;
+    engine::Ref<engine::SceneObject> carriedCamera_;
+    engine::Ref<engine::SceneObject> shadow_;
+    engine::Ref<engine::SceneObject> targetFrame_;
+    int carriedFromLayer_ = 0;
+    // The pointer's offset from the middle of the tile's top at pick-up, and where that middle is
+    // carried to now (screen pixels): the shadow lies there.
+    glm::vec2 topGrab_{0.0f};
+    glm::vec2 carriedTop_{0.0f};
 };
 
 }  // namespace ferlow

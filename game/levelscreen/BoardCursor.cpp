@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/core/BlockMotion.hpp"
 #include "game/core/LevelPlayer.hpp"
 #include "game/levelscreen/BlockSwapper.hpp"
 #include "game/levelscreen/GameController.hpp"
@@ -22,7 +23,6 @@ using engine::Color;
 using engine::Input;
 using engine::Key;
 
-constexpr float kLift = 0.45f;      // how far a picked-up block's model rises
 constexpr float kFrameGap = 0.04f;  // the frame floats this far above the tile
 
 bool movable(const engine::SceneObject* block) {
@@ -109,14 +109,7 @@ void BoardCursor::step(const LevelPlayer& player, int dx, int dy) {
 }
 
 void BoardCursor::lift(engine::SceneObject* block, bool up) {
-    if (!block || block->childCount() == 0) return;
-    engine::Transform& model = block->child(0).transform();
-    if (up) {
-        liftedFrom_ = model.localPosition();
-        model.setLocalPosition(liftedFrom_ + glm::vec3(0.0f, 0.0f, -kLift));
-    } else {
-        model.setLocalPosition(liftedFrom_);
-    }
+    if (auto* motion = block ? block->component<BlockMotion>() : nullptr) motion->lift(up);
 }
 
 bool BoardCursor::cancelPick() {
@@ -148,21 +141,24 @@ void BoardCursor::act(LevelPlayer& player) {
 }
 
 void BoardCursor::showFrame(const LevelPlayer* player) {
-    engine::SceneObject* block = player ? blockAt(*player, at) : nullptr;
+    frameOver(frame_, player ? blockAt(*player, at) : nullptr);
+}
+
+void BoardCursor::frameOver(engine::Ref<engine::SceneObject>& frame, const engine::SceneObject* block) {
     if (!block || !block->parent()) {
-        if (frame_) frame_->setActive(false);
+        if (frame) frame->setActive(false);
         return;
     }
-    if (!frame_ || frame_->parent() != block->parent()) {
-        if (frame_) engine::SceneObject::destroy(frame_.get());
+    if (!frame || frame->parent() != block->parent()) {
+        if (frame) engine::SceneObject::destroy(frame.get());
         engine::SceneObject& f = makeFrame();
         f.setParent(block->parent(), false);
         f.setLayerRecursively(block->layer());
-        frame_ = &f;
+        frame = &f;
     }
-    frame_->setActive(true);
-    frame_->transform().setLocalPosition(block->transform().localPosition() +
-                                         glm::vec3(0.0f, 0.0f, -LevelBlocks::kTileTop - kFrameGap));
+    frame->setActive(true);
+    frame->transform().setLocalPosition(block->transform().localPosition() +
+                                        glm::vec3(0.0f, 0.0f, -LevelBlocks::kTileTop - kFrameGap));
 }
 
 void BoardCursor::update() {

@@ -44,6 +44,8 @@ public:
     LevelPlayer* livePlayer() const;
     // The block's scene object at a cell, or null.
     static engine::SceneObject* blockAt(const LevelPlayer& player, const Place& pos);
+    // Shows the lit frame over a block's tile (made on first use), or hides it for none.
+    static void frameOver(engine::Ref<engine::SceneObject>& frame, const engine::SceneObject* block);
 
 private:
     void step(const LevelPlayer& player, int dx, int dy);
@@ -53,7 +55,6 @@ private:
 
     engine::Ref<LevelPlayer> placedOn_;  // the level the cursor was placed on
     engine::Ref<engine::SceneObject> frame_;
-    glm::vec3 liftedFrom_{0.0f};
     bool shown_ = false;
 };
 

@@ -175,7 +175,7 @@ std::shared_ptr<engine::Mesh> panVolume() {
 void LevelPlayerScene::build() {
     engine::Camera& scenery = camera("Scenery Camera", 0.0f);
     scenery.backgroundColor = Color::rgb(0x9fd3ea);
-    scenery.cullingMask = ~(1u << kLayer);
+    scenery.cullingMask = ~(1u << kLayer | 1u << LevelPlayerScene::CarriedLayer);
     engine::Camera& game = camera("Game Camera", 1.0f);
     game.object().setTag("MainCamera");
     game.clearFlags = engine::CameraClear::DepthOnly;

@@ -18,6 +18,8 @@ public:
     // The layer of everything the game camera draws (blocks, vehicles, pins, weather); the
     // scenery camera draws every other layer (the decorative scenes use their own).
     static constexpr int LevelLayer = 9;
+    // A block the player carries is drawn on this layer, over the rest of the world.
+    static constexpr int CarriedLayer = 10;
     // Degrees below the horizon: steep enough to read the board, low enough that the blocks
     // and the houses around them show their sides.
     static constexpr float CameraPitch = 40.0f;

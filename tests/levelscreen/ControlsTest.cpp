@@ -13,6 +13,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "game/audio/SoundManager.hpp"
+#include "game/core/BlockMotion.hpp"
 #include "game/core/PersistenceManager.hpp"
 #include "game/core/PipeBlock.hpp"
 #include "game/levelscreen/PinchZoomPan.hpp"
@@ -77,6 +78,56 @@ TEST(MoveBar, ParSixMakesAThirteenMoveBarWithStarsAtTwoAndFive) {
         // The rating agrees with the last lit star.
         EXPECT_EQ(GameController::rating(6, r.moves), r.rating) << r.moves;
     }
+}
+
+// The angle between two rotations, in degrees.
+float degreesBetween(const glm::quat& a, const glm::quat& b) {
+    return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(a, b)))));
+}
+
+TEST(TapFeedback, ATappedBlockTurnsAtOnceAndItsPictureSpinsAfterIt) {
+    LevelScreenHarness h(0);
+    ASSERT_TRUE(h.runUntilPlayable());
+    h.zoomOut();
+    LevelPlayer& player = h.player();
+    // A block that no number of its own turns makes solve the level.
+    glm::ivec2 cell{-1, -1};
+    for (int y = 0; y < player.state.height() && cell.x < 0; ++y)
+        for (int x = 0; x < player.state.width() && cell.x < 0; ++x) {
+            LevelState s = player.state;
+            bool solves = false;
+            for (int k = 0; k < 3; ++k) solves = solves || !s.apply(Move::turn(x, y)) || s.solve();
+            if (!solves) cell = {x, y};
+        }
+    ASSERT_GE(cell.x, 0);
+    engine::SceneObject& block = player.grid.getGridElement(cell.x, cell.y).block->object();
+    const engine::SceneObject& picture = block.child(0);
+    const glm::quat rest = picture.transform().localRotation();
+    const glm::quat seen = picture.transform().rotation();
+    // Where the picture comes to rest: on the block, whatever the block's turn is by then.
+    auto home = [&] { return block.transform().rotation() * rest; };
+
+    h.app().tap(h.blockOnScreen(cell.x, cell.y));
+    ASSERT_EQ(player.userMoves, 1);
+    EXPECT_EQ(player.state.mask(cell.x, cell.y), block.component<PipeBlock>()->mask())
+        << "the rules moved at once";
+    EXPECT_GT(degreesBetween(home(), seen), 80.0f);
+    EXPECT_LT(degreesBetween(picture.transform().rotation(), seen), 30.0f)
+        << "the picture starts where it was";
+    h.app().runFor(BlockMotion::SpinSeconds / 2);
+    const float halfway = degreesBetween(picture.transform().rotation(), home());
+    EXPECT_GT(halfway, 1.0f);
+    EXPECT_LT(halfway, 60.0f) << "eased: most of the turn is done by half time";
+    h.app().runFor(BlockMotion::SpinSeconds);
+    EXPECT_LT(degreesBetween(picture.transform().rotation(), home()), 0.01f);
+
+    // Taps faster than the spin, and an undo in the middle, still end on the block's turn.
+    h.app().tap(h.blockOnScreen(cell.x, cell.y));
+    h.app().tap(h.blockOnScreen(cell.x, cell.y));
+    h.tapUi("HUD/Undo");
+    h.app().runFor(BlockMotion::SpinSeconds * 2);
+    EXPECT_EQ(player.userMoves, 2);
+    EXPECT_LT(degreesBetween(picture.transform().rotation(), home()), 0.01f);
 }
 
 TEST(Undo, RelightsTheStarsAndCanBeUsedOncePerMove) {

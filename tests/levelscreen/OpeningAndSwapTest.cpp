@@ -11,9 +11,12 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/tween/Tween.hpp"
+#include "game/core/BlockMotion.hpp"
 #include "game/core/PipeBlock.hpp"
 #include "game/levelscreen/BlockSwapper.hpp"
 #include "game/levelscreen/PinchZoomPan.hpp"
+#include "game/scenes/LevelBlocks.hpp"
+#include "game/scenes/LevelPlayerScene.hpp"
 
 using namespace ferlow;
 using namespace ferlow::testing;
@@ -118,6 +121,9 @@ protected:
         h->app().step();
     }
 
+    // Long enough for a moved picture to come to rest.
+    void settle() { h->app().runFor(BlockMotion::GlideSeconds + 0.05f); }
+
     std::unique_ptr<LevelScreenHarness> h;
 };
 
@@ -131,13 +137,14 @@ TEST_F(SwapInput, PressAndReleaseInPlaceCountsNothingAndPutsTheModelBack) {
     EXPECT_FALSE(block.component<engine::BoxCollider>()->enabled()) << "the pick at release sees beneath it";
     release(cell(c.x, c.y));
     EXPECT_EQ(player().userMoves, 0);
+    settle();
     EXPECT_EQ(block.child(0).transform().localPosition(), model);
     EXPECT_EQ(block.transform().position(), where);
     EXPECT_TRUE(block.component<engine::BoxCollider>()->enabled());
     EXPECT_EQ(&player().grid.getGridElement(c.x, c.y).block->object(), &block);
 }
 
-TEST_F(SwapInput, ADropOnNothingSnapsBackAndTheGestureHoldEnds) {
+TEST_F(SwapInput, ADropOnNothingGoesBackAndTheGestureHoldEnds) {
     const glm::ivec2 c = movable();
     ASSERT_GE(c.x, 0);
     engine::SceneObject& block = blockAt(c.x, c.y);
@@ -157,6 +164,9 @@ TEST_F(SwapInput, ADropOnNothingSnapsBackAndTheGestureHoldEnds) {
     release(nowhere);
     EXPECT_TRUE(gestures->enabled());
     EXPECT_EQ(player().userMoves, 0);
+    // It goes back softly: on its way for a moment, then home exactly.
+    EXPECT_GT(glm::distance(block.child(0).transform().localPosition(), model), 0.5f);
+    settle();
     EXPECT_EQ(block.child(0).transform().localPosition(), model);
     EXPECT_EQ(&player().grid.getGridElement(c.x, c.y).block->object(), &block);
 }
@@ -173,4 +183,73 @@ TEST_F(SwapInput, AStripBlockDroppedOnTheGridSwapsWithItAndCountsOneMove) {
     EXPECT_EQ(&player().grid.getStripElement(0).block->object(), &onGrid);
     EXPECT_LT(glm::distance(spare.transform().position(), gridPlace), 1e-4f);
     EXPECT_LT(glm::distance(onGrid.transform().position(), stripPlace), 1e-4f);
+}
+
+TEST_F(SwapInput, ACarriedBlockRisesOverTheWorldWithAShadowAndFramesWhereItWouldLand) {
+    const glm::ivec2 c = movable();
+    ASSERT_GE(c.x, 0);
+    engine::SceneObject& target = blockAt(c.x, c.y);
+    engine::SceneObject& spare = player().grid.getStripElement(0).block->object();
+    engine::SceneObject& model = spare.child(0);
+    const int layer = model.layer();
+    const glm::vec3 rest = model.transform().localPosition();
+    press(stripSlot(0));
+    for (int i = 1; i <= 8; ++i) moveTo(glm::mix(stripSlot(0), cell(c.x, c.y), static_cast<float>(i) / 8.0f));
+
+    // Only a camera that draws after every other one, on a cleared depth, sees the carried model.
+    EXPECT_EQ(model.layer(), LevelPlayerScene::CarriedLayer);
+    const engine::Camera* carried = nullptr;
+    for (const engine::Camera* cam : engine::Camera::allCameras())
+        if (cam->drawsLayer(LevelPlayerScene::CarriedLayer)) {
+            EXPECT_EQ(carried, nullptr) << "two cameras draw the carried model";
+            carried = cam;
+        }
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried, engine::Camera::allCameras().back());
+    EXPECT_EQ(carried->clearFlags, engine::CameraClear::DepthOnly);
+
+    // Raised off the board (the block frame's -z is up), its shadow on the tile tops where the
+    // finger points, within half a cell of the middle of the block it would land on.
+    const engine::Transform& frame = spare.transform();
+    EXPECT_LT(frame.inverseTransformPoint(model.transform().position()).z, rest.z - 0.3f);
+    engine::SceneObject* shadow = engine::SceneObject::find("Carried Block Shadow");
+    ASSERT_TRUE(shadow && shadow->activeInHierarchy());
+    EXPECT_NEAR(frame.inverseTransformPoint(shadow->transform().position()).z, -LevelBlocks::kTileTop, 0.05f);
+    const glm::vec3 onScreen = engine::Camera::main()->worldToScreenPoint(shadow->transform().position());
+    const float cellPixels = std::abs(cell(1, 0).x - cell(0, 0).x);
+    EXPECT_LT(glm::distance(glm::vec2(onScreen), cell(c.x, c.y)), cellPixels / 2);
+
+    // The block it would land on is framed; over nothing, no frame.
+    auto lit = [&]() -> const engine::SceneObject* {
+        const engine::SceneObject& board = *target.parent();
+        for (size_t i = 0; i < board.childCount(); ++i)
+            if (board.child(i).name() == "Board Cursor" && board.child(i).activeInHierarchy())
+                return &board.child(i);
+        return nullptr;
+    };
+    ASSERT_TRUE(lit());
+    EXPECT_EQ(lit()->parent(), target.parent());
+    EXPECT_NEAR(lit()->transform().localPosition().x, target.transform().localPosition().x, 1e-4f);
+    EXPECT_NEAR(lit()->transform().localPosition().y, target.transform().localPosition().y, 1e-4f);
+    const glm::vec2 nowhere(1070, 1910);
+    moveTo(nowhere);
+    EXPECT_FALSE(lit());
+
+    release(nowhere);
+    EXPECT_EQ(model.layer(), layer);
+    EXPECT_FALSE(shadow->activeInHierarchy());
+    EXPECT_FALSE(carried->isActiveAndEnabled());
+}
+
+TEST_F(SwapInput, ExchangedPicturesGlideIntoTheirNewCells) {
+    const glm::ivec2 c = movable();
+    ASSERT_GE(c.x, 0);
+    engine::SceneObject& onGrid = blockAt(c.x, c.y);
+    const glm::vec3 rest = onGrid.child(0).transform().localPosition();
+    h->app().drag(stripSlot(0), cell(c.x, c.y), 8);
+    ASSERT_EQ(player().userMoves, 1);
+    // The grid block went to the strip at once; its picture is still on its way from the cell.
+    EXPECT_GT(glm::distance(onGrid.child(0).transform().localPosition(), rest), 0.5f);
+    settle();
+    EXPECT_EQ(onGrid.child(0).transform().localPosition(), rest);
 }
