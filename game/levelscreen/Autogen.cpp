@@ -50,8 +50,10 @@ engine::SceneObject* Autogen::getRandomObject(const std::vector<BlockType>& type
 }
 
 void Autogen::place(const std::vector<BlockType>& types, int x, int z) {
-    if (engine::SceneObject* o = getRandomObject(types))
+    if (engine::SceneObject* o = getRandomObject(types)) {
         o->transform().setLocalPosition({static_cast<float>(x), 0.0f, static_cast<float>(z)});
+        if (underBoard && underBoard(x, z)) o->setActive(false);
+    }
 }
 
 void Autogen::Autogenerate(int width, int height, const std::function<ElementType(int, int)>& cellType) {

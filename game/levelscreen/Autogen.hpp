@@ -39,6 +39,9 @@ public:
     std::vector<BlockType> centerTypes;
     std::vector<BlockType> firstOuterRingTypes;
     std::vector<BlockType> secondOuterRingTypes;
+    // Cells (x, z) that the board covers: their decorations are made all the same (the draws
+    // stay as they are) but left hidden, so nothing pokes through the board.
+    std::function<bool(int x, int z)> underBoard;
 
     // Rebuilds every decoration for the grid (anything with getGridWidth(), getGridHeight() and
     // getGridElement(x, y).type). worldOffset is accepted for the callers and not used: the

@@ -13,7 +13,6 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "game/levelscreen/Autogen.hpp"
 #include "game/scenes/DecorationsParts.hpp"
-#include "game/scenes/GroundPiece.hpp"
 
 namespace ferlow {
 
@@ -185,24 +184,6 @@ SceneObject& Decorations::backdrop(SceneObject* parent, SceneryTheme theme) {
     auto& r = o.addComponent<MeshRenderer>(mesh, backdropColor(theme));
     r.sortingOrder = ORDER_BACKDROP;
     o.transform().setLocalPosition({0, -0.01f, 0});
-    o.setLayerRecursively(LAYER);
-    return o;
-}
-
-SceneObject& Decorations::board(const std::string& name, int width, int height, SceneryTheme theme) {
-    SceneObject& o = SceneObject::create(name);
-    const float w = static_cast<float>(std::max(1, width)) + 0.16f,
-                d = static_cast<float>(std::max(1, height)) + 0.16f;
-    const Color top = theme == SceneryTheme::Urban ? Color::rgb(0xb7bdd0) : Color::rgb(0x9bd06f);
-    const Color side = theme == SceneryTheme::Urban ? Color::rgb(0x7d84a0) : kEarth;
-    auto mesh = twoTone(Mesh::roundedTile(w, 0.6f, d, 0.18f, 4), top, side);
-    // Cell (c, r) is at (c, 0, height-1-r): the board's centre is the grid's.
-    for (auto& v : mesh->vertices)
-        v += glm::vec3((w - 0.16f) * 0.5f - 0.5f, -0.2f, (d - 0.16f) * 0.5f - 0.5f);
-    mesh->recalculateBounds();
-    auto& piece = o.addComponent<GroundPiece>();
-    piece.mesh = mesh;
-    piece.sortingOrder = ORDER_BOARD;
     o.setLayerRecursively(LAYER);
     return o;
 }

@@ -54,9 +54,6 @@ public:
     // houses, at the decorations' cell positions, in chunks that its StaticBatch merges into a
     // few regions the camera skips when out of view.
     static engine::SceneObject& farLand(int width, int height, int rings, int margin, SceneryTheme theme);
-    // The board under a grid of width × height cells, whose cell (c, r) sits at (c, 0, height-1-r):
-    // grass on earth, its top at y 0.1.
-    static engine::SceneObject& board(const std::string& name, int width, int height, SceneryTheme theme);
 
     static engine::Color backdropColor(SceneryTheme theme);
 };

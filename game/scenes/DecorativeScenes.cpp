@@ -12,6 +12,7 @@
 #include "game/core/GameState.hpp"
 #include "game/core/LevelFile.hpp"
 #include "game/levelscreen/Autogen.hpp"
+#include "game/scenes/BoardTray.hpp"
 #include "game/scenes/FollowPosition.hpp"
 
 namespace ferlow {
@@ -22,9 +23,8 @@ constexpr BlockType C = BlockType::CITY, CG = BlockType::CITY_GREEN, CD = BlockT
                     SP = BlockType::SPECIALS;
 
 // A landscape laid out by hand: for each ring (the last one repeats outwards) the models it is
-// made of, and the models for the grid's empty cells.
+// made of.
 struct HandLayout {
-    std::vector<std::string> centre;
     std::vector<std::vector<std::string>> rings;
 };
 
@@ -89,23 +89,19 @@ const std::vector<SceneSpec>& specs() {
         // The bonus levels: special landscapes of each world's energy.
         s.push_back(
             hand("LevelBB1", 24, R,
-                 {{"Hay Bales", "Orchard"},
-                  {{"Biogas Digester", "Wheat Field", "Biomethane Station", "Sprout Field", "Red Barn"},
+                 {{{"Biogas Digester", "Wheat Field", "Biomethane Station", "Sprout Field", "Red Barn"},
                    {"Wind Turbine", "Wheat Field", "Orchard", "Hay Bales"},
                    {"Wheat Field", "Pine Forest", "Sprout Field", "Hill", "Red Barn"}}}));
         s.push_back(hand("LevelBB2", 25, R,
-                         {{"Flower Meadow"},
-                          {{"Solar Field", "Biogas Digester", "Sprout Field", "Red Barn", "Solar Field"},
+                         {{{"Solar Field", "Biogas Digester", "Sprout Field", "Red Barn", "Solar Field"},
                            {"Wind Turbine", "Wheat Field", "Biogas Digester", "Orchard"},
                            {"Pine Forest", "Lake", "Wind Turbine", "Hill", "Wheat Field"}}}));
         s.push_back(hand("LevelBE1", 26, U,
-                         {{"Fountain Square"},
-                          {{"Solar Roof House", "Solar Rooftops", "Pocket Park", "EV Charging"},
+                         {{{"Solar Roof House", "Solar Rooftops", "Pocket Park", "EV Charging"},
                            {"Glass Tower", "Garden Apartments", "Stepped Tower", "Solar Rooftops"},
                            {"Office Block", "Twin Towers", "Pocket Park", "Glass Tower"}}}));
         s.push_back(hand("LevelBE2", 27, U,
-                         {{"Pond Park"},
-                          {{"EV Charging", "Garden Apartments", "Solar Rooftops", "Round Trees"},
+                         {{{"EV Charging", "Garden Apartments", "Solar Rooftops", "Round Trees"},
                            {"Wind Turbine", "Twin Towers", "Greenhouse", "Solar Roof House"},
                            {"Glass Tower", "Pine Forest", "Office Block", "Wind Turbine"}}}));
         // The tutorial's scene: a bit of everything, gently.
@@ -151,28 +147,24 @@ void placeHand(engine::SceneObject& overlay, SceneryTheme theme, const std::vect
     o.transform().setLocalPosition({static_cast<float>(x), 0.0f, static_cast<float>(z)});
 }
 
-// The same cells, in the same order, as the generator would fill them.
-void layOutByHand(engine::SceneObject& overlay, const SceneSpec& plan, const std::optional<LevelFile>& level,
-                  glm::ivec2 size) {
+// The rings in the same order as the generator would fill them; the grid's cells stay bare
+// under the board, and so does whatever the trays cover.
+void layOutByHand(engine::SceneObject& overlay, const SceneSpec& plan, glm::ivec2 size, int stripSlots) {
     const int w = size.x, h = size.y;
-    if (level)
-        for (int c = 0; c < w; ++c)
-            for (int r = 0; r < h; ++r) {
-                const ElementType t = level->cell(c, r).type;
-                if (t == ElementType::VOID || t == ElementType::BLOCK)
-                    placeHand(overlay, plan.theme, plan.hand.centre, c, h - 1 - r);
-            }
+    auto place = [&](const std::vector<std::string>& names, int x, int z) {
+        if (!BoardTray::covers(w, h, stripSlots, x, z)) placeHand(overlay, plan.theme, names, x, z);
+    };
     for (int k = 1; k <= 1 + DecorativeScenes::OUTER_RINGS; ++k) {
         const auto& names =
             plan.hand
                 .rings[static_cast<size_t>(std::min<int>(k, static_cast<int>(plan.hand.rings.size())) - 1)];
         for (int x = -k; x <= w + k - 1; ++x) {
-            placeHand(overlay, plan.theme, names, x, h + k - 1);
-            placeHand(overlay, plan.theme, names, x, -k);
+            place(names, x, h + k - 1);
+            place(names, x, -k);
         }
         for (int z = h + k - 2; z >= 1 - k; --z) {
-            placeHand(overlay, plan.theme, names, -k, z);
-            placeHand(overlay, plan.theme, names, w + k - 1, z);
+            place(names, -k, z);
+            place(names, w + k - 1, z);
         }
     }
 }
@@ -180,6 +172,7 @@ void layOutByHand(engine::SceneObject& overlay, const SceneSpec& plan, const std
 void buildScene(const SceneSpec& plan) {
     const auto level = levelOf(plan);
     const glm::ivec2 size = level ? glm::ivec2(level->cols, level->rows) : glm::ivec2(5, 5);
+    const int stripSlots = level ? static_cast<int>(level->strip.size()) : 0;
 
     engine::SceneObject& overlay = engine::SceneObject::create("Level Overlay");
     overlay.setLayer(Decorations::LAYER);
@@ -192,11 +185,14 @@ void buildScene(const SceneSpec& plan) {
         a.secondOuterRingTypes = plan.outer;
         a.numberOfSecondOuterRings = DecorativeScenes::OUTER_RINGS;
         a.buildOnPlayObjects = false;
+        a.underBoard = [size, stripSlots](int x, int z) {
+            return BoardTray::covers(size.x, size.y, stripSlots, x, z);
+        };
     } else {
-        layOutByHand(overlay, plan, level, size);
+        layOutByHand(overlay, plan, size, stripSlots);
     }
 
-    engine::SceneObject& board = Decorations::board("Level Overlay 2", size.x, size.y, plan.theme);
+    engine::SceneObject& board = BoardTray::build("Level Overlay 2", size.x, size.y, stripSlots, plan.theme);
     board.transform().setLocalPosition({0.0f, DecorativeScenes::BOARD_START_Y, 0.0f});
 
     Decorations::backdrop(nullptr, plan.theme);

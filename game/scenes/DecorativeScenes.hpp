@@ -8,8 +8,10 @@
 //                      scenery generator with lists of categories chosen for the level (the
 //                      biomethane world rural, the energy efficiency world urban), the bonus
 //                      scenes lay out their special landscapes themselves.
-//   "Level Overlay 2"  the board under the grid, sized to the scene's level and built ten units
-//                      down, so the opening can raise it into place and the closing sink it.
+//   "Level Overlay 2"  the board's tray under the grid (and under its strip, in a swap level),
+//                      sized to the scene's level and built ten units down, so the opening can
+//                      raise it into place and the closing sink it. The scenery under the trays
+//                      is left out.
 //   "Far Land"         cheap flat fields or city blocks beyond the dressed rings, kept lined
 //                      up with "Level Overlay"; "Backdrop", the ground under everything.
 // Everything is on the scenery layer, so only the scenery camera draws it.
@@ -28,8 +30,9 @@ public:
     static constexpr int SCENERY_LAYER = Decorations::LAYER;
     // Where "Level Overlay 2" starts: the opening moves it up by ten units to y 0.
     static constexpr float BOARD_START_Y = -10.0f;
-    // Rings of scenery around the grid: one next to it, then this many further out.
-    static constexpr int OUTER_RINGS = 3;
+    // Rings of scenery around the grid: one next to it, then this many further out; enough
+    // that at the play zoom the plainer far land starts beyond the screen's edges.
+    static constexpr int OUTER_RINGS = 5;
     // Cells of far land beyond the rings, for the view zoomed out to its limit.
     static constexpr int FAR_LAND_MARGIN = 8;
 

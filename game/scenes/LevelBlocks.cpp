@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/render/Animator.hpp"
 #include "engine/render/MeshCache.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -22,8 +23,9 @@ using engine::Color;
 namespace {
 
 constexpr float T = LevelBlocks::kTileTop;
-constexpr float kHalf = 0.47f;     // half the tile's width: a small gap between neighbours
-constexpr float kBodyBase = 0.1f;  // the tile's body reaches down to here
+constexpr float kHalf = 0.47f;                       // half the tile's width: a small gap between neighbours
+constexpr float kBodyBase = LevelBlocks::kTileBase;  // the tile's body reaches down to here
+constexpr float kSeam = 0.5f;  // a road or pipe reaches the cell's edge, to meet its neighbour
 
 // Sides in model axes: up = +z (the grid's row above), right = +x, down = -z, left = -x.
 struct Arms {
@@ -85,14 +87,94 @@ void curvedTop(MeshKit& kit, float y, const std::vector<float>& radii, int secto
     }
 }
 
+// ---- the cells every kind shares ----------------------------------------------------------
+
+const Color kStartGreen = Color::rgb(0x22b35e);
+const Color kGoalOrange = Color::rgb(0xff7a1f);
+const Color kConcrete = Color::rgb(0xb9b6ae);
+const Color kHazardYellow = Color::rgb(0xf5c400);
+const Color kHazardBlack = Color::rgb(0x2b2b2b);
+
+void tileBody(MeshKit& kit, Color colour, float top = T) {
+    kit.sides({0, (kBodyBase + top) * 0.5f, 0}, {2 * kHalf, top - kBodyBase, 2 * kHalf}, colour);
+}
+
+// A coloured frame along the tile's edges: green around the start, orange around the goal.
+void edgeFrame(MeshKit& kit, Color colour) {
+    const float y = T + 0.006f, w = 0.05f;
+    kit.box({0, y, kHalf - w * 0.5f}, {2 * kHalf, 0.012f, w}, colour);
+    kit.box({0, y, -kHalf + w * 0.5f}, {2 * kHalf, 0.012f, w}, colour);
+    kit.box({kHalf - w * 0.5f, y, 0}, {w, 0.012f, 2 * kHalf - 2 * w}, colour);
+    kit.box({-kHalf + w * 0.5f, y, 0}, {w, 0.012f, 2 * kHalf - 2 * w}, colour);
+}
+
+// The start gate: an arch over the way out (the start opens to the right at _0).
+void startGate(MeshKit& kit) {
+    const float x = 0.3f, h = 0.5f;
+    for (float z : {-0.3f, 0.3f}) kit.box({x, T + h * 0.5f, z}, {0.07f, h, 0.07f}, kStartGreen);
+    kit.box({x, T + h, 0}, {0.1f, 0.1f, 0.72f}, kStartGreen);
+    kit.box({x - 0.051f, T + h, 0}, {0.004f, 0.04f, 0.5f}, Color::rgb(0xf7f7f7));
+    edgeFrame(kit, kStartGreen);
+}
+
+// The goal: a ring on the tile; the arrow above it is a part of its own (it pulses).
+void goalRing(MeshKit& kit) {
+    const int n = 16;
+    const float r = 0.3f, y = T + 0.02f;
+    for (int i = 0; i < n; ++i) {
+        float a0 = glm::two_pi<float>() * i / n, a1 = glm::two_pi<float>() * (i + 1) / n;
+        kit.tube({r * std::cos(a0), y, r * std::sin(a0)}, {r * std::cos(a1), y, r * std::sin(a1)}, 0.022f,
+                 kGoalOrange, 6);
+    }
+    edgeFrame(kit, kGoalOrange);
+}
+
+std::shared_ptr<engine::Mesh> goalArrowMesh() {
+    MeshKit kit;
+    // Pointing down at the goal: a cone turned over, under a short shaft.
+    MeshKit head;
+    head.cone({0, 0, 0}, 0.13f, 0.2f, kGoalOrange, 10);
+    kit.add(head.mesh(), glm::rotate(glm::mat4(1.0f), glm::pi<float>(), glm::vec3(1, 0, 0)), Color::white());
+    kit.box({0, 0.1f, 0}, {0.08f, 0.2f, 0.08f}, kGoalOrange);
+    return kit.build();
+}
+
+// An empty cell: a sunken socket in the board with a thin frame, clearly nothing to play.
+std::shared_ptr<engine::Mesh> socketMesh(Color floor, Color frame) {
+    MeshKit kit;
+    const float y = kBodyBase + 0.005f;
+    kit.face({-kHalf, y, -kHalf}, {kHalf, y, -kHalf}, {kHalf, y, kHalf}, {-kHalf, y, kHalf}, floor,
+             {0, 1, 0});
+    const float w = 0.05f, h = 0.05f, c = kBodyBase + h * 0.5f;
+    kit.box({0, c, kHalf - w * 0.5f}, {2 * kHalf, h, w}, frame);
+    kit.box({0, c, -kHalf + w * 0.5f}, {2 * kHalf, h, w}, frame);
+    kit.box({kHalf - w * 0.5f, c, 0}, {w, h, 2 * kHalf - 2 * w}, frame);
+    kit.box({-kHalf + w * 0.5f, c, 0}, {w, h, 2 * kHalf - 2 * w}, frame);
+    return kit.build();
+}
+
+// A blocked cell: a concrete barrier with hazard stripes, taller than any tile.
+std::shared_ptr<engine::Mesh> barrierMesh() {
+    MeshKit kit;
+    const float top = T + 0.14f;
+    tileBody(kit, kConcrete.scaled(0.8f), top);
+    auto b = steps(-kHalf, kHalf, 0.047f);
+    kit.top(b, b, top, [](float x, float z) {
+        if (std::abs(x) > kHalf - 0.06f || std::abs(z) > kHalf - 0.06f) return kConcrete;
+        return std::fmod(x + z + 4.0f, 0.28f) < 0.14f ? kHazardYellow : kHazardBlack;
+    });
+    return kit.build();
+}
+
 // ---- roads ------------------------------------------------------------------------------
 
-const Color kGrass = Color::rgb(0xa6d46a);      // a brighter verge than the fields around the board
-const Color kGrassDark = Color::rgb(0xf1ead6);  // a pale kerb stone around each tile
-const Color kKerb = Color::rgb(0xe2dccd);
+// The road tiles are paved, not grassed: no field of the scenery looks like them.
+const Color kPaving = Color::rgb(0xe6dcc3);
+const Color kPavingRim = Color::rgb(0xf6f0e0);  // a pale kerb stone around each tile
+const Color kKerb = Color::rgb(0xbfb49a);
 const Color kAsphalt = Color::rgb(0x4a5060);
 const Color kMark = Color::rgb(0xf7f2df);
-const Color kEarth = Color::rgb(0x9a7550);  // the earth under the verge
+const Color kVergeSide = Color::rgb(0xa8976f);  // the paving's edge, darker than its top
 const Color kStone = Color::rgb(0xa89a82);
 
 constexpr float kRoad = 0.2f;  // half width of the asphalt
@@ -121,9 +203,9 @@ Color roadColour(const Arms& arms, float x, float z, bool centreMark) {
     if (arms.any(x, z, kRoad + kKerbW) ||
         (std::abs(x) < kRoad + kKerbW && std::abs(z) < kRoad + kKerbW && arms.count() > 0))
         return kKerb;
-    // A lighter verge near the rim reads as a bevel.
-    if (std::abs(x) > kHalf - 0.04f || std::abs(z) > kHalf - 0.04f) return kGrassDark;
-    return kGrass;
+    // A lighter band near the rim reads as a bevel.
+    if (std::abs(x) > kHalf - 0.04f || std::abs(z) > kHalf - 0.04f) return kPavingRim;
+    return kPaving;
 }
 
 std::vector<float> roadBreaks() {
@@ -137,6 +219,30 @@ void roadTop(MeshKit& kit, const Arms& arms) {
     kit.top(b, b, T, [&](float x, float z) { return roadColour(arms, x, z, false); });
 }
 
+// Each arm's asphalt and kerbs run on to the cell's edge, so a solved road has no seam.
+void roadLips(MeshKit& kit, const Arms& arms) {
+    auto lip = [&](glm::vec3 dir) {
+        const glm::vec3 across(dir.z, 0, dir.x);
+        const float a = kHalf, b = kSeam;
+        auto strip = [&](float from, float to, Color c) {
+            glm::vec3 p0 = dir * a + across * from, p1 = dir * a + across * to, p2 = dir * b + across * to,
+                      p3 = dir * b + across * from;
+            for (auto* p : {&p0, &p1, &p2, &p3}) p->y = T;
+            kit.face(p0, p1, p2, p3, c, {0, 1, 0});
+            glm::vec3 q0 = p3, q1 = p2;
+            q0.y = q1.y = kBodyBase;
+            kit.face(p3, p2, q1, q0, kVergeSide, dir);
+        };
+        strip(-kRoad - kKerbW, -kRoad, kKerb);
+        strip(-kRoad, kRoad, kAsphalt);
+        strip(kRoad, kRoad + kKerbW, kKerb);
+    };
+    if (arms.up) lip({0, 0, 1});
+    if (arms.down) lip({0, 0, -1});
+    if (arms.right) lip({1, 0, 0});
+    if (arms.left) lip({-1, 0, 0});
+}
+
 void roadCurveTop(MeshKit& kit) {
     // The bend: asphalt between radii kHalf - kRoad and kHalf + kRoad around the up-right corner.
     const float mid = kHalf;
@@ -148,17 +254,8 @@ void roadCurveTop(MeshKit& kit) {
             return (int(a / (glm::half_pi<float>() / 12)) % 2 == 0) ? kMark : kAsphalt;
         if (std::abs(r - mid) < kRoad) return kAsphalt;
         if (std::abs(r - mid) < kRoad + kKerbW) return kKerb;
-        return kGrass;
+        return kPaving;
     });
-}
-
-void tileBody(MeshKit& kit, Color colour, float top = T) {
-    kit.sides({0, (kBodyBase + top) * 0.5f, 0}, {2 * kHalf, top - kBodyBase, 2 * kHalf}, colour);
-}
-
-void flag(MeshKit& kit, glm::vec3 at, Color cloth) {
-    kit.cylinder(at, 0.025f, 0.55f, Color::rgb(0xeeeeee), 6);
-    kit.box(at + glm::vec3(0.11f, 0.47f, 0), {0.2f, 0.13f, 0.02f}, cloth);
 }
 
 std::shared_ptr<engine::Mesh> roadsMesh(ElementType type) {
@@ -166,39 +263,40 @@ std::shared_ptr<engine::Mesh> roadsMesh(ElementType type) {
     Arms arms = armsOf(type);
     switch (type) {
         case ElementType::VOID:
+            return socketMesh(Color::rgb(0x4a3a2c), Color::rgb(0x7a6450));
         case ElementType::BLOCK:
-            return nullptr;
+            return barrierMesh();
         case ElementType::CURVE:
-            tileBody(kit, kEarth);
+            tileBody(kit, kVergeSide);
             roadCurveTop(kit);
             break;
         case ElementType::START: {
             tileBody(kit, kStone);
             roadTop(kit, arms);
-            // A depot on the left half: the vehicle sets out from here.
+            // A depot on the left half: the vehicle sets out from here, through the gate.
             kit.box({-0.26f, T + 0.16f, 0.0f}, {0.34f, 0.32f, 0.62f}, Color::rgb(0xf0e6d2));
-            kit.box({-0.26f, T + 0.36f, 0.0f}, {0.4f, 0.08f, 0.7f}, Color::rgb(0x3f8f5a));
+            kit.box({-0.26f, T + 0.36f, 0.0f}, {0.4f, 0.08f, 0.7f}, kStartGreen);
             kit.box({-0.085f, T + 0.11f, 0.0f}, {0.01f, 0.2f, 0.26f}, Color::rgb(0x5b6270));
-            flag(kit, {-0.36f, T + 0.4f, 0.24f}, Color::rgb(0x3fae5a));
+            startGate(kit);
             break;
         }
         case ElementType::END: {
             tileBody(kit, kStone);
             roadTop(kit, arms);
-            // A finish pad with a chequered line and a flag.
+            // A finish line across the way in.
             for (int i = 0; i < 4; ++i)
                 for (int j = 0; j < 2; ++j)
-                    kit.box({0.02f + j * 0.05f, T + 0.006f, -0.15f + i * 0.1f}, {0.05f, 0.012f, 0.1f},
+                    kit.box({-0.3f + j * 0.05f, T + 0.006f, -0.15f + i * 0.1f}, {0.05f, 0.012f, 0.1f},
                             ((i + j) % 2) ? Color::rgb(0x222222) : Color::rgb(0xfafafa));
-            flag(kit, {0.3f, T, 0.3f}, Color::rgb(0xf26b3a));
-            kit.cone({0.3f, T, -0.3f}, 0.06f, 0.16f, Color::rgb(0xff8a3d), 8);
+            goalRing(kit);
             break;
         }
         default:
-            tileBody(kit, kEarth);
+            tileBody(kit, kVergeSide);
             roadTop(kit, arms);
             break;
     }
+    roadLips(kit, arms);
     return kit.build();
 }
 
@@ -225,18 +323,41 @@ void plateTop(MeshKit& kit) {
     }
 }
 
-void flange(MeshKit& kit, glm::vec3 at, glm::vec3 dir) {
-    const float side = kPipeR * 2.7f;
-    glm::vec3 size = std::abs(dir.x) > 0.5f ? glm::vec3(0.05f, side, side) : glm::vec3(side, side, 0.05f);
-    kit.box(at, size, kFlange);
+// The route of a pipe block's pipes at a radius: the pipes themselves, or the gas that fills
+// them when the route is solved. A bend is short straight pieces with a ball at every joint, so
+// its outer side never cracks open.
+void pipeRoute(MeshKit& kit, ElementType type, float radius, Color colour) {
+    Arms arms = armsOf(type);
+    if (type == ElementType::CURVE) {
+        const glm::vec3 corner(kHalf, kPipeY, kHalf);
+        const int n = 8;
+        for (int i = 0; i < n; ++i) {
+            float a0 = glm::half_pi<float>() * i / n, a1 = glm::half_pi<float>() * (i + 1) / n;
+            glm::vec3 p0 = corner - kHalf * glm::vec3(std::cos(a0), 0, std::sin(a0));
+            glm::vec3 p1 = corner - kHalf * glm::vec3(std::cos(a1), 0, std::sin(a1));
+            kit.tube(p0, p1, radius, colour, 10, false);
+            if (i > 0) kit.sphere(p0, radius, colour, 4, 10);
+        }
+        return;
+    }
+    // A lone arm (start, end) starts inside the station or cabinet that stands at the middle.
+    const float from = arms.count() == 1 ? 0.12f : 0.0f;
+    const glm::vec3 c(0, kPipeY, 0);
+    for (glm::vec3 dir : {glm::vec3(0, 0, 1), glm::vec3(0, 0, -1), glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0)}) {
+        const bool open = (dir.z > 0 && arms.up) || (dir.z < 0 && arms.down) || (dir.x > 0 && arms.right) ||
+                          (dir.x < 0 && arms.left);
+        // The pipe ends inside its flange, which hides the open end.
+        if (open) kit.tube(c + dir * from, c + dir * (kHalf - 0.035f), radius, colour, 10, false);
+    }
 }
 
-void pipeArm(MeshKit& kit, glm::vec3 dir, float from = 0.0f) {
-    // The pipe ends inside its flange, which hides the open end.
-    glm::vec3 a = glm::vec3(0, kPipeY, 0) + dir * from, b = glm::vec3(0, kPipeY, 0) + dir * (kHalf - 0.035f);
-    kit.tube(a, b, kPipeR, kPipe, 10, false);
-    // A square flange where the pipe meets the next block, and a support under it.
-    flange(kit, b, dir);
+// A square flange where the pipe meets the next block, and a support under the pipe.
+void flange(MeshKit& kit, glm::vec3 dir, bool support) {
+    const float side = kPipeR * 2.7f;
+    const glm::vec3 at = glm::vec3(0, kPipeY, 0) + dir * (kHalf - 0.035f);
+    glm::vec3 size = std::abs(dir.x) > 0.5f ? glm::vec3(0.05f, side, side) : glm::vec3(side, side, 0.05f);
+    kit.box(at, size, kFlange);
+    if (!support) return;
     glm::vec3 foot = glm::vec3(0, T, 0) + dir * (kHalf * 0.55f);
     kit.box(foot + glm::vec3(0, 0.03f, 0), {0.1f, 0.06f, 0.1f}, kFlange);
 }
@@ -244,53 +365,54 @@ void pipeArm(MeshKit& kit, glm::vec3 dir, float from = 0.0f) {
 std::shared_ptr<engine::Mesh> pipesMesh(ElementType type) {
     MeshKit kit;
     Arms arms = armsOf(type);
-    if (type == ElementType::VOID || type == ElementType::BLOCK) return nullptr;
+    if (type == ElementType::VOID) return socketMesh(Color::rgb(0x363c45), Color::rgb(0x59616d));
+    if (type == ElementType::BLOCK) return barrierMesh();
     tileBody(kit, kPlateBody);
     plateTop(kit);
-    if (type == ElementType::CURVE) {
-        // A bend of short straight pieces around the up-right corner.
-        const glm::vec3 corner(kHalf, kPipeY, kHalf);
-        const int n = 8;
-        for (int i = 0; i < n; ++i) {
-            float a0 = glm::half_pi<float>() * i / n, a1 = glm::half_pi<float>() * (i + 1) / n;
-            glm::vec3 p0 = corner - kHalf * glm::vec3(std::cos(a0), 0, std::sin(a0));
-            glm::vec3 p1 = corner - kHalf * glm::vec3(std::cos(a1), 0, std::sin(a1));
-            kit.tube(p0, p1, kPipeR, kPipe, 10, false);
-        }
-        flange(kit, {kHalf - 0.035f, kPipeY, 0}, {1, 0, 0});
-        flange(kit, {0, kPipeY, kHalf - 0.035f}, {0, 0, 1});
-        return kit.build();
-    }
-    // A lone arm (start, end) starts inside the tank or cabinet that stands at the middle.
-    const float from = arms.count() == 1 ? 0.12f : 0.0f;
-    if (arms.up) pipeArm(kit, {0, 0, 1}, from);
-    if (arms.down) pipeArm(kit, {0, 0, -1}, from);
-    if (arms.right) pipeArm(kit, {1, 0, 0}, from);
-    if (arms.left) pipeArm(kit, {-1, 0, 0}, from);
+    pipeRoute(kit, type, kPipeR, kPipe);
+    const bool straightArms = type != ElementType::CURVE;
+    if (arms.up) flange(kit, {0, 0, 1}, straightArms);
+    if (arms.down) flange(kit, {0, 0, -1}, straightArms);
+    if (arms.right) flange(kit, {1, 0, 0}, straightArms);
+    if (arms.left) flange(kit, {-1, 0, 0}, straightArms);
     if (type == ElementType::T_JUNCTION || type == ElementType::CROSS)
         kit.box({0, kPipeY, 0}, {0.3f, 0.3f, 0.3f}, kFlange);
     if (type == ElementType::START) {
-        // The digester: a green tank with a dome, where the biomethane comes from.
-        kit.cylinder({-0.1f, T, 0}, 0.27f, 0.36f, Color::rgb(0x5e9e4f), 14);
-        kit.sphere({-0.1f, T + 0.36f, 0}, 0.27f, Color::rgb(0x7bbf63), 5, 14);
-        kit.box({0.17f, kPipeY, 0}, {0.1f, 0.26f, 0.26f}, kFlange);
+        // The feed station the gas leaves from: a pump house with a green valve wheel.
+        kit.box({-0.12f, T + 0.17f, 0}, {0.36f, 0.34f, 0.44f}, Color::rgb(0xd8dde3));
+        kit.box({-0.12f, T + 0.36f, 0}, {0.4f, 0.04f, 0.48f}, Color::rgb(0x5b6470));
+        kit.wheel({0.09f, kPipeY + 0.16f, 0}, 0.08f, 0.03f, kStartGreen, kStartGreen);
+        kit.box({0.1f, kPipeY, 0}, {0.08f, 0.26f, 0.26f}, kFlange);
+        startGate(kit);
     }
     if (type == ElementType::END) {
-        // The delivery point: a blue gas cabinet with a meter.
+        // The delivery point: a blue gas cabinet with a meter, inside the goal ring.
         kit.box({0.12f, T + 0.22f, 0}, {0.32f, 0.44f, 0.4f}, Color::rgb(0x3a6fb5));
         kit.box({0.12f, T + 0.46f, 0}, {0.36f, 0.04f, 0.44f}, Color::rgb(0x2b548c));
         kit.box({0.12f, T + 0.28f, -0.205f}, {0.16f, 0.12f, 0.01f}, Color::rgb(0xf4f4f4));
         kit.box({-0.08f, kPipeY, 0}, {0.08f, 0.26f, 0.26f}, kFlange);
+        goalRing(kit);
     }
     return kit.build();
 }
 
+// The gas of a solved route: a green core a hair wider than the pipe, shown block by block.
+const Color kGas = Color::rgb(0x6fe05a);
+const Color kGasGlow = Color(0.2f, 0.6f, 0.15f);
+
+std::shared_ptr<engine::Mesh> pipeFlowMesh(ElementType type) {
+    MeshKit kit;
+    pipeRoute(kit, type, kPipeR * 1.12f, kGas);
+    return kit.mesh().vertices.empty() ? nullptr : kit.build();
+}
+
 // ---- neon -------------------------------------------------------------------------------
 
-const Color kGlass = Color::rgb(0x323a72);
+const Color kGlass = Color::rgb(0x2c3268);
 const Color kGlassRim = Color::rgb(0x5a67c8);
-const Color kGlassBody = Color::rgb(0x1c2044);
-const Color kTubeOff = Color::rgb(0x7767c9);
+const Color kGlassBody = Color::rgb(0x4a529c);
+// Unlit tubes stand out from the glass by more than 3:1 (as drawn: 4.3:1 on the tile's top).
+const Color kTubeOff = Color::rgb(0xa999f5);
 const Color kTubeOn = Color::rgb(0x7ff3ff);
 const Color kTubeGlow = Color(0.25f, 0.85f, 1.0f);
 constexpr float kTubeR = 0.05f;
@@ -327,7 +449,8 @@ void neonTubes(MeshKit& kit, ElementType type, Color colour) {
 
 std::shared_ptr<engine::Mesh> neonMesh(ElementType type) {
     MeshKit kit;
-    if (type == ElementType::VOID || type == ElementType::BLOCK) return nullptr;
+    if (type == ElementType::VOID) return socketMesh(Color::rgb(0x161934), Color::rgb(0x3a4180));
+    if (type == ElementType::BLOCK) return barrierMesh();
     tileBody(kit, kGlassBody);
     glassTop(kit);
     neonTubes(kit, type, kTubeOff);
@@ -336,11 +459,13 @@ std::shared_ptr<engine::Mesh> neonMesh(ElementType type) {
         kit.cylinder({-0.14f, T, 0}, 0.17f, 0.42f, Color::rgb(0x2f3a6b), 12);
         kit.cylinder({-0.14f, T + 0.42f, 0}, 0.08f, 0.06f, Color::rgb(0xffd54a), 10);
         kit.box({-0.14f, T + 0.25f, -0.17f}, {0.1f, 0.1f, 0.01f}, Color::rgb(0xffd54a));
+        startGate(kit);
     }
     if (type == ElementType::END) {
         // The lamp that the route lights: a post with a round shade.
         kit.cylinder({0.16f, T, 0}, 0.035f, 0.4f, Color::rgb(0x9aa3c9), 8);
         kit.sphere({0.16f, T + 0.46f, 0}, 0.11f, Color::rgb(0xdfe6ff), 5, 10);
+        goalRing(kit);
     }
     return kit.build();
 }
@@ -365,6 +490,25 @@ void addSparks(engine::SceneObject& lit) {
     ps.shapeRadius = 0.3f;
     ps.blend = engine::BlendMode::Additive;
     ps.maxParticles = 40;
+}
+
+// The arrow over the goal bobs and swells gently, so the eye finds the end of the route.
+void goalArrow(engine::SceneObject& model) {
+    auto& arrow = engine::SceneObject::create("Goal Arrow", &model);
+    arrow.transform().setLocalPosition({0, T + 0.6f, 0});
+    auto& r = arrow.addComponent<engine::MeshRenderer>(engine::sharedMesh("block goal arrow", goalArrowMesh));
+    r.emission = kGoalOrange.scaled(0.25f);
+    engine::AnimationClip pulse;
+    pulse.name = "Pulse";
+    pulse.length = 1.2f;
+    pulse.loop = true;
+    engine::AnimationClip::Pose rest, low;
+    low.position = {0, -0.12f, 0};
+    low.scale = glm::vec3(1.18f);
+    pulse.keys = {{0.0f, rest}, {0.6f, low}, {1.2f, rest}};
+    auto& anim = arrow.addComponent<engine::Animator>();
+    anim.addClip(pulse);
+    anim.defaultClip = "Pulse";
 }
 
 }  // namespace
@@ -397,6 +541,16 @@ engine::SceneObject& LevelBlocks::buildModel(LevelLook look, ElementType type, e
             break;
     }
     if (mesh) model.addComponent<engine::MeshRenderer>(mesh);
+    if (type == ElementType::END) goalArrow(model);
+    if (look == LevelLook::Pipes) {
+        if (auto flow = engine::sharedMesh("block " + std::to_string(200 + key),
+                                           [type] { return pipeFlowMesh(type); })) {
+            auto& gas = engine::SceneObject::create(FLOW_PART, &model);
+            auto& r = gas.addComponent<engine::MeshRenderer>(flow);
+            r.emission = kGasGlow;
+            gas.setActive(false);
+        }
+    }
     if (look == LevelLook::Neon && mesh) {
         auto lit =
             engine::sharedMesh("block " + std::to_string(100 + key), [type] { return neonLitMesh(type); });

@@ -17,6 +17,9 @@
 #include "game/levelscreen/PinchZoomPan.hpp"
 #include "game/levelscreen/RainStreaks.hpp"
 #include "game/levelscreen/RotoClick.hpp"
+#include "game/levelscreen/RouteFlow.hpp"
+#include "game/levelscreen/SnowCover.hpp"
+#include "game/scenes/BoardTray.hpp"
 #include "game/scenes/Decorations.hpp"
 #include "game/scenes/DialogueStage.hpp"
 #include "game/scenes/LevelBlocks.hpp"
@@ -72,7 +75,7 @@ SequencedLevelPlayer& levelObject(const std::string& name, LevelLook look, engin
     player.boundingbox = box;
 
     auto& strip = engine::SceneObject::create("Block Strip", &o);
-    strip.transform().setLocalPosition({0.0f, -1.6f, 0.0f});
+    strip.transform().setLocalPosition({0.0f, BoardTray::STRIP_Z, 0.0f});
     player.blockStripPlaceholder = strip;
 
     o.setLayerRecursively(kLayer);
@@ -95,7 +98,7 @@ engine::SceneObject& weather(const std::string& name) {
     return o;
 }
 
-void buildWeather(GameController& gc) {
+void buildWeather(GameController& gc, engine::Camera& game) {
     {
         auto& rain = weather("Weather Rain");
         auto& drops = engine::SceneObject::create("Drops", &rain);
@@ -117,27 +120,34 @@ void buildWeather(GameController& gc) {
         ps.startColor = Color(1, 1, 1, 0.95f);
         ps.endColor = Color(1, 1, 1, 0.6f);
         ps.maxParticles = 350;
+        snow.addComponent<SnowCover>();
         gc.weatherSnow = snow;
     }
     {
+        // Sunlight from the top left: a warm glow whose centre lies just beyond the screen's
+        // corner at the play zoom and a few soft shafts fanning from it across the land. It
+        // rides with the camera, so panning never leaves the sun behind.
         auto& sun = weather("Weather Sun");
-        auto& glow = engine::SceneObject::create("Sun", &sun);
-        glow.transform().setLocalPosition({-3.5f, 4.0f, 4.0f});
-        auto& sr = glow.addComponent<engine::SpriteRenderer>();
-        sr.sprite = engine::Sprite::disc(1.0f);
-        sr.size = {7.0f, 7.0f};
-        sr.color = Color(1.0f, 0.86f, 0.45f, 0.75f);
-        sr.blend = engine::BlendMode::Additive;
-        auto& ps = weatherParticles(sun, "Motes", {0.0f, 2.0f, 0.0f});
-        ps.rateOverTime = 6;
-        ps.startLifetime = {4.0f, 6.0f};
-        ps.startSpeed = {0.1f, 0.3f};
-        ps.spreadAngle = 80;
-        ps.shapeRadius = 5;
-        ps.startSize = {0.3f, 0.6f};
-        ps.startColor = Color(1.0f, 0.93f, 0.6f, 0.25f);
-        ps.endColor = Color(1.0f, 0.8f, 0.4f, 0.0f);
-        ps.blend = engine::BlendMode::Additive;
+        sun.setParent(&game.object(), false);
+        auto& rays = engine::SceneObject::create("Sun", &sun);
+        rays.transform().setLocalPosition({-2.6f, 4.4f, 10.0f});
+        auto& glow = rays.addComponent<engine::SpriteRenderer>();
+        glow.sprite = engine::Sprite::disc(1.0f);
+        glow.size = {4.5f, 4.5f};
+        glow.color = Color(1.0f, 0.85f, 0.5f, 0.55f);
+        glow.blend = engine::BlendMode::Additive;
+        const float angles[] = {28.0f, 38.0f, 47.0f, 58.0f};
+        const float widths[] = {0.45f, 0.25f, 0.6f, 0.3f};
+        for (int i = 0; i < 4; ++i) {
+            auto& shaft = engine::SceneObject::create("Shaft", &rays);
+            shaft.transform().setLocalRotation(engine::Transform::euler({0.0f, 0.0f, angles[i]}));
+            auto& beam = shaft.addComponent<engine::SpriteRenderer>();
+            beam.sprite = engine::Sprite::disc(1.0f);
+            beam.billboard = false;
+            beam.size = {widths[i], 18.0f};
+            beam.color = Color(1.0f, 0.9f, 0.62f, 0.2f);
+            beam.blend = engine::BlendMode::Additive;
+        }
         gc.weatherSun = sun;
     }
     {
@@ -205,13 +215,14 @@ void LevelPlayerScene::build() {
     roads.thing3 = LevelVehicles::tractor(kLayer);
     auto& pipes = levelObject("Level Pipes", LevelLook::Pipes, game, scenery, gc);
     pipes.newThingPrototype = LevelVehicles::pin(kLayer);
+    pipes.object().addComponent<RouteFlow>();
     auto& neon = levelObject("Level Neon", LevelLook::Neon, game, scenery, gc);
     neon.newThingPrototype = LevelVehicles::neonSphere(kLayer);
     gc.levelRoads = roads.object();
     gc.levelPipes = pipes.object();
     gc.levelNeon = neon.object();
 
-    buildWeather(gc);
+    buildWeather(gc, game);
     LevelHud::buildHud(gc);
     LevelHud::buildBanner(gc);
     LevelHud::buildResult(gc);

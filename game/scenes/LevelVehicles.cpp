@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/MeshCache.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "game/core/ThingAnimator.hpp"
 #include "game/menus/SpecialObjectHolder.hpp"
 #include "game/scenes/LevelBlocks.hpp"
@@ -94,6 +96,29 @@ std::shared_ptr<engine::Mesh> trailerMesh() {
     return k.build();
 }
 
+// A trailer waits behind the tractor until its turn on the route comes: meanwhile it rolls up
+// to the route's first point at the train's speed, arriving just as its path begins there, so
+// it never stands still while the tractor pulls away and never jumps forward.
+class TrailerLeadIn : public engine::Component {
+public:
+    float lead = 0.0f;  // seconds until the trailer's own path starts
+
+    // Where it waits: as far behind the tractor as the train covers in its lead.
+    glm::vec3 rest() const { return {0, 0, -lead / ThingAnimator::SECONDS_PER_POINT}; }
+    void onEnable() override {
+        elapsed_ = 0.0f;
+        transform().setLocalPosition(rest());
+    }
+    void update() override {
+        if (elapsed_ >= lead) return;  // its path places it from now on
+        elapsed_ = std::min(lead, elapsed_ + engine::Time::deltaTime());
+        transform().setLocalPosition(rest() * (1.0f - elapsed_ / lead));
+    }
+
+private:
+    float elapsed_ = 0.0f;
+};
+
 engine::SceneObject& vehicleRoot(const std::string& name) {
     auto& root = engine::SceneObject::create(name);
     root.addComponent<ThingAnimator>();
@@ -162,12 +187,15 @@ engine::SceneObject& LevelVehicles::tractor(int layer) {
     auto& root = vehicleRoot("Tractor");
     part("Tractor", root, engine::sharedMesh("vehicle tractor", tractorMesh));
     // Trailers wait behind the tractor, as far back as their delay puts them on the road.
-    auto& first = part("Trailer 1", root, engine::sharedMesh("vehicle trailer", trailerMesh));
-    first.transform().setLocalPosition(
-        {0, 0, -ThingAnimator::FOLLOWER_GAP / ThingAnimator::SECONDS_PER_POINT});
-    auto& second = part("Trailer 2", root, engine::sharedMesh("vehicle trailer", trailerMesh));
-    second.transform().setLocalPosition(
-        {0, 0, -2.0f * ThingAnimator::FOLLOWER_GAP / ThingAnimator::SECONDS_PER_POINT});
+    auto trailer = [&root](const std::string& name, int place) -> engine::SceneObject& {
+        auto& t = part(name, root, engine::sharedMesh("vehicle trailer", trailerMesh));
+        auto& leadIn = t.addComponent<TrailerLeadIn>();
+        leadIn.lead = static_cast<float>(place) * ThingAnimator::FOLLOWER_GAP;
+        t.transform().setLocalPosition(leadIn.rest());
+        return t;
+    };
+    auto& first = trailer("Trailer 1", 1);
+    trailer("Trailer 2", 2);
     auto& bed = engine::SceneObject::create("Load Bed", &first);
     bed.transform().setLocalPosition({0, 0.14f, 0});
     bed.addComponent<SpecialObjectHolder>().hold = hayBale(layer);
@@ -226,14 +254,19 @@ engine::Prefab LevelVehicles::pin(int layer) {
 
 engine::Prefab LevelVehicles::neonSphere(int layer) {
     return engine::Prefab("Neon Sphere", [layer](engine::SceneObject& root) {
-        auto mesh = engine::sharedMesh("vehicle shield", [] {
-            MeshKit k;
-            k.sphere({0, 0, 0}, 0.5f, Color::white(), 8, 16);
-            return k.build();
-        });
-        auto& r = root.addComponent<engine::MeshRenderer>(mesh, Color(0.55f, 0.9f, 1.0f, 0.28f));
-        r.emission = Color(0.2f, 0.55f, 0.8f);
-        r.glow = 0.9f;
+        // A round glow that fades from its centre. Grown to three times this size it still fits
+        // in the margin the camera leaves around the board, so the screen edge never cuts it.
+        auto& glow = root.addComponent<engine::SpriteRenderer>();
+        glow.sprite = engine::Sprite::disc(1.0f);
+        glow.size = {0.55f, 0.55f};
+        glow.color = Color(0.45f, 0.9f, 1.0f, 0.9f);
+        glow.blend = engine::BlendMode::Additive;
+        auto& core = engine::SceneObject::create("Core", &root);
+        auto& c = core.addComponent<engine::SpriteRenderer>();
+        c.sprite = engine::Sprite::disc(1.0f);
+        c.size = {0.22f, 0.22f};
+        c.color = Color(0.85f, 1.0f, 1.0f, 0.9f);
+        c.blend = engine::BlendMode::Additive;
         root.setLayerRecursively(layer);
     });
 }

@@ -91,6 +91,22 @@ TEST(Golden, ClosingSceneAndResultPages) {
     expectMatchesGolden("result_page2");
 }
 
+TEST(Golden, PipesFilling) {
+    struct Case {
+        int level;
+        const char* name;
+        double afterSolving;  // seconds into the closing sequence
+    };
+    // The gas halfway along its route while the blocks go down.
+    for (Case c : {Case{7, "closing_pipes", 1 + 0.9}}) {
+        auto h = openLevel(c.level);
+        engine::SceneObject::create("Autoplay").addComponent<LevelAutoplay>();
+        ASSERT_TRUE(h->app().runUntil([&] { return h->player().won(); }));
+        h->app().runFor(c.afterSolving);
+        expectMatchesGolden(c.name);
+    }
+}
+
 TEST(Golden, HudAndPausePopupAtFullResolution) {
     auto h = openLevel(9, kFullSize);
     h->app().runFor(5.0);

@@ -167,6 +167,20 @@ TEST_F(AutogenTest, ASecondRunReplacesTheFirst) {
     EXPECT_NE(first, second);
 }
 
+TEST_F(AutogenTest, WhatLiesUnderTheBoardIsMadeButHidden) {
+    gen->buildOnPlayObjects = true;
+    gen->underBoard = [](int x, int z) { return x >= 0 && x < 3 && z >= 0 && z < 3; };
+    gen->Autogenerate(filled(3, 3), glm::vec3(0.0f));
+    app.step();
+    // The same decorations in the same places (the draws are unchanged), the centre ones hidden.
+    EXPECT_EQ(overlay->childCount(), 9u + 40u);
+    for (const auto& c : overlay->children()) {
+        const glm::vec3 p = c->transform().localPosition();
+        const bool under = p.x >= 0 && p.x < 3 && p.z >= 0 && p.z < 3;
+        EXPECT_EQ(c->activeSelf(), !under) << p.x << "," << p.z;
+    }
+}
+
 TEST_F(AutogenTest, AMissingCategoryLeavesAGapAndSaysSo) {
     gen->firstOuterRingTypes = {};                      // an empty list
     gen->secondOuterRingTypes = {BlockType::SPECIALS};  // a category without decorations

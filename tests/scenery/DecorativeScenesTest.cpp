@@ -15,9 +15,11 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/levelscreen/Autogen.hpp"
+#include "game/scenes/BoardTray.hpp"
 #include "game/scenes/Decorations.hpp"
 #include "game/scenes/DecorativeScenes.hpp"
 #include "game/scenes/GroundPiece.hpp"
+#include "game/scenes/LevelBlocks.hpp"
 #include "scenery/ScenePreview.hpp"
 
 using namespace engine;
@@ -90,7 +92,7 @@ TEST(DecorativeScenesTest, EveryLevelHasItsSceneWithBothOverlaysOnTheSceneryLaye
             grid.cells[4] = ElementType::BLOCK;
             autogen->Autogenerate(grid, glm::vec3(0.0f));
             app.step();
-            EXPECT_EQ(overlay->childCount(), 1u + 16u + 24u + 32u + 40u) << name;
+            EXPECT_EQ(overlay->childCount(), 1u + 16u + 24u + 32u + 40u + 48u + 56u) << name;
         } else {
             EXPECT_GT(overlay->childCount(), 100u) << name;  // laid out around its own level
         }
@@ -170,7 +172,7 @@ TEST(DecorativeScenesTest, EveryDecorationFitsItsCellAndStandsOnTheGround) {
 
 TEST(DecorativeScenesTest, TheBoardShowsOnlyNearItsRestingHeight) {
     HeadlessApp app;
-    SceneObject& board = Decorations::board("Level Overlay 2", 4, 3, SceneryTheme::Rural);
+    SceneObject& board = BoardTray::build("Level Overlay 2", 4, 3, 0, SceneryTheme::Rural);
     auto* piece = board.component<GroundPiece>();
     const struct {
         float y;
@@ -181,12 +183,14 @@ TEST(DecorativeScenesTest, TheBoardShowsOnlyNearItsRestingHeight) {
         EXPECT_EQ(piece->shown(), c.shown) << c.y;
     }
     board.transform().setPosition({0, 0, 0});
-    const Bounds b = piece->bounds();  // under cells (0, 0) … (3, 2), a little wider
-    EXPECT_NEAR(b.min().x, -0.58f, 1e-3f);
-    EXPECT_NEAR(b.max().x, 3.58f, 1e-3f);
-    EXPECT_NEAR(b.min().z, -0.58f, 1e-3f);
-    EXPECT_NEAR(b.max().z, 2.58f, 1e-3f);
-    EXPECT_NEAR(b.max().y, 0.1f, 1e-4f);
+    const Bounds b = piece->bounds();  // under cells (0, 0) … (3, 2) with its rim
+    EXPECT_NEAR(b.min().x, -0.8f, 1e-3f);
+    EXPECT_NEAR(b.max().x, 3.8f, 1e-3f);
+    EXPECT_NEAR(b.min().z, -0.8f, 1e-3f);
+    EXPECT_NEAR(b.max().z, 2.8f, 1e-3f);
+    // The rim stands just above the tiles' base: every tile stands on the floor inside it.
+    EXPECT_GT(b.max().y, LevelBlocks::kTileBase);
+    EXPECT_LT(b.max().y, LevelBlocks::kTileTop);
 }
 
 TEST(DecorativeScenesTest, TheFarLandLiesBeyondTheRingsAndFollowsTheOverlay) {
