@@ -128,11 +128,12 @@ void legalLinks(engine::SceneObject& canvas, UIController& ui) {
     void (UIController::*actions[3])() = {&UIController::onTermsAndconditions, &UIController::onLegalNotes,
                                           &UIController::onContactUs};
     for (int i = 0; i < 3; ++i) {
-        auto& rt = UiKit::rect(std::string("Link ") + keys[i], &canvas, {0.5f, 0.0f}, {(i - 1) * 345.0f, 30},
-                               {330, 96});
+        auto& rt = UiKit::rect(std::string("Link ") + keys[i], &canvas, {0.5f, 0.0f}, {(i - 1) * 355.0f, 30},
+                               {350, 96});
         rt.object().addComponent<engine::Image>().color = Color(1, 1, 1, 0);
         auto& b = rt.object().addComponent<engine::Button>();
-        UiKit::localizedLabel(&rt.object(), keys[i], 32, TextAnchor::MiddleCenter, Color::white(), true);
+        // Small enough that the longest of the three names keeps to one line in every language.
+        UiKit::localizedLabel(&rt.object(), keys[i], 27, TextAnchor::MiddleCenter, Color::white(), true);
         auto action = actions[i];
         bind(b, self, [action](UIController& c) { (c.*action)(); });
     }
