@@ -18,8 +18,9 @@ class BlockMotion : public engine::Component {
 public:
     static constexpr float SpinSeconds = 0.18f;
     static constexpr float GlideSeconds = 0.22f;
-    // How far a carried picture rises off its tile, towards the camera side of the board.
-    static constexpr float LiftHeight = 0.45f;
+    // How far a carried picture rises off its tile: enough that the tile it would land on, its
+    // frame and the shadow show below it.
+    static constexpr float LiftHeight = 0.9f;
 
     // The block object has just turned: the picture starts from where it was seen and spins
     // into the new turn.
