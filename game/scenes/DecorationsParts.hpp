@@ -69,7 +69,6 @@ inline const Color kBarn = Color::rgb(0xb8493a);
 inline const Color kWhite = Color::rgb(0xf5f2ea);
 inline const Color kMetal = Color::rgb(0xc9ced2);
 
-inline const Color kDome = Color::rgb(0x5a9a3c);
 inline const Color kTank = Color::rgb(0xd5dad2);
 inline const Color kKorvelGreen = Color::rgb(0x3f8f45);
 inline const Color kFlame = Color::rgb(0xffa238);

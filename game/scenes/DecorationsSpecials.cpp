@@ -14,7 +14,8 @@ void biogasDigester(Piece& r, SceneryTheme) {
         const float x = i ? 0.2f : -0.2f;
         shadow(r, {x, 0, 0.12f}, 0.48f, 0.48f, 0.24f);
         part(r, cylM(0.19f, 0.2f, 14), kTank, {x, G + 0.1f, 0.12f});
-        part(r, sphereM(0.19f, 5, 12), kDome, {x, G + 0.2f, 0.12f}, {}, {1, 0.65f, 1});
+        // Grey membrane domes: the board's start is the one green digester in sight.
+        part(r, sphereM(0.19f, 5, 12), Color::rgb(0xc9cdc4), {x, G + 0.2f, 0.12f}, {}, {1, 0.65f, 1});
     }
     part(r, boxM({0.2f, 0.03f, 0.03f}), kMetal, {0, G + 0.12f, 0.12f});
     part(r, boxM({0.22f, 0.16f, 0.16f}), kWallWhite, {-0.17f, G + 0.08f, -0.26f});
@@ -63,8 +64,9 @@ void biomethaneStation(Piece& r, SceneryTheme) {
     shadow(r, {0, 0, -0.12f}, 0.8f, 0.42f, 0.2f);
     for (int i = 0; i < 2; ++i)
         part(r, cylM(0.02f, 0.36f, 6), kWhite, {i ? 0.28f : -0.28f, G + 0.18f, -0.12f});
-    part(r, boxM({0.74f, 0.05f, 0.38f}), kKorvelGreen, {0, G + 0.385f, -0.12f});
-    part(r, boxM({0.74f, 0.02f, 0.01f}), kWhite, {0, G + 0.385f, -0.315f});
+    // A white canopy with a green band, so that no green arch like the board's start gate stands here.
+    part(r, boxM({0.74f, 0.05f, 0.38f}), kWhite, {0, G + 0.385f, -0.12f});
+    part(r, boxM({0.74f, 0.02f, 0.01f}), kKorvelGreen, {0, G + 0.385f, -0.315f});
     for (int i = 0; i < 2; ++i)
         part(r, boxM({0.08f, 0.16f, 0.07f}), kWallWhite, {i ? 0.11f : -0.11f, G + 0.08f, -0.12f});
     part(r, boxM({0.32f, 0.2f, 0.16f}), kWallWhite, {-0.1f, G + 0.1f, 0.3f});

@@ -378,11 +378,10 @@ std::shared_ptr<engine::Mesh> pipesMesh(ElementType type) {
     if (type == ElementType::T_JUNCTION || type == ElementType::CROSS)
         kit.box({0, kPipeY, 0}, {0.3f, 0.3f, 0.3f}, kFlange);
     if (type == ElementType::START) {
-        // The feed station the gas leaves from: a pump house with a green valve wheel.
-        kit.box({-0.12f, T + 0.17f, 0}, {0.36f, 0.34f, 0.44f}, Color::rgb(0xd8dde3));
-        kit.box({-0.12f, T + 0.36f, 0}, {0.4f, 0.04f, 0.48f}, Color::rgb(0x5b6470));
-        kit.wheel({0.09f, kPipeY + 0.16f, 0}, 0.08f, 0.03f, kStartGreen, kStartGreen);
-        kit.box({0.1f, kPipeY, 0}, {0.08f, 0.26f, 0.26f}, kFlange);
+        // The digester the biomethane comes from: a green tank with a dome.
+        kit.cylinder({-0.1f, T, 0}, 0.27f, 0.36f, Color::rgb(0x5e9e4f), 14);
+        kit.sphere({-0.1f, T + 0.36f, 0}, 0.27f, Color::rgb(0x7bbf63), 5, 14);
+        kit.box({0.17f, kPipeY, 0}, {0.1f, 0.26f, 0.26f}, kFlange);
         startGate(kit);
     }
     if (type == ElementType::END) {

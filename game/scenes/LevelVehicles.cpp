@@ -240,11 +240,13 @@ engine::Prefab LevelVehicles::pin(int layer) {
         auto mesh = engine::sharedMesh("vehicle pin", [] {
             MeshKit k;
             // A striped marker post with a round yellow head. It starts inside its pipe block
-            // and rises one unit, to stand on the block's top.
+            // and rises one unit, to stand on the block's top: at a corner of the tile, where
+            // no pipe, station or gate runs, so it never pokes through them.
+            const glm::vec3 corner(-0.3f, 0.0f, -0.3f);
             for (int i = 0; i < 5; ++i)
-                k.cylinder({0, 0.15f * i, 0}, 0.055f, 0.15f,
+                k.cylinder(corner + glm::vec3(0, 0.15f * i, 0), 0.055f, 0.15f,
                            (i % 2) ? Color::rgb(0xf7f7f7) : Color::rgb(0xe0443a), 10);
-            k.sphere({0, 0.86f, 0}, 0.12f, Color::rgb(0xffcc2e), 6, 12);
+            k.sphere(corner + glm::vec3(0, 0.86f, 0), 0.12f, Color::rgb(0xffcc2e), 6, 12);
             return k.build();
         });
         root.addComponent<engine::MeshRenderer>(mesh);
