@@ -152,4 +152,35 @@ void CameraPass::finish() {
     });
 }
 
+PixelRect CameraPass::screenArea(const glm::vec3* points, size_t count) const {
+    const PixelRect whole{viewportX, viewportY, viewportW, viewportH};
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (size_t i = 0; i < count; ++i) {
+        const glm::vec4 c = viewProjection * glm::vec4(points[i], 1.0f);
+        if (c.w <= 1e-6f) return whole;
+        const glm::vec2 ndc = glm::vec2(c) / c.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    }
+    const auto px = [&](float ndc, int origin, int size) {
+        return static_cast<float>(origin) + (ndc * 0.5f + 0.5f) * static_cast<float>(size);
+    };
+    const int x0 = std::max(viewportX, static_cast<int>(std::floor(px(lo.x, viewportX, viewportW))) - 1);
+    const int y0 = std::max(viewportY, static_cast<int>(std::floor(px(lo.y, viewportY, viewportH))) - 1);
+    const int x1 =
+        std::min(viewportX + viewportW, static_cast<int>(std::ceil(px(hi.x, viewportX, viewportW))) + 1);
+    const int y1 =
+        std::min(viewportY + viewportH, static_cast<int>(std::ceil(px(hi.y, viewportY, viewportH))) + 1);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect CameraPass::screenArea(const Bounds& world) const {
+    const glm::vec3 mn = world.min(), mx = world.max();
+    glm::vec3 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = {(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z};
+    return screenArea(corners, 8);
+}
+
 }  // namespace engine

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/render/BlendMode.hpp"
+#include "engine/render/Bounds.hpp"
 #include "engine/render/Color.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/Sprite.hpp"
 
@@ -84,6 +86,11 @@ public:
     // A picture (or plain colour, sprite null) over the camera's whole viewport, after everything
     // else the camera draws, in the order added.
     void addOverlay(const std::shared_ptr<Sprite>& sprite, const Color& color);
+
+    // The pixels (origin bottom left, within the viewport) that world points fall on; the whole
+    // viewport when one lies behind a perspective camera. Empty (w or h 0) when none is inside.
+    PixelRect screenArea(const glm::vec3* points, size_t count) const;
+    PixelRect screenArea(const Bounds& world) const;
 
     // Sorts the blended parts for drawing.
     void finish();

@@ -1,5 +1,6 @@
 #include "engine/render/FrameSignature.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -112,6 +113,23 @@ FrameSignature frameSignature(const Frame& frame) {
         d.color(t.color);
     }
     return {d.result(), ambient.result()};
+}
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+PixelRect ambientArea(const Frame& frame) {
+    PixelRect area;
+    for (size_t i = 0; i < frame.passCount; ++i) {
+        const CameraPass& p = frame.passes[i];
+        for (const auto& q : p.quads())
+            if (q.ambient) area = unite(area, p.screenArea(q.corners, 4));
+    }
+    return area;
 }
 
 }  // namespace engine

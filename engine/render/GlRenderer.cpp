@@ -232,8 +232,8 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(flatProgram_);
 }
 
-void GlRenderer::ensureTarget(int width, int height) {
-    if (width == width_ && height == height_ && resolveFbo_) return;
+bool GlRenderer::ensureTarget(int width, int height) {
+    if (width == width_ && height == height_ && resolveFbo_) return true;
     width_ = width;
     height_ = height;
     if (!resolveFbo_) {
@@ -261,6 +261,24 @@ void GlRenderer::ensureTarget(int width, int height) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    return false;
+}
+
+void GlRenderer::scissor(int x, int y, int w, int h) {
+    if (area_) {
+        const int x1 = std::min(x + w, area_->x + area_->w), y1 = std::min(y + h, area_->y + area_->h);
+        x = std::max(x, area_->x);
+        y = std::max(y, area_->y);
+        w = std::max(0, x1 - x);
+        h = std::max(0, y1 - y);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+}
+
+bool GlRenderer::outsideArea(const PixelRect& r) const {
+    return area_ && (r.w <= 0 || r.h <= 0 || r.x >= area_->x + area_->w || r.x + r.w <= area_->x ||
+                     r.y >= area_->y + area_->h || r.y + r.h <= area_->y);
 }
 
 const GlRenderer::MeshBuffer* GlRenderer::meshBuffer(const std::shared_ptr<const Mesh>& mesh) {
@@ -421,8 +439,7 @@ void GlRenderer::flushQuads(size_t first, size_t count, unsigned tex, BlendMode 
 
 void GlRenderer::drawPass(const CameraPass& pass) {
     glViewport(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
-    glScissor(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
-    glEnable(GL_SCISSOR_TEST);
+    scissor(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
     glDepthMask(GL_TRUE);
     if (pass.clear == CameraClear::SolidColor) {
         glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
@@ -450,11 +467,14 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     // Every mesh's instances: the opaque ones grouped by mesh, near to far within a group and
     // the groups by their nearest instance, so the depth test spares most hidden pixels; then
     // the blended ones in order.
+    // A part outside the area being drawn anew is left out (its pixels are kept).
     const auto& opaque = pass.opaqueMeshes();
-    opaqueOrder_.resize(opaque.size());
+    opaqueOrder_.clear();
     opaqueDepth_.resize(opaque.size());
-    for (std::uint32_t i = 0; i < opaqueOrder_.size(); ++i) {
-        opaqueOrder_[i] = i;
+    for (std::uint32_t i = 0; i < opaque.size(); ++i) {
+        if (area_ && outsideArea(pass.screenArea(opaque[i].mesh->bounds().transformed(opaque[i].model))))
+            continue;
+        opaqueOrder_.push_back(i);
         opaqueDepth_[i] = pass.toCamera(glm::vec3(opaque[i].model[3])).z;
     }
     std::sort(opaqueOrder_.begin(), opaqueOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -550,10 +570,10 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     for (const auto& item : pass.blended()) {
         if (item.quad) {
             const auto& q = pass.quads()[item.index];
-            const unsigned tex = texture(q.texture);
+            const unsigned tex = area_ && outsideArea(pass.screenArea(q.corners, 4)) ? 0 : texture(q.texture);
             if (!flat) useFlat(pass.viewProjection);
             if (runCount && (tex != runTex || q.blend != runBlend)) endRun();
-            if (tex) {  // a picture that cannot be decoded draws nothing
+            if (tex) {  // a picture that cannot be decoded (or is outside the area) draws nothing
                 if (!runCount) {
                     runStart = quadIndex;
                     runTex = tex;
@@ -666,18 +686,15 @@ void GlRenderer::drawUi(const DrawList& list) {
         std::uint32_t first = 0, count = 0;
     } run;
     std::optional<PixelRect> clip;
-    glDisable(GL_SCISSOR_TEST);
+    scissor(0, 0, list.width, list.height);
     auto flush = [&] {
         if (run.count == 0) return;
         if (run.clip != clip) {
             clip = run.clip;
-            if (clip) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(clip->x, list.height - clip->y - clip->h, std::max(0, clip->w),
-                          std::max(0, clip->h));
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
+            if (clip)
+                scissor(clip->x, list.height - clip->y - clip->h, std::max(0, clip->w), std::max(0, clip->h));
+            else
+                scissor(0, 0, list.width, list.height);
         }
         setBlend(run.blend);
         glUniform1i(fu_.alphaOnly, run.alphaOnly ? 1 : 0);
@@ -737,19 +754,22 @@ void GlRenderer::evict() {
     }
 }
 
-void GlRenderer::draw(const Frame& frame, unsigned target) {
+void GlRenderer::draw(const Frame& frame, unsigned target, const std::optional<PixelRect>& area) {
     if (!ok() || frame.width <= 0 || frame.height <= 0) return;
     stats_ = {};
-    ensureTarget(frame.width, frame.height);
+    const bool kept = ensureTarget(frame.width, frame.height);
+    area_ = kept && drawn_ ? area : std::nullopt;
+    drawn_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaaFbo_ : resolveFbo_);
-    glDisable(GL_SCISSOR_TEST);
+    scissor(0, 0, frame.width, frame.height);
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (size_t i = 0; i < frame.passCount; ++i) drawPass(frame.passes[i]);
-    glDisable(GL_SCISSOR_TEST);
     drawUi(frame.ui);
+    area_.reset();
+    glDisable(GL_SCISSOR_TEST);  // the copies below are whole
     glBindVertexArray(0);
     // Resolving a multisampled picture needs the same format on both sides, which a window's
     // framebuffer need not have: resolve into our own picture, then copy that to the window.
@@ -769,19 +789,21 @@ void GlRenderer::draw(const Frame& frame, unsigned target) {
     evict();
 }
 
-void GlRenderer::drawOffscreen(const Frame& frame) {
+void GlRenderer::drawOffscreen(const Frame& frame, const std::optional<PixelRect>& area) {
     if (!ok() || frame.width <= 0 || frame.height <= 0) return;
-    ensureTarget(frame.width, frame.height);
-    draw(frame, resolveFbo_);
+    // The picture must exist before it can be named as the target; made anew, it holds no
+    // frame to keep, which draw sees.
+    if (!ensureTarget(frame.width, frame.height)) drawn_ = false;
+    draw(frame, resolveFbo_, area);
 }
 
 void GlRenderer::finish() {
     glFinish();
 }
 
-bool GlRenderer::drawToPixels(const Frame& frame, Pixels& out) {
+bool GlRenderer::drawToPixels(const Frame& frame, Pixels& out, const std::optional<PixelRect>& area) {
     if (!ok() || frame.width <= 0 || frame.height <= 0) return false;
-    drawOffscreen(frame);
+    drawOffscreen(frame, area);
     out.width = frame.width;
     out.height = frame.height;
     out.rgba.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4);

@@ -9,6 +9,7 @@
 // allocates nothing.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -34,14 +35,17 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
-    // Draws the frame and resolves it into framebuffer `target` (0: the window's).
-    void draw(const Frame& frame, unsigned target = 0);
+    // Draws the frame and resolves it into framebuffer `target` (0: the window's). With an
+    // `area` (pixels, origin bottom left), only that part of the renderer's picture is drawn
+    // anew and the rest kept from the frame before (what changed is known to lie inside it);
+    // the whole frame is drawn when the picture has another size or none was drawn yet.
+    void draw(const Frame& frame, unsigned target = 0, const std::optional<PixelRect>& area = std::nullopt);
     // Draws the frame into the renderer's own picture (what a screenshot reads back).
-    void drawOffscreen(const Frame& frame);
+    void drawOffscreen(const Frame& frame, const std::optional<PixelRect>& area = std::nullopt);
     // Waits until the GPU has finished everything asked of it (benchmarks time whole frames).
     void finish();
-    // Draws the frame and reads it back, rows from the top.
-    bool drawToPixels(const Frame& frame, Pixels& out);
+    // Draws the frame (or its `area`, as draw does) and reads the picture back, rows from the top.
+    bool drawToPixels(const Frame& frame, Pixels& out, const std::optional<PixelRect>& area = std::nullopt);
     const GpuStats& lastStats() const { return stats_; }
     // Samples a pixel: 4 where multisampling is offered, 1 (0 here) on a software rasteriser.
     int samples() const { return samples_; }
@@ -67,7 +71,11 @@ private:
         float u, v;
     };
 
-    void ensureTarget(int width, int height);
+    // False when the picture was made anew (its old content is gone).
+    bool ensureTarget(int width, int height);
+    // Scissors to the rectangle, within the area being drawn anew.
+    void scissor(int x, int y, int w, int h);
+    bool outsideArea(const PixelRect& r) const;
     void drawPass(const CameraPass& pass);
     // Draws count instances of one mesh from instances_[first...] (uploaded already).
     void drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cullBackFaces, size_t first,
@@ -93,7 +101,9 @@ private:
     size_t quadIndexCapacity_ = 0;
     unsigned white_ = 0, atlas_ = 0;
     std::uint64_t atlasVersion_ = 0;
-    bool software_ = false;  // a rasteriser on the CPU (llvmpipe and the like)
+    bool software_ = false;          // a rasteriser on the CPU (llvmpipe and the like)
+    std::optional<PixelRect> area_;  // the part of the picture being drawn anew
+    bool drawn_ = false;             // the picture holds a frame
     int samples_ = 0, width_ = 0, height_ = 0;
     unsigned msaaFbo_ = 0, msaaColor_ = 0, depth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
     std::unordered_map<const Mesh*, MeshBuffer> meshes_;

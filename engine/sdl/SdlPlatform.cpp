@@ -368,7 +368,12 @@ void SdlPlatform::render() {
     } else {
         unchangedFrames_ = 0;
     }
-    context_->renderer().draw(frame_);
+    // Ambient changes alone are drawn anew only where the ambient parts were and now are.
+    const PixelRect ambient = ambientArea(frame_);
+    std::optional<PixelRect> area;
+    if (!sceneChanged) area = unite(shownAmbient_, ambient);
+    context_->renderer().draw(frame_, 0, area);
+    shownAmbient_ = ambient;
     shown_ = signature;
     shownAt_ = now;
     mustDraw_ = false;

@@ -65,6 +65,7 @@ private:
     std::unique_ptr<WindowContext> context_;
     Frame frame_;
     FrameSignature shown_;
+    PixelRect shownAmbient_;  // where the ambient parts on screen lie
     Uint64 shownAt_ = 0;
     bool mustDraw_ = true, presented_ = false;
     int unchangedFrames_ = 0;

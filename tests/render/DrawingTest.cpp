@@ -2,11 +2,15 @@
 // pass, the canvas over the cameras, letterboxing, and the text path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/FrameRenderer.hpp"
+#include "engine/render/GlRenderer.hpp"
+#include "engine/render/GpuContext.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Png.hpp"
@@ -129,6 +133,43 @@ TEST(Drawing, CanvasDrawsOverCamerasAndIsLetterboxed) {
         for (int x = 70; x < 122; ++x)
             if (shot.at(x, y).r > 0.8f && shot.at(x, y).b > 0.8f) ++white;
     EXPECT_GT(white, 3);
+}
+
+TEST(Drawing, APartialRedrawMatchesAWholeOneInsideItsAreaAndKeepsTheRest) {
+    engine::HeadlessApp app({200, 200});
+    std::string error;
+    engine::GpuContext* gpu = engine::GpuContext::acquire(error);
+    ASSERT_NE(gpu, nullptr) << error;
+    engine::GlRenderer& renderer = gpu->renderer();
+    topCamera();
+    SceneObject& left = box("Left", {-1, 0, 0}, Color(0.9f, 0.1f, 0.1f));
+    SceneObject& right = box("Right", {1, 0, 0}, Color(0.1f, 0.1f, 0.9f));
+    app.step();
+    engine::Frame frame;
+    engine::Pixels before, partial, whole;
+    engine::FrameRenderer::build(frame, 200, 200);
+    ASSERT_TRUE(renderer.drawToPixels(frame, before));
+
+    // Both boxes move up; only the right half is drawn anew.
+    left.transform().setPosition({-1, 1, 0});
+    right.transform().setPosition({1, 1, 0});
+    app.step();
+    engine::FrameRenderer::build(frame, 200, 200);
+    ASSERT_TRUE(renderer.drawToPixels(frame, partial, engine::PixelRect{100, 0, 100, 200}));
+    ASSERT_TRUE(renderer.drawToPixels(frame, whole));
+    int differInside = 0, differOutside = 0, movedOutside = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const size_t i = (static_cast<size_t>(y) * 200 + static_cast<size_t>(x)) * 4;
+            const bool same = std::equal(&partial.rgba[i], &partial.rgba[i] + 4, &whole.rgba[i]);
+            const bool kept = std::equal(&partial.rgba[i], &partial.rgba[i] + 4, &before.rgba[i]);
+            if (x >= 100) differInside += !same;
+            if (x < 100) differOutside += !kept;
+            if (x < 100) movedOutside += !same;
+        }
+    EXPECT_EQ(differInside, 0);    // drawn anew as a whole frame would be
+    EXPECT_EQ(differOutside, 0);   // the rest kept from the frame before
+    EXPECT_GT(movedOutside, 100);  // where the left box moved, unseen by this redraw
 }
 
 }  // namespace

@@ -61,4 +61,30 @@ TEST(FrameSignature, ChangesWithWhatIsSeenAndOnlyThat) {
     EXPECT_NE(later.ambient, smoking.ambient);
 }
 
+TEST(FrameSignature, TheAmbientAreaHoldsTheSmokeAndNothingElse) {
+    engine::HeadlessApp app({90, 160});
+    SceneObject::create("Camera").addComponent<engine::Camera>().transform().setPosition({0, 0, -10});
+    SceneObject::create("Box").addComponent<engine::MeshRenderer>(engine::Mesh::box(),
+                                                                  engine::Color(1, 0, 0));
+    app.step();
+    engine::Frame frame;
+    engine::FrameRenderer::build(frame, 90, 160);
+    EXPECT_EQ(engine::ambientArea(frame).w, 0);  // nothing ambient: nothing to draw anew
+
+    // Smoke rising from the top right corner: its area lies there, within the picture.
+    SceneObject& smoke = SceneObject::create("Smoke");
+    smoke.transform().setPosition({1.5f, 3, 0});
+    auto& ps = smoke.addComponent<engine::ParticleSystem>();
+    ps.rateOverTime = 20;
+    app.step(30);
+    engine::FrameRenderer::build(frame, 90, 160);
+    const engine::PixelRect area = engine::ambientArea(frame);
+    ASSERT_GT(area.w, 0);
+    ASSERT_GT(area.h, 0);
+    EXPECT_GT(area.x, 45);  // right half
+    EXPECT_GT(area.y, 80);  // upper half (origin bottom left)
+    EXPECT_LE(area.x + area.w, 90);
+    EXPECT_LE(area.y + area.h, 160);
+}
+
 }  // namespace
