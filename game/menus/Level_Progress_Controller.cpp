@@ -82,6 +82,15 @@ void Level_Progress_Controller::setUnlockAnimation(int entry, bool on) {
         engine::Log::info(fmt::format("No level unlock animator for {} ?", entry));
 }
 
+int Level_Progress_Controller::world() const {
+    const auto first = LevelId::fromNumber(levelStartIndex);
+    return first ? first->world() : 0;
+}
+
+int Level_Progress_Controller::regularNumber(int position) const {
+    return LevelId::regular(world(), position).number();
+}
+
 void Level_Progress_Controller::setUpButtons() {
     if (setUp_) return;
     setUp_ = true;
@@ -95,7 +104,7 @@ void Level_Progress_Controller::setUpButtons() {
         const int entry = 12 + k;
         if (entry >= static_cast<int>(Levels.size()) || !Levels[entry]) continue;
         engine::SceneObject& button = *Levels[entry];
-        const int bonus = (world() + 1) * 100 + k;
+        const int bonus = LevelId::bonus(world(), k).number();
         if (auto* animator = button.component<engine::Animator>()) animator->setEnabled(false);
         if (!isLevelOpen(gs, bonus)) {
             tint(button, false);
@@ -115,7 +124,7 @@ void Level_Progress_Controller::setUpButtons() {
     for (int position = 0; position < 12 && position < static_cast<int>(Levels.size()); ++position) {
         if (!Levels[position]) continue;
         engine::SceneObject& button = *Levels[position];
-        const int number = levelStartIndex + position;
+        const int number = regularNumber(position);
         const int stars = starsOf(gs, number);
         if (auto* animator = button.component<engine::Animator>()) animator->setEnabled(false);
         setStars(button, stars, true);
@@ -127,15 +136,15 @@ void Level_Progress_Controller::setUpButtons() {
     if constexpr (Constants::DEACTIVATE_CONNECTORS_BETWEEN_LEVELS) {
         for (size_t i = 0; i < Connectors.size(); ++i)
             if (Connectors[i])
-                Connectors[i]->setActive(starsOf(gs, levelStartIndex + static_cast<int>(i)) > 0 &&
-                                         starsOf(gs, levelStartIndex + static_cast<int>(i) + 1) > 0);
+                Connectors[i]->setActive(starsOf(gs, regularNumber(static_cast<int>(i))) > 0 &&
+                                         starsOf(gs, regularNumber(static_cast<int>(i) + 1)) > 0);
     }
 }
 
 void Level_Progress_Controller::animateUnlockedLevel() {
     GameState& gs = state();
     for (int k = 0; k < Constants::BonusLevelCountPerWorld; ++k) {
-        const int bonus = (world() + 1) * 100 + k;
+        const int bonus = LevelId::bonus(world(), k).number();
         if (!gs.getLevelLockStatus(keyOf(bonus)) || !isLevelOpen(gs, bonus)) continue;
         setUnlockAnimation(12 + k, true);
         if (ui) {
@@ -149,25 +158,27 @@ void Level_Progress_Controller::animateUnlockedLevel() {
         if (levelScrollRect) levelScrollRect->setVerticalNormalizedPosition(0.0f);
     }
     for (int position = 0; position < 12; ++position) {
-        const int number = levelStartIndex + position;
-        if (starsOf(gs, number) <= 0 && starsOf(gs, number - 1) >= 1) setUnlockAnimation(position, true);
+        const int number = regularNumber(position);
+        const auto before = LevelId::regular(world(), position).before();
+        if (starsOf(gs, number) <= 0 && before && starsOf(gs, before->number()) >= 1)
+            setUnlockAnimation(position, true);
     }
 }
 
 void Level_Progress_Controller::onLevelClicked(int lid) {
     GameState& gs = state();
     if (!ui) return;
-    if (lid >= 100) {
+    if (const auto bonus = LevelId::fromNumber(lid); bonus && bonus->isBonus()) {
         if (!isLevelOpen(gs, lid)) {
             ui->OpenBonusLevelBlockedPopup(
                 withValue(localized("locked_level"), gs.GetBonusLevelThreshold(lid)),
-                gs.GetWorldStarCount(lid / 100 - 1), {});
+                gs.GetWorldStarCount(bonus->world()), {});
             return;
         }
         ui->startPlayLevel(lid);
         return;
     }
-    const int number = levelStartIndex + lid;
+    const int number = regularNumber(lid);
     if (!isLevelOpen(gs, number)) {
         ui->openLevelBlockedPopup(localized("level_locked"), {});
         return;

@@ -40,9 +40,12 @@ public:
     // lid: 0 to 11 for the regular levels, the bonus level's number for the bonus levels.
     void onLevelClicked(int lid);
 
-    int world() const { return levelStartIndex / 12; }
+    // The world whose first level is levelStartIndex.
+    int world() const;
 
 private:
+    // The number of the world's level at a position (levelStartIndex + position).
+    int regularNumber(int position) const;
     void setStars(engine::SceneObject& button, int stars, bool shown);
     void markUnranked(engine::SceneObject& button);
     void setUnlockAnimation(int entry, bool on);

@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "game/core/LevelId.hpp"
 #include "game/levelscreen/UiSparkles.hpp"
 #include "game/menus/Level_Progress_Controller.hpp"
 #include "game/menus/PopUp_BonusLevelBlocked_Controller.hpp"
@@ -125,7 +126,7 @@ engine::SceneObject& world(engine::SceneObject& content, UIController& ui, engin
     auto& holder = UiKit::fill(index == 0 ? "Biometano" : "Efficienza", &content);
     auto& levels = holder.object().addComponent<Level_Progress_Controller>();
     levels.ui = &ui;
-    levels.levelStartIndex = index * 12;
+    levels.levelStartIndex = LevelId::regular(index, 0).number();
     levels.levelScrollRect = &scroll;
     levels.unrankedIcon = unrankedMarker();
     const Color dots = index == 0 ? Color::rgb(0xc9a66b) : Color::rgb(0x8fa8d8);
@@ -142,7 +143,7 @@ engine::SceneObject& world(engine::SceneObject& content, UIController& ui, engin
         levels.Levels.push_back(levelButton(holder.object(), "Bonus " + std::to_string(k + 1),
                                             LevelMapPopup::stepPosition(12 + k), kBonusButton,
                                             "UI/Menu/level_bonus", "B" + std::to_string(k + 1), levels,
-                                            (index + 1) * 100 + k)
+                                            LevelId::bonus(index, k).number())
                                     .ref());
     holder.object().setActive(false);
     return holder.object();
