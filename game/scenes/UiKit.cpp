@@ -109,11 +109,13 @@ engine::Button& buttonFace(const std::string& name, engine::SceneObject* parent,
         .object()
         .component<engine::Image>()
         ->raycastTarget = false;
-    RectTransform& rt = UiKit::panel(name, parent, anchor, position, size, colour, radius);
+    // The face is white and the button's states colour it: disabled is a plain grey, not a
+    // darker or see-through version of the colour.
+    RectTransform& rt = UiKit::panel(name, parent, anchor, position, size, Color::white(), radius);
     auto& b = rt.object().addComponent<engine::Button>();
-    b.pressedColor = Color(0.82f, 0.82f, 0.82f, 1.0f);
-    // Disabled reads as greyed out, never as see-through.
-    b.disabledColor = Color(0.62f, 0.62f, 0.66f, 1.0f);
+    b.normalColor = colour;
+    b.pressedColor = Color(colour.r * 0.82f, colour.g * 0.82f, colour.b * 0.82f, colour.a);
+    b.disabledColor = Color::rgb(0xa7a9b0);
     // A light band on the upper half gives the face some depth.
     RectTransform& gloss = UiKit::panel("Gloss", &rt.object(), {0.5f, 1.0f}, {0, -8},
                                         {size.x - 24, size.y * 0.38f}, Color(1, 1, 1, 0.16f), radius * 0.8f);

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
@@ -155,6 +156,10 @@ TEST(Undo, RelightsTheStarsAndCanBeUsedOncePerMove) {
     EXPECT_TRUE(lit(gc.star2));
     EXPECT_FALSE(lit(gc.star3));
     EXPECT_FALSE(gc.undoButton->interactable);
+    // Disabled shows as a solid grey face, not as a faded blue one.
+    const engine::Color face = gc.undoButton->object().component<engine::Image>()->finalColor();
+    EXPECT_EQ(face.a, 1.0f);
+    EXPECT_NEAR(face.r, face.b, 0.05f);
     h.tapUi("HUD/Undo");
     EXPECT_EQ(player.userMoves, 6);
 }
