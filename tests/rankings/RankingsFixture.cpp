@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -100,6 +101,8 @@ bool RankingsWorld::finishDialogues(int maxFrames) {
                 frame += 2;
                 continue;
             }
+        // The script writes its next line on its own thread, in real time.
+        std::this_thread::sleep_for(1ms);
         app_->step();
     }
     return false;
