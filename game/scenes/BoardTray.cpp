@@ -59,7 +59,9 @@ void swapSign(MeshKit& kit, glm::vec2 at, Color colour) {
         kit.face({at.x - 0.17f, y, z - 0.03f}, {at.x + 0.17f, y, z - 0.03f}, {at.x + 0.17f, y, z + 0.03f},
                  {at.x - 0.17f, y, z + 0.03f}, colour, {0, 1, 0});
         const float tip = at.x + dir * 0.26f, back = at.x + dir * 0.13f;
-        kit.face({back, y, z - 0.08f}, {tip, y, z}, {tip, y, z}, {back, y, z + 0.08f}, colour, {0, 1, 0});
+        // A triangle: its first three corners are the real ones, so the face turns up either way.
+        kit.face({back, y, z - 0.08f}, {tip, y, z}, {back, y, z + 0.08f}, {back, y, z + 0.08f}, colour,
+                 {0, 1, 0});
     }
 }
 
@@ -69,7 +71,7 @@ bool BoardTray::covers(int width, int height, int stripSlots, int x, int z) {
     if (x >= 0 && x < width && z >= 0 && z < height) return true;
     // The strip's tray, its sign and the gap above it.
     const int stripZ = static_cast<int>(STRIP_Z);
-    return stripSlots > 0 && x >= -1 && x <= stripSlots + 1 && z >= stripZ && z <= -1;
+    return stripSlots > 0 && x >= -1 && x <= stripSlots && z >= stripZ && z <= -1;
 }
 
 engine::SceneObject& BoardTray::build(const std::string& name, int width, int height, int stripSlots,

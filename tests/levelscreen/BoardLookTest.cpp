@@ -55,7 +55,7 @@ TEST(Board, TheTraysCoverTheGridAndTheStripAndNothingElse) {
     for (Case c :
          {Case{0, 0, 0, true}, Case{0, 3, 2, true}, Case{0, 4, 0, false}, Case{0, -1, 1, false},
           Case{0, 1, -1, false}, Case{0, 1, -2, false}, Case{3, 1, -1, true}, Case{3, 0, -2, true},
-          Case{3, 4, -2, true}, Case{3, 5, -2, false}, Case{3, 1, -3, false}, Case{3, -2, -2, false}})
+          Case{3, 3, -2, true}, Case{3, 4, -2, false}, Case{3, 1, -3, false}, Case{3, -2, -2, false}})
         EXPECT_EQ(BoardTray::covers(4, 3, c.stripSlots, c.x, c.z), c.covered)
             << "strip " << c.stripSlots << " at (" << c.x << ", " << c.z << ")";
 }
