@@ -93,7 +93,7 @@ void CameraPass::addMesh(const std::shared_ptr<const Mesh>& mesh, const glm::mat
     if (!mesh || mesh->triangles.empty()) return;
     // A negative scale turns the winding inside out; such meshes are drawn two-sided.
     const bool cull = !mesh->doubleSided && glm::determinant(glm::mat3(m)) > 0;
-    MeshPart part{mesh, m, color, emission, cull};
+    MeshPart part{mesh, m, color, emission, cull, groupAmbient_};
     if (color.a >= 1.0f) {
         opaque_.push_back(std::move(part));
         return;

@@ -28,6 +28,7 @@ public:
         glm::mat4 model;
         Color color, emission;
         bool cullBackFaces;
+        bool ambient;  // of an ambient renderer (a rotor, a bobbing marker)
     };
     struct QuadPart {
         glm::vec3 corners[4];  // bottom-left, bottom-right, top-right, top-left

@@ -69,11 +69,12 @@ FrameSignature frameSignature(const Frame& frame) {
         d.value(p.lightDirection);
         d.color(p.lightColor);
         d.value(p.ambient);
-        for (const auto& m : p.opaqueMeshes()) d.mesh(m);
+        for (const auto& m : p.opaqueMeshes()) (m.ambient ? ambient : d).mesh(m);
         // Blended parts in drawing order: that order is part of the picture.
         for (const auto& b : p.blended()) {
             if (!b.quad) {
-                d.mesh(p.blendedMeshes()[b.index]);
+                const auto& m = p.blendedMeshes()[b.index];
+                (m.ambient ? ambient : d).mesh(m);
                 continue;
             }
             const auto& q = p.quads()[b.index];
@@ -128,6 +129,9 @@ PixelRect ambientArea(const Frame& frame) {
         const CameraPass& p = frame.passes[i];
         for (const auto& q : p.quads())
             if (q.ambient) area = unite(area, p.screenArea(q.corners, 4));
+        for (const auto* meshes : {&p.opaqueMeshes(), &p.blendedMeshes()})
+            for (const auto& m : *meshes)
+                if (m.ambient) area = unite(area, p.screenArea(m.mesh->bounds().transformed(m.model)));
     }
     return area;
 }

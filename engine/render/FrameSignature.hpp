@@ -16,7 +16,8 @@ struct FrameSignature {
 };
 
 FrameSignature frameSignature(const Frame& frame);
-// The pixels (origin bottom left) that the frame's ambient parts cover; empty when it has none.
+// The pixels (origin bottom left) that the frame's ambient parts (quads and meshes) cover; empty
+// when it has none.
 PixelRect ambientArea(const Frame& frame);
 // The smallest rectangle holding both (an empty one holds nothing).
 PixelRect unite(const PixelRect& a, const PixelRect& b);

@@ -22,6 +22,9 @@ public:
     // Never moves, turns or changes colour relative to the StaticBatch above it (scenery), which
     // may then draw it merged with its neighbours.
     bool isStatic = false;
+    // Moves for ever only to liven the scene (a turning rotor, a bobbing marker): a window at
+    // rest shows its motion at a reduced rate, as it does smoke.
+    bool isAmbient = false;
 
     MeshRenderer() = default;
     explicit MeshRenderer(std::shared_ptr<const Mesh> m, Color c = Color::white())
@@ -29,6 +32,7 @@ public:
 
     Bounds bounds() const override;
     void draw(CameraPass& pass) const override;
+    bool ambient() const override { return isAmbient; }
     void onEnable() override;
     void onDisable() override;
 

@@ -202,7 +202,7 @@ void rotor(Piece& p, glm::vec3 hubAt, float blade, float dps) {
         }
         return MeshPtr(kit.build());
     });
-    hub.addComponent<engine::MeshRenderer>(mesh);
+    hub.addComponent<engine::MeshRenderer>(mesh).isAmbient = true;
     auto& anim = hub.addComponent<engine::Animator>();
     anim.addClip(engine::AnimationClip::spin("Spin", dps));
     anim.defaultClip = "Spin";

@@ -497,6 +497,7 @@ void goalArrow(engine::SceneObject& model) {
     arrow.transform().setLocalPosition({0, T + 0.6f, 0});
     auto& r = arrow.addComponent<engine::MeshRenderer>(engine::sharedMesh("block goal arrow", goalArrowMesh));
     r.emission = kGoalOrange.scaled(0.25f);
+    r.isAmbient = true;  // a window at rest shows its bobbing at a reduced rate
     engine::AnimationClip pulse;
     pulse.name = "Pulse";
     pulse.length = 1.2f;

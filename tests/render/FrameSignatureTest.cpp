@@ -59,13 +59,20 @@ TEST(FrameSignature, ChangesWithWhatIsSeenAndOnlyThat) {
     const engine::FrameSignature later = signature();
     EXPECT_EQ(later.scene, smoking.scene);
     EXPECT_NE(later.ambient, smoking.ambient);
+
+    // A mesh that moves only to liven the scene (a rotor) counts as ambient too.
+    mesh.isAmbient = true;
+    const engine::FrameSignature turning = signature();
+    box.transform().setEulerAngles({0, 0, 30});
+    EXPECT_EQ(signature().scene, turning.scene);
+    EXPECT_NE(signature().ambient, turning.ambient);
 }
 
 TEST(FrameSignature, TheAmbientAreaHoldsTheSmokeAndNothingElse) {
     engine::HeadlessApp app({90, 160});
     SceneObject::create("Camera").addComponent<engine::Camera>().transform().setPosition({0, 0, -10});
-    SceneObject::create("Box").addComponent<engine::MeshRenderer>(engine::Mesh::box(),
-                                                                  engine::Color(1, 0, 0));
+    auto& box = SceneObject::create("Box").addComponent<engine::MeshRenderer>(engine::Mesh::box(),
+                                                                              engine::Color(1, 0, 0));
     app.step();
     engine::Frame frame;
     engine::FrameRenderer::build(frame, 90, 160);
@@ -85,6 +92,13 @@ TEST(FrameSignature, TheAmbientAreaHoldsTheSmokeAndNothingElse) {
     EXPECT_GT(area.y, 80);  // upper half (origin bottom left)
     EXPECT_LE(area.x + area.w, 90);
     EXPECT_LE(area.y + area.h, 160);
+
+    // An ambient mesh adds its own pixels: the box in the middle.
+    box.isAmbient = true;
+    engine::FrameRenderer::build(frame, 90, 160);
+    const engine::PixelRect both = engine::ambientArea(frame);
+    EXPECT_LT(both.x, 45);
+    EXPECT_LT(both.y, 80);
 }
 
 }  // namespace
