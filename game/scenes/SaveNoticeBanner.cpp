@@ -35,6 +35,8 @@ SaveNoticeBanner& SaveNoticeBanner::ensure() {
     UiKit::panel("Band", &panel.object(), {0.0f, 0.5f}, {24, 0}, {18, 250}, UiKit::Orange, 9);
     banner.label_ = &UiKit::label(&panel.object(), "", 38, engine::TextAnchor::MiddleLeft, UiKit::Ink, false,
                                   {70, 24, 40, 24});
+    // A folder's path is one long word: the notice shrinks until the usual ones fit whole.
+    banner.label_->minFontSize = 24;
     for (auto* graphic : panel.object().componentsInChildren<engine::Graphic>(true))
         graphic->raycastTarget = false;
     banner.panel_ = &panel.object();

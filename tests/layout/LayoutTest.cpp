@@ -10,6 +10,7 @@
 #include "LevelScreenHarness.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/storage/StorageNotices.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -20,6 +21,7 @@
 #include "game/levelscreen/PopUp_Pause_Controller.hpp"
 #include "game/levelscreen/PopUp_YesNo_Controller.hpp"
 #include "game/localization/Service.hpp"
+#include "game/scenes/SaveNoticeBanner.hpp"
 
 namespace ferlow::testing {
 namespace {
@@ -231,6 +233,12 @@ TEST_P(Layout, EveryScreenOfTheLevelFitsInEveryLanguage) {
         gc.loader->setActive(true);
         check("loader", language);
         gc.loader->setActive(false);
+        // The longest notice about saved progress, over the level as it plays on.
+        engine::StorageNotices::post({engine::StorageNotice::Kind::CannotRead, "Permission denied",
+                                      "/home/giulia/.local/share/ferlow/preferences.json"});
+        h->app().step();
+        check("save notice", language);
+        h->app().runFor(SaveNoticeBanner::ShowSeconds + 0.5);
     }
     // The end of the level, once per language: the banner leaves after its two seconds.
     gc.onGameWonInitiated();
