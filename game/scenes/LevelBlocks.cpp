@@ -87,6 +87,21 @@ void curvedTop(MeshKit& kit, float y, const std::vector<float>& radii, int secto
     }
 }
 
+// A quarter bend around the tile's up-right corner at height y, in short straight pieces:
+// with balls at the joints (open pieces whose outer sides would crack apart) or with capped
+// pieces.
+void bend(MeshKit& kit, float y, float radius, Color colour, int sides, bool balls) {
+    const glm::vec3 corner(kHalf, y, kHalf);
+    const int n = 8;
+    for (int i = 0; i < n; ++i) {
+        const float a0 = glm::half_pi<float>() * i / n, a1 = glm::half_pi<float>() * (i + 1) / n;
+        const glm::vec3 p0 = corner - kHalf * glm::vec3(std::cos(a0), 0, std::sin(a0));
+        const glm::vec3 p1 = corner - kHalf * glm::vec3(std::cos(a1), 0, std::sin(a1));
+        kit.tube(p0, p1, radius, colour, sides, !balls);
+        if (balls && i > 0) kit.sphere(p0, radius, colour, 4, sides);
+    }
+}
+
 // ---- the cells every kind shares ----------------------------------------------------------
 
 const Color kStartGreen = Color::rgb(0x22b35e);
@@ -329,18 +344,10 @@ void plateTop(MeshKit& kit) {
 void pipeRoute(MeshKit& kit, ElementType type, float radius, Color colour) {
     Arms arms = armsOf(type);
     if (type == ElementType::CURVE) {
-        const glm::vec3 corner(kHalf, kPipeY, kHalf);
-        const int n = 8;
-        for (int i = 0; i < n; ++i) {
-            float a0 = glm::half_pi<float>() * i / n, a1 = glm::half_pi<float>() * (i + 1) / n;
-            glm::vec3 p0 = corner - kHalf * glm::vec3(std::cos(a0), 0, std::sin(a0));
-            glm::vec3 p1 = corner - kHalf * glm::vec3(std::cos(a1), 0, std::sin(a1));
-            kit.tube(p0, p1, radius, colour, 10, false);
-            if (i > 0) kit.sphere(p0, radius, colour, 4, 10);
-        }
+        bend(kit, kPipeY, radius, colour, 10, true);
         return;
     }
-    // A lone arm (start, end) starts inside the station or cabinet that stands at the middle.
+    // A lone arm (start, end) starts inside the digester or cabinet that stands at the middle.
     const float from = arms.count() == 1 ? 0.12f : 0.0f;
     const glm::vec3 c(0, kPipeY, 0);
     for (glm::vec3 dir : {glm::vec3(0, 0, 1), glm::vec3(0, 0, -1), glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0)}) {
@@ -429,13 +436,7 @@ void glassTop(MeshKit& kit) {
 void neonTubes(MeshKit& kit, ElementType type, Color colour) {
     Arms arms = armsOf(type);
     if (type == ElementType::CURVE) {
-        const glm::vec3 corner(kHalf, kTubeY, kHalf);
-        const int n = 8;
-        for (int i = 0; i < n; ++i) {
-            float a0 = glm::half_pi<float>() * i / n, a1 = glm::half_pi<float>() * (i + 1) / n;
-            kit.tube(corner - kHalf * glm::vec3(std::cos(a0), 0, std::sin(a0)),
-                     corner - kHalf * glm::vec3(std::cos(a1), 0, std::sin(a1)), kTubeR, colour, 6);
-        }
+        bend(kit, kTubeY, kTubeR, colour, 6, false);
         return;
     }
     const glm::vec3 c(0, kTubeY, 0);
