@@ -8,6 +8,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/core/LevelSolver.hpp"
 #include "game/core/ThingAnimator.hpp"
@@ -58,6 +59,33 @@ TEST(Board, TheTraysCoverTheGridAndTheStripAndNothingElse) {
           Case{3, 3, -2, true}, Case{3, 4, -2, false}, Case{3, 1, -3, false}, Case{3, -2, -2, false}})
         EXPECT_EQ(BoardTray::covers(4, 3, c.stripSlots, c.x, c.z), c.covered)
             << "strip " << c.stripSlots << " at (" << c.x << ", " << c.z << ")";
+}
+
+TEST(Board, TheTrayLinesUpWithTheTopRowOnScreenAtEverySize) {
+    // Small and large grids of both worlds, a swap level among them. The tray's far edge and
+    // the top row's far edge must meet on screen: a board lower than the tiles' base shows up
+    // a whole row below them.
+    for (int level : {0, 13, 14, 22}) {
+        LevelScreenHarness h(level);
+        ASSERT_TRUE(h.runUntilPlayable()) << level;
+        auto* tray = engine::SceneObject::find("Level Overlay 2");
+        ASSERT_NE(tray, nullptr) << level;
+        const engine::Bounds b = tray->component<engine::Renderer>()->bounds();
+        engine::Camera& cam = *h.player().cameraGame;
+        auto tileTop = [&](int x, int y) {
+            glm::vec3 p = h.player().grid.getGridElement(x, y).sceneobject->transform().position();
+            p.y += LevelBlocks::kTileTop;
+            return p;
+        };
+        const float row =
+            cam.worldToViewportPoint(tileTop(0, 0)).y - cam.worldToViewportPoint(tileTop(0, 1)).y;
+        ASSERT_GT(row, 0.0f) << level;
+        const glm::vec3 topRowFarEdge = tileTop(0, 0) + glm::vec3(0, 0, 0.5f);
+        const glm::vec3 trayFarEdge(topRowFarEdge.x, b.max().y, b.max().z);
+        const float apart =
+            cam.worldToViewportPoint(trayFarEdge).y - cam.worldToViewportPoint(topRowFarEdge).y;
+        EXPECT_LT(std::abs(apart), 0.25f * row) << "level " << level;
+    }
 }
 
 TEST(PipesClosing, TheRouteFillsWithGasBeforeTheFirstPinRises) {
