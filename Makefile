@@ -35,6 +35,10 @@ build: test-deps
 	cmake --preset default -DBUILD_TESTING=ON -DFERLOW_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
+# A test that fails under ASan runs once more before the run fails: LeakSanitizer's own tracer
+# now and then crashes at exit after a passing test ("Tracer caught signal 11"), while a real
+# memory fault fails both times. A ThreadSanitizer failure is never retried: a race seen once is
+# a race.
 test-asan: test-deps
 	cmake --preset asan -DBUILD_TESTING=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
