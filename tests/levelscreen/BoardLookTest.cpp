@@ -68,6 +68,9 @@ TEST(Board, TheTrayLinesUpWithTheTopRowOnScreenAtEverySize) {
     for (int level : {0, 13, 14, 22}) {
         LevelScreenHarness h(level);
         ASSERT_TRUE(h.runUntilPlayable()) << level;
+        // The controls may come on before the opening's last easing ends (that hangs on when the
+        // explanation, on its own thread, is done): measure the board at rest.
+        h.app().runFor(3.0);
         auto* tray = engine::SceneObject::find("Level Overlay 2");
         ASSERT_NE(tray, nullptr) << level;
         const engine::Bounds b = tray->component<engine::Renderer>()->bounds();
