@@ -35,10 +35,9 @@ build: test-deps
 	cmake --preset default -DBUILD_TESTING=ON -DFERLOW_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
-# A test that fails under ASan runs once more before the run fails: LeakSanitizer's own tracer
-# now and then crashes at exit after a passing test ("Tracer caught signal 11"), while a real
-# memory fault fails both times. A ThreadSanitizer failure is never retried: a race seen once is
-# a race.
+# ASan runs with intercept_tls_get_addr=0 (see CMakePresets.json): with glibc 2.36, GCC 12's
+# LeakSanitizer reads a stale dynamic-TLS record of an exited thread and crashes at exit
+# after a passing test ("Tracer caught signal 11", "DTLS ... at 0xd8f"). Leaks are still checked.
 test-asan: test-deps
 	cmake --preset asan -DBUILD_TESTING=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
