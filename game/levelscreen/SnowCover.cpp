@@ -46,7 +46,8 @@ void SnowCover::cover(engine::SceneObject& root) {
 }
 
 void SnowCover::lateUpdate() {
-    engine::SceneObject* overlay = engine::SceneObject::find(ROOTS[0]);
+    if (!overlay_) overlay_ = engine::SceneObject::find(ROOTS[0]);
+    engine::SceneObject* overlay = overlay_.get();
     if (!overlay) return;
     const engine::SceneObject* last =
         overlay->childCount() ? &overlay->child(overlay->childCount() - 1) : nullptr;

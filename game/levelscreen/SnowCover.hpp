@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/render/Color.hpp"
 
 namespace engine {
@@ -32,6 +33,8 @@ public:
 
 private:
     void cover(engine::SceneObject& root);
+    // The scenery's first root, looked up once it is there rather than every frame.
+    engine::Ref<engine::SceneObject> overlay_;
     // What the scenery looked like when it was last covered: it is covered again when the
     // generator lays it out anew.
     size_t seenChildren_ = 0;

@@ -26,7 +26,6 @@ namespace {
 // ---- ground -------------------------------------------------------------------------------
 
 // The ground of one cell: a rounded tile of `size`, `top` on earth-coloured sides.
-// The ground of one cell: a rounded tile of `size`, `top` on earth-coloured sides.
 void tile(Piece& p, Color top, Color side, float size = 0.96f) {
     part(p, twoTone(Mesh::roundedTile(size, 0.08f, size, 0.1f, 2), top, side), Color::white(),
          {0, G - 0.04f, 0});
