@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/StaticBatch.hpp"
 
 namespace ferlow {
 
@@ -43,6 +44,9 @@ void SnowCover::cover(engine::SceneObject& root) {
         r->mesh = made;
         r->color = engine::Color(1, 1, 1, r->color.a);
     }
+    // The scenery's batches merged the old faces: they build again from the snowy ones.
+    for (engine::StaticBatch* batch : root.componentsInChildren<engine::StaticBatch>(true))
+        batch->markChanged();
 }
 
 void SnowCover::lateUpdate() {
