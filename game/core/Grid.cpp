@@ -18,10 +18,8 @@ void Grid::createStrip(int32_t width) {
 }
 
 bool Grid::hasElement(const PipeBlock& block) const {
-    for (int32_t y = 0; y < getGridHeight(); ++y)
-        for (int32_t x = 0; x < getGridWidth(); ++x)
-            if (getGridElement(x, y).block == &block) return true;
-    return false;
+    const std::optional<Place> at = placeOf(block);
+    return at && !at->strip;
 }
 
 std::optional<Place> Grid::placeOf(const PipeBlock& block) const {
@@ -81,19 +79,13 @@ void Grid::show(const Move& move) {
 }
 
 void Grid::Replace(const PipeBlock& from, const PipeBlock& to) {
-    std::optional<int32_t> stripAt;
-    for (int32_t i = 0; i < getStripWidth(); ++i)
-        if (getStripElement(i).block == &from) stripAt = i;
-    std::optional<Place> gridAt;
-    for (int32_t y = 0; y < getGridHeight(); ++y)
-        for (int32_t x = 0; x < getGridWidth(); ++x)
-            if (getGridElement(x, y).block == &to) gridAt = Place::cell(x, y);
-    if (!stripAt || !gridAt) return;
+    const std::optional<Place> stripAt = placeOf(from), gridAt = placeOf(to);
+    if (!stripAt || !stripAt->strip || !gridAt || gridAt->strip) return;
     Element& old = getGridElement(gridAt->x, gridAt->y);
     engine::SceneObject* parent = old.sceneobject ? old.sceneobject->parent() : nullptr;
     if (!parent) return;
     // A copy of the strip block as it is now: its template, then its turns and connectors.
-    const Element& source = getStripElement(*stripAt);
+    const Element& source = getStripElement(stripAt->x);
     Element copy = source.createInstance(*parent, gridAt->x, gridAt->y);
     if (copy.block && source.block) {
         copy.block->setMask(source.block->mask());
