@@ -2,7 +2,10 @@
 // A headless app with the dialogue stage, a fast pace for the script thread, and a "report"
 // global through which test scripts tell what they saw. Frames are stepped by the test's own
 // thread (the main thread); pump() steps until a condition holds, yielding a little between
-// frames so the script thread gets its turns. Outcomes never depend on how long anything took.
+// frames so the script thread gets its turns. The script thread runs in real time, as in the game
+// (not in step with the frames as in the whole-game harnesses, DialoguePace.hpp), so waits are
+// bounded by a generous real time, never by a count of frames: outcomes never depend on how long
+// anything took.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "DialoguePace.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -60,10 +64,7 @@ protected:
         ferlow::DramaticDialogueSystem& h = ferlow::DialogueStage::create();
         if (customize) customize(h);
         scenes.endBatch();
-        h.timing.queuePoll = std::chrono::milliseconds(1);
-        h.timing.completionPause = std::chrono::milliseconds(1);
-        h.timing.answerPoll = std::chrono::milliseconds(1);
-        h.timing.scriptPauseScale = 0.01;
+        ferlow::testing::quickenDialogue(h, 0.01);
         h.scriptEngine()->registerFunction("report", [this](engine::script::JsCall& c) {
             std::string line;
             for (const auto& a : c.args()) line += (line.empty() ? "" : " ") + a.text();

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
+#include "DialoguePace.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/storage/Preferences.hpp"
@@ -20,8 +18,6 @@
 
 namespace ferlow::testing {
 
-using namespace std::chrono_literals;
-
 namespace {
 
 // Each frame: the dialogue stage of the scene, if any, at a test pace and with a presser.
@@ -32,10 +28,7 @@ public:
         if (!stage) return;
         auto* host = stage->component<DramaticDialogueSystem>();
         if (!host || stage->component<DialogueAutoPlayer>()) return;
-        host->timing.queuePoll = 1ms;
-        host->timing.completionPause = 1ms;
-        host->timing.answerPoll = 1ms;
-        host->timing.scriptPauseScale = 0.0;
+        quickenDialogue(*host);
         auto& presser = stage->addComponent<DialogueAutoPlayer>();
         if (auto* panel = host->interactionPanel.get())
             presser.panel =
@@ -68,6 +61,7 @@ MenuHarness::MenuHarness(std::function<void(GameState&)> prepare, const std::str
     auto& speeder = engine::SceneObject::create("Dialogue Speeder");
     speeder.addComponent<DialogueSpeeder>();
     speeder.dontDestroyOnLoad();
+    lockstep_ = std::make_unique<DialogueLockstep>();
     app_->start();
 }
 
@@ -75,7 +69,6 @@ MenuHarness::~MenuHarness() {
     // A dialogue thread still on its way out would be cut off by the tear-down.
     app_->runUntil(
         [] {
-            std::this_thread::sleep_for(1ms);
             auto* host = stageHost();
             return !host || !host->isScriptRunning();
         },
@@ -94,13 +87,7 @@ bool MenuHarness::sceneIs(const std::string& name) const {
 }
 
 bool MenuHarness::runUntilScene(const std::string& name, int maxFrames) {
-    // Real time between frames too: a scene change may wait for a dialogue thread.
-    return app_->runUntil(
-        [&] {
-            std::this_thread::sleep_for(2ms);
-            return sceneIs(name);
-        },
-        maxFrames);
+    return app_->runUntil([&] { return sceneIs(name); }, maxFrames);
 }
 
 bool MenuHarness::tap(const std::string& path) {
@@ -119,10 +106,8 @@ bool MenuHarness::shown(const std::string& path) const {
 
 bool MenuHarness::finishDialogues(int maxFrames) {
     app_->step(2);
-    // The script runs on its own thread: give it real time between frames.
     return app_->runUntil(
         [] {
-            std::this_thread::sleep_for(1ms);
             engine::SceneObject* stage = engine::SceneObject::find(DialogueStage::ObjectName);
             return !stage || !stage->activeSelf();
         },

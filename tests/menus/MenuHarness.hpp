@@ -1,6 +1,7 @@
 #pragma once
 // The whole game on the headless runner from its first scene, on a fresh data folder, with
-// helpers to press what a player sees. Every dialogue plays itself at a test pace.
+// helpers to press what a player sees. Every dialogue plays itself at a test pace, its script
+// thread in step with the frames.
 #include <memory>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "game/core/GameState.hpp"
 
 namespace ferlow::testing {
+
+class DialogueLockstep;
 
 class MenuHarness {
 public:
@@ -36,6 +39,7 @@ public:
 
 private:
     std::unique_ptr<engine::HeadlessApp> app_;
+    std::unique_ptr<DialogueLockstep> lockstep_;
 };
 
 engine::SceneObject* findPath(const std::string& path);

@@ -2,9 +2,7 @@
 // without the variable the test is skipped.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "MenuHarness.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -70,11 +68,8 @@ TEST(MenuPictures, EveryScreenInEachLanguage) {
             shot("intro");
             ASSERT_TRUE(h.tap("Splash Popups/Popup Intro/Card/Close"));
             ASSERT_TRUE(h.runUntilScene("1_MainMenu", 600));
-            // The script runs on a thread of its own: real time between frames until its first
-            // line shows.
             ASSERT_TRUE(h.app().runUntil(
                 [&] {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     auto* line = ferlow::testing::findPath("Dialogue Stage/Interaction/TextBox/LineOfText");
                     return line && line->activeInHierarchy() &&
                            !line->component<engine::Text>()->text.empty();

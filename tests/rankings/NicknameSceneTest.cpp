@@ -3,9 +3,6 @@
 // the input field, the tutorial and the way to the main menu.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "RankingsFixture.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -338,11 +335,8 @@ TEST_F(NicknameTest, TheFieldTakesTheKeyboardUpToSixteenCharacters) {
 // --- the tutorial -----------------------------------------------------------------------------
 
 bool stageShows(testing::RankingsWorld& world, const std::string& line) {
-    // The script runs on its own thread: give it real time between frames, or a loaded machine
-    // plays all the frames before the script has shown its first line.
     return world.app().runUntil(
         [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             engine::SceneObject* stage = engine::SceneObject::find(DialogueStage::ObjectName);
             if (!stage) return false;
             for (auto* t : stage->componentsInChildren<engine::Text>())

@@ -1,9 +1,8 @@
 #include "RankingsFixture.hpp"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
+#include "DialoguePace.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/device/Device.hpp"
@@ -18,8 +17,6 @@
 #include "game/scenes/DialogueStage.hpp"
 
 namespace ferlow::testing {
-
-using namespace std::chrono_literals;
 
 RankingsWorld::RankingsWorld(WorldOptions options) {
     app_ = std::make_unique<engine::HeadlessApp>();
@@ -47,6 +44,7 @@ RankingsWorld::RankingsWorld(WorldOptions options) {
         pm.Synchronize();
     }
     SoundManager::instance();
+    lockstep_ = std::make_unique<DialogueLockstep>();
     app_->start();
     quickenDialogues();
     // What the default backend said before the scripted one took its place is not the test's.
@@ -79,12 +77,7 @@ void RankingsWorld::tap(const std::string& path) {
 
 void RankingsWorld::quickenDialogues() {
     engine::SceneManager::instance().forEachRoot([](engine::SceneObject& root) {
-        if (auto* host = root.component<DramaticDialogueSystem>()) {
-            host->timing.queuePoll = 1ms;
-            host->timing.completionPause = 1ms;
-            host->timing.answerPoll = 1ms;
-            host->timing.scriptPauseScale = 0.0;
-        }
+        if (auto* host = root.component<DramaticDialogueSystem>()) quickenDialogue(*host);
     });
 }
 
@@ -101,8 +94,6 @@ bool RankingsWorld::finishDialogues(int maxFrames) {
                 frame += 2;
                 continue;
             }
-        // The script writes its next line on its own thread, in real time.
-        std::this_thread::sleep_for(1ms);
         app_->step();
     }
     return false;

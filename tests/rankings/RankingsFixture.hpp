@@ -20,6 +20,8 @@
 
 namespace ferlow::testing {
 
+class DialogueLockstep;
+
 inline const std::string kDevice = "device-under-test";
 
 // Every call is kept, with its callbacks, until the test answers it.
@@ -79,7 +81,7 @@ struct WorldOptions {
 // A fresh headless world: English texts (FERLOW_TEST_LANG picks another language, for the
 // pictures), this device's identifier fixed to kDevice, the network reachable, the scripted (or
 // the given) backend in the persistence manager, a stand-in "1_MainMenu" after the
-// given scenes, dialogues at a test pace.
+// given scenes, dialogues at a test pace with their script threads in step with the frames.
 class RankingsWorld {
 public:
     explicit RankingsWorld(WorldOptions options);
@@ -107,6 +109,7 @@ public:
 
 private:
     std::unique_ptr<engine::HeadlessApp> app_;
+    std::unique_ptr<DialogueLockstep> lockstep_;
     std::shared_ptr<ScriptedBackend> scripted_;
 };
 
