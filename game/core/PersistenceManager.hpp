@@ -24,8 +24,6 @@ public:
 
     // The manager, created (with its object) on first use.
     static PersistenceManager& instance();
-    // Whether the manager exists right now (without creating it).
-    static bool hasInstance() { return static_cast<bool>(_instance); }
 
     GameState& getGameState() { return state; }
     // Saves the record now.

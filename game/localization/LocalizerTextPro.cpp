@@ -4,38 +4,11 @@ namespace ferlow {
 
 using engine::TextAnchor;
 
-std::string LocalizerTextPro::DisplayedText() {
-    engine::RichText* label = Component();
-    return label ? label->text : std::string();
-}
-
-void LocalizerTextPro::UpdateLocalization() {
-    show(textOf(localizationKey), textCase, languageIsRightToLeft());
-}
-
-void LocalizerTextPro::UpdateLocalization(const std::string& newLocalizationKey) {
-    AbstractLocalizer::UpdateLocalization(newLocalizationKey);
-    show(textOf(localizationKey), textCase, languageIsRightToLeft());
-}
-
-void LocalizerTextPro::UpdateLocalization(TextCase newTextCase) {
-    show(textOf(localizationKey), newTextCase, languageIsRightToLeft());
-}
-
-void LocalizerTextPro::UpdateLocalization(const std::string& newLocalizationKey, TextCase newTextCase) {
-    show(textOf(newLocalizationKey), newTextCase, languageIsRightToLeft());
-}
-
-void LocalizerTextPro::UpdateText(const std::string& newText) {
-    show(newText, textCase, languageIsRightToLeft());
-}
-
-void LocalizerTextPro::UpdateText(const std::string& newText, TextCase newTextCase) {
-    show(newText, newTextCase, languageIsRightToLeft());
-}
-
 void LocalizerTextPro::UpdateText(const std::string& newText, TextCase newTextCase, bool isRightToLeft) {
-    show(newText, newTextCase, isRightToLeft);
+    engine::RichText* label = Component();
+    if (!label) return;
+    label->rightToLeft = isRightToLeft;
+    label->text = ApplyTextCase(newText, newTextCase);
 }
 
 TextAnchor LocalizerTextPro::MirroredAlignment(TextAnchor alignment) {
@@ -52,11 +25,8 @@ void LocalizerTextPro::ExtendStart() {
     if (languageIsRightToLeft()) InvertAlignment();
 }
 
-void LocalizerTextPro::show(const std::string& text, TextCase shownCase, bool isRightToLeft) {
-    engine::RichText* label = Component();
-    if (!label) return;
-    label->rightToLeft = isRightToLeft;
-    label->text = ApplyTextCase(text, shownCase);
+void LocalizerTextPro::show(const std::string& text, TextCase shownCase) {
+    UpdateText(text, shownCase, languageIsRightToLeft());
 }
 
 }  // namespace ferlow

@@ -4,27 +4,14 @@
 // current language needs it, and a label that starts in such a language has its horizontal
 // alignment mirrored, once.
 #include "engine/ui/RichText.hpp"
-#include "game/localization/AbstractLocalizer.hpp"
-#include "game/localization/TextCase.hpp"
-
-#include <string>
+#include "game/localization/TextLocalizer.hpp"
 
 namespace ferlow {
 
-class LocalizerTextPro : public AbstractLocalizer<engine::RichText> {
+class LocalizerTextPro : public TextLocalizer<engine::RichText> {
 public:
-    TextCase textCase = TextCase::Normal;
-
-    std::string DisplayedText();
-
-    using AbstractLocalizer::UpdateLocalization;
-    void UpdateLocalization() override;
-    void UpdateLocalization(const std::string& newLocalizationKey) override;
-    void UpdateLocalization(TextCase newTextCase);
-    void UpdateLocalization(const std::string& newLocalizationKey, TextCase newTextCase);
     // Literal texts follow the current language's direction, unless a direction is given.
-    void UpdateText(const std::string& newText);
-    void UpdateText(const std::string& newText, TextCase newTextCase);
+    using TextLocalizer::UpdateText;
     void UpdateText(const std::string& newText, TextCase newTextCase, bool isRightToLeft);
 
     // Left and right swapped in the three rows; centred alignments stay.
@@ -33,8 +20,9 @@ public:
 
     void ExtendStart() override;
 
-private:
-    void show(const std::string& text, TextCase shownCase, bool isRightToLeft);
+protected:
+    // In the current language's direction.
+    void show(const std::string& text, TextCase shownCase) override;
 };
 
 }  // namespace ferlow
