@@ -11,9 +11,7 @@ namespace engine {
 
 namespace {
 glm::vec4 spriteUv(const Sprite* s) {
-    if (!s || !s->texture) return {0, 0, 1, 1};
-    float w = static_cast<float>(s->texture->width()), h = static_cast<float>(s->texture->height());
-    return {s->rect.x / w, s->rect.y / h, (s->rect.x + s->rect.width) / w, (s->rect.y + s->rect.height) / h};
+    return s ? s->uv() : glm::vec4(0, 0, 1, 1);
 }
 }  // namespace
 
@@ -76,6 +74,7 @@ void CameraPass::begin(const Camera& camera, int targetWidth, int targetHeight) 
     opaque_.clear();
     blendedMeshes_.clear();
     quads_.clear();
+    quadBatches_.clear();
     blended_.clear();
     overlays_.clear();
     groupOrder_ = 0;
@@ -99,7 +98,7 @@ void CameraPass::addMesh(const std::shared_ptr<const Mesh>& mesh, const glm::mat
         return;
     }
     blended_.push_back({groupOrder_, groupDepth_, toCamera(glm::vec3(m[3])).z,
-                        static_cast<std::uint32_t>(blendedMeshes_.size()), false,
+                        static_cast<std::uint32_t>(blendedMeshes_.size()), Kind::Mesh,
                         static_cast<std::uint32_t>(blended_.size())});
     blendedMeshes_.push_back(std::move(part));
 }
@@ -117,9 +116,17 @@ void CameraPass::addQuad(const glm::vec3 corners[4], const std::shared_ptr<Sprit
                groupAmbient_};
     const float d = depth + depthBias;
     blended_.push_back({groupOrder_, ownGroup ? d : groupDepth_ + depthBias, d,
-                        static_cast<std::uint32_t>(quads_.size()), true,
+                        static_cast<std::uint32_t>(quads_.size()), Kind::Quad,
                         static_cast<std::uint32_t>(blended_.size())});
     quads_.push_back(std::move(q));
+}
+
+void CameraPass::addQuadBatch(const std::shared_ptr<const QuadBatch>& batch, const glm::mat4& localToWorld) {
+    if (!batch || batch->quads.empty()) return;
+    const float depth = toCamera(glm::vec3(localToWorld * glm::vec4(batch->bounds.center, 1.0f))).z;
+    blended_.push_back({groupOrder_, groupDepth_, depth, static_cast<std::uint32_t>(quadBatches_.size()),
+                        Kind::QuadBatch, static_cast<std::uint32_t>(blended_.size())});
+    quadBatches_.push_back({batch, localToWorld});
 }
 
 void CameraPass::addBillboard(const glm::vec3& center, const glm::vec2& size,

@@ -14,6 +14,7 @@
 #include "engine/render/Color.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/render/QuadBatch.hpp"
 #include "engine/render/Sprite.hpp"
 
 namespace engine {
@@ -38,18 +39,23 @@ public:
         BlendMode blend;
         bool ambient;
     };
+    struct QuadBatchPart {
+        std::shared_ptr<const QuadBatch> batch;
+        glm::mat4 model;
+    };
     struct OverlayPart {
         std::shared_ptr<Texture> texture;
         glm::vec4 uv;
         Color color;
     };
-    // A part that blends: a mesh that is not opaque, or a quad; drawn in ascending order, then
-    // far to near.
+    // A part that blends: a mesh that is not opaque, a quad or a batch of quads; drawn in
+    // ascending order, then far to near.
+    enum class Kind : std::uint8_t { Mesh, Quad, QuadBatch };
     struct Blended {
         int order;
         float group, depth;
-        std::uint32_t index;
-        bool quad;
+        std::uint32_t index;  // into the parts of its kind
+        Kind kind;
         std::uint32_t sequence;  // order of adding: keeps equal keys stable
     };
 
@@ -84,6 +90,9 @@ public:
     void addBillboard(const glm::vec3& center, const glm::vec2& size, const std::shared_ptr<Sprite>& sprite,
                       const Color& color, BlendMode blend, float degrees = 0.0f, float depthBias = 0.0f,
                       bool ownGroup = false);
+    // Quads merged once (their corners in the batch's own space, placed by localToWorld), sorted
+    // as one part of the current group.
+    void addQuadBatch(const std::shared_ptr<const QuadBatch>& batch, const glm::mat4& localToWorld);
     // A picture (or plain colour, sprite null) over the camera's whole viewport, after everything
     // else the camera draws, in the order added.
     void addOverlay(const std::shared_ptr<Sprite>& sprite, const Color& color);
@@ -108,6 +117,7 @@ public:
     const std::vector<MeshPart>& opaqueMeshes() const { return opaque_; }
     const std::vector<MeshPart>& blendedMeshes() const { return blendedMeshes_; }
     const std::vector<QuadPart>& quads() const { return quads_; }
+    const std::vector<QuadBatchPart>& quadBatches() const { return quadBatches_; }
     const std::vector<Blended>& blended() const { return blended_; }
     const std::vector<OverlayPart>& overlays() const { return overlays_; }
 
@@ -122,6 +132,7 @@ private:
     float near_ = 0.3f, far_ = 1000.0f;
     std::vector<MeshPart> opaque_, blendedMeshes_;
     std::vector<QuadPart> quads_;
+    std::vector<QuadBatchPart> quadBatches_;
     std::vector<Blended> blended_;
     std::vector<OverlayPart> overlays_;
     int groupOrder_ = 0;

@@ -72,9 +72,16 @@ FrameSignature frameSignature(const Frame& frame) {
         for (const auto& m : p.opaqueMeshes()) (m.ambient ? ambient : d).mesh(m);
         // Blended parts in drawing order: that order is part of the picture.
         for (const auto& b : p.blended()) {
-            if (!b.quad) {
+            if (b.kind == CameraPass::Kind::Mesh) {
                 const auto& m = p.blendedMeshes()[b.index];
                 (m.ambient ? ambient : d).mesh(m);
+                continue;
+            }
+            if (b.kind == CameraPass::Kind::QuadBatch) {  // its quads never change
+                const auto& q = p.quadBatches()[b.index];
+                d.value(q.batch.get());
+                d.value(q.batch->quads.size());
+                d.value(q.model);
                 continue;
             }
             const auto& q = p.quads()[b.index];

@@ -161,6 +161,26 @@ void flatLayout(int positionSize) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, u)));
 }
 
+template <class V>
+void putQuad(std::vector<V>& out, const glm::vec3 c[4], const glm::vec4& uv, const Color& col) {
+    const std::uint8_t r = col.r8(), g = col.g8(), b = col.b8(), a = col.a8();
+    out.push_back({c[0].x, c[0].y, c[0].z, r, g, b, a, uv.x, uv.w});
+    out.push_back({c[1].x, c[1].y, c[1].z, r, g, b, a, uv.z, uv.w});
+    out.push_back({c[2].x, c[2].y, c[2].z, r, g, b, a, uv.z, uv.y});
+    out.push_back({c[3].x, c[3].y, c[3].z, r, g, b, a, uv.x, uv.y});
+}
+
+// Lets go of the vertex buffers whose source nobody holds any more.
+template <class Map>
+void evictBuffers(Map& buffers) {
+    std::erase_if(buffers, [](auto& entry) {
+        if (!entry.second.source.expired()) return false;
+        glDeleteBuffers(1, &entry.second.vbo);
+        glDeleteVertexArrays(1, &entry.second.vao);
+        return true;
+    });
+}
+
 void upload(GLenum target, size_t bytes, const void* data) {
     // Orphan the old storage so the driver never waits for the previous frame.
     glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
@@ -214,6 +234,10 @@ GlRenderer::GlRenderer() {
 
 GlRenderer::~GlRenderer() {
     for (auto& [m, b] : meshes_) {
+        glDeleteBuffers(1, &b.vbo);
+        glDeleteVertexArrays(1, &b.vao);
+    }
+    for (auto& [q, b] : quadBatches_) {
         glDeleteBuffers(1, &b.vbo);
         glDeleteVertexArrays(1, &b.vao);
     }
@@ -336,6 +360,34 @@ const GlRenderer::MeshBuffer* GlRenderer::meshBuffer(const std::shared_ptr<const
                  GL_STATIC_DRAW);
     b.vertexCount = static_cast<int>(v.size());
     return &b;
+}
+
+const GlRenderer::QuadBatchBuffer& GlRenderer::quadBatchBuffer(
+    const std::shared_ptr<const QuadBatch>& batch) {
+    auto it = quadBatches_.find(batch.get());
+    if (it != quadBatches_.end() && !it->second.source.owner_before(batch) &&
+        !batch.owner_before(it->second.source))
+        return it->second;
+    QuadBatchBuffer& b = quadBatches_[batch.get()];
+    b.source = batch;
+    b.quads = batch->quads.size();
+    if (!b.vbo) {
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+        flatLayout<QuadVertex>(3);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    } else {
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    }
+    std::vector<QuadVertex> v;
+    v.reserve(b.quads * 4);
+    for (const QuadBatch::Quad& q : batch->quads) putQuad(v, q.corners, q.uv, q.color);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(QuadVertex)), v.data(),
+                 GL_STATIC_DRAW);
+    return b;
 }
 
 unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
@@ -511,7 +563,7 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     };
     for (std::uint32_t i : opaqueOrder_) instance(opaque[i]);
     for (const auto& item : pass.blended())
-        if (!item.quad) instance(pass.blendedMeshes()[item.index]);
+        if (item.kind == CameraPass::Kind::Mesh) instance(pass.blendedMeshes()[item.index]);
     if (!instances_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         upload(GL_ARRAY_BUFFER, instances_.size() * sizeof(Instance), instances_.data());
@@ -525,32 +577,30 @@ void GlRenderer::drawPass(const CameraPass& pass) {
 
     // World quads and overlays share one upload.
     quadVertices_.clear();
-    auto put = [&](const glm::vec3 c[4], const glm::vec4& uv, const Color& col) {
-        const std::uint8_t r = col.r8(), g = col.g8(), b = col.b8(), a = col.a8();
-        quadVertices_.push_back({c[0].x, c[0].y, c[0].z, r, g, b, a, uv.x, uv.w});
-        quadVertices_.push_back({c[1].x, c[1].y, c[1].z, r, g, b, a, uv.z, uv.w});
-        quadVertices_.push_back({c[2].x, c[2].y, c[2].z, r, g, b, a, uv.z, uv.y});
-        quadVertices_.push_back({c[3].x, c[3].y, c[3].z, r, g, b, a, uv.x, uv.y});
-    };
+    size_t batchedQuads = 0;
     for (const auto& item : pass.blended())
-        if (item.quad) {
+        if (item.kind == CameraPass::Kind::Quad) {
             const auto& q = pass.quads()[item.index];
-            put(q.corners, q.uv, q.color);
+            putQuad(quadVertices_, q.corners, q.uv, q.color);
+        } else if (item.kind == CameraPass::Kind::QuadBatch) {
+            batchedQuads = std::max(batchedQuads, pass.quadBatches()[item.index].batch->quads.size());
         }
     const size_t overlayFirst = quadVertices_.size() / 4;
     for (const auto& o : pass.overlays()) {
         const glm::vec3 c[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-        put(c, o.uv, o.color);
+        putQuad(quadVertices_, c, o.uv, o.color);
     }
+    ensureQuadIndices(std::max(batchedQuads, quadVertices_.size() / 4));
     if (!quadVertices_.empty()) {
-        ensureQuadIndices(quadVertices_.size() / 4);
         glBindVertexArray(quadVao_);
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
         upload(GL_ARRAY_BUFFER, quadVertices_.size() * sizeof(QuadVertex), quadVertices_.data());
     }
 
     glDepthMask(GL_FALSE);
-    bool flat = false;
+    // The program (and vertex array) in use: the lit one for meshes, or the flat one with the
+    // pass's quads or a quad batch's own.
+    enum class In { Mesh, Quads, Batch } in = In::Mesh;
     size_t quadIndex = 0, runStart = 0, runCount = 0;
     unsigned runTex = 0;
     BlendMode runBlend = BlendMode::Alpha;
@@ -561,17 +611,34 @@ void GlRenderer::drawPass(const CameraPass& pass) {
         glUniform1i(fu_.alphaOnly, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(quadVao_);
-        flat = true;
+        in = In::Quads;
     };
     auto endRun = [&] {
         flushQuads(runStart, runCount, runTex, runBlend);
         runCount = 0;
     };
     for (const auto& item : pass.blended()) {
-        if (item.quad) {
+        if (item.kind == CameraPass::Kind::QuadBatch) {
+            endRun();
+            const auto& part = pass.quadBatches()[item.index];
+            const QuadBatch& qb = *part.batch;
+            if (area_ && outsideArea(pass.screenArea(qb.bounds.transformed(part.model)))) continue;
+            const unsigned tex = texture(qb.texture);
+            if (!tex) continue;
+            useFlat(pass.viewProjection * part.model);
+            glBindVertexArray(quadBatchBuffer(part.batch).vao);
+            in = In::Batch;
+            setBlend(qb.blend);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(qb.quads.size() * 6), GL_UNSIGNED_INT, nullptr);
+            ++stats_.drawCalls;
+            stats_.triangles += qb.quads.size() * 2;
+            continue;
+        }
+        if (item.kind == CameraPass::Kind::Quad) {
             const auto& q = pass.quads()[item.index];
             const unsigned tex = area_ && outsideArea(pass.screenArea(q.corners, 4)) ? 0 : texture(q.texture);
-            if (!flat) useFlat(pass.viewProjection);
+            if (in != In::Quads) useFlat(pass.viewProjection);
             if (runCount && (tex != runTex || q.blend != runBlend)) endRun();
             if (tex) {  // a picture that cannot be decoded (or is outside the area) draws nothing
                 if (!runCount) {
@@ -585,9 +652,9 @@ void GlRenderer::drawPass(const CameraPass& pass) {
             continue;
         }
         endRun();
-        if (flat) {
+        if (in != In::Mesh) {
             glUseProgram(meshProgram_);
-            flat = false;
+            in = In::Mesh;
         }
         setBlend(BlendMode::Alpha);
         const auto& part = pass.blendedMeshes()[item.index];
@@ -735,15 +802,8 @@ void GlRenderer::drawUi(const DrawList& list) {
 void GlRenderer::evict() {
     // Now and then: let go of the GPU copies of meshes and pictures nobody holds any more.
     if (++frame_ % 300 != 0) return;
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.source.expired()) {
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteVertexArrays(1, &it->second.vao);
-            it = meshes_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    evictBuffers(meshes_);
+    evictBuffers(quadBatches_);
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
             glDeleteTextures(1, &it->second.id);

@@ -57,6 +57,11 @@ private:
         int vertexCount = 0;
         size_t triangleCount = 0;
     };
+    struct QuadBatchBuffer {
+        std::weak_ptr<const QuadBatch> source;
+        unsigned vao = 0, vbo = 0;
+        size_t quads = 0;
+    };
     struct TextureEntry {
         unsigned id = 0;
         std::uint64_t version = 0;
@@ -83,6 +88,7 @@ private:
     void flushQuads(size_t first, size_t count, unsigned texture, BlendMode blend);
     void drawUi(const DrawList& list);
     const MeshBuffer* meshBuffer(const std::shared_ptr<const Mesh>& mesh);
+    const QuadBatchBuffer& quadBatchBuffer(const std::shared_ptr<const QuadBatch>& batch);
     unsigned texture(const std::shared_ptr<Texture>& t);
     unsigned glyphAtlas();
     void ensureQuadIndices(size_t quads);
@@ -107,6 +113,7 @@ private:
     int samples_ = 0, width_ = 0, height_ = 0;
     unsigned msaaFbo_ = 0, msaaColor_ = 0, depth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
     std::unordered_map<const Mesh*, MeshBuffer> meshes_;
+    std::unordered_map<const QuadBatch*, QuadBatchBuffer> quadBatches_;
     std::unordered_map<std::uint64_t, TextureEntry> textures_;
     std::unordered_map<std::uint64_t, bool> failed_;
     std::vector<Instance> instances_;

@@ -4,7 +4,6 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/CameraPass.hpp"
-#include "engine/render/StaticBatch.hpp"
 
 namespace engine {
 
@@ -35,21 +34,6 @@ void MeshRenderer::draw(CameraPass& pass) const {
                                       c + glm::vec3(hx, 0, hz), c + glm::vec3(-hx, 0, hz)};
         pass.addQuad(corners, Sprite::disc(0.75f), Color(0.05f, 0.06f, 0.1f, 0.24f), BlendMode::Alpha);
     }
-}
-
-void MeshRenderer::onEnable() {
-    Renderer::onEnable();
-    tellBatch();
-}
-
-void MeshRenderer::onDisable() {
-    Renderer::onDisable();
-    tellBatch();
-}
-
-void MeshRenderer::tellBatch() const {
-    if (!isStatic) return;
-    if (auto* batch = object().componentInParent<StaticBatch>()) batch->markChanged();
 }
 
 }  // namespace engine

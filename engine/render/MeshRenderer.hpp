@@ -19,9 +19,6 @@ public:
     float glow = 0.0f;
     // A soft dark patch on the ground under the mesh, a little down the light (vehicles).
     bool castsShadow = false;
-    // Never moves, turns or changes colour relative to the StaticBatch above it (scenery), which
-    // may then draw it merged with its neighbours.
-    bool isStatic = false;
     // Moves for ever only to liven the scene (a turning rotor, a bobbing marker): a window at
     // rest shows its motion at a reduced rate, as it does smoke.
     bool isAmbient = false;
@@ -33,11 +30,6 @@ public:
     Bounds bounds() const override;
     void draw(CameraPass& pass) const override;
     bool ambient() const override { return isAmbient; }
-    void onEnable() override;
-    void onDisable() override;
-
-private:
-    void tellBatch() const;
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.hpp"
+#include "engine/render/StaticBatch.hpp"
+
 namespace engine {
 
 namespace {
@@ -13,9 +16,15 @@ std::vector<Renderer*>& registry() {
 
 void Renderer::onEnable() {
     registry().push_back(this);
+    tellBatch();
 }
 void Renderer::onDisable() {
     std::erase(registry(), this);
+    tellBatch();
+}
+void Renderer::tellBatch() const {
+    if (!isStatic) return;
+    if (auto* batch = object().componentInParent<StaticBatch>()) batch->markChanged();
 }
 const std::vector<Renderer*>& Renderer::all() {
     return registry();

@@ -16,6 +16,9 @@ public:
     // order, renderers draw back to front by the centre of their bounds, and each renderer's
     // triangles back to front among themselves.
     int sortingOrder = 0;
+    // Never moves, turns or changes colour relative to the StaticBatch above it (scenery), which
+    // may then draw it merged with its neighbours.
+    bool isStatic = false;
 
     // World-space axis-aligned box around what the renderer draws.
     virtual Bounds bounds() const = 0;
@@ -34,6 +37,8 @@ public:
 
 private:
     friend class StaticBatch;
+    // A static renderer that comes or goes changes what the batch above it merges.
+    void tellBatch() const;
     bool batched_ = false;
 };
 

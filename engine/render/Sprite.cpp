@@ -19,6 +19,12 @@ std::shared_ptr<Sprite> Sprite::fromTexture(std::shared_ptr<Texture> texture, st
     return s;
 }
 
+glm::vec4 Sprite::uv() const {
+    if (!texture) return {0, 0, 1, 1};
+    const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+    return {rect.x / w, rect.y / h, (rect.x + rect.width) / w, (rect.y + rect.height) / h};
+}
+
 std::shared_ptr<Sprite> Sprite::load(const std::string& path) {
     std::string p = path;
     auto bytes = Resources::loadBytes(p);

@@ -27,6 +27,8 @@ public:
     float width() const { return rect.width; }
     float height() const { return rect.height; }
     bool hasBorder() const { return border != glm::vec4(0.0f); }
+    // The rectangle in texture coordinates: u0, v0 (top), u1, v1 (bottom).
+    glm::vec4 uv() const;
 
     // The whole texture as a sprite (nullptr for a null texture).
     static std::shared_ptr<Sprite> fromTexture(std::shared_ptr<Texture> texture, std::string name = {});

@@ -22,10 +22,15 @@ void SpriteRenderer::draw(CameraPass& pass) const {
         pass.addBillboard(t.position(), {size.x * s.x, size.y * s.y}, sprite, color, blend);
         return;
     }
-    float hx = size.x * 0.5f, hy = size.y * 0.5f;
-    const glm::vec3 corners[4] = {t.transformPoint({-hx, -hy, 0}), t.transformPoint({hx, -hy, 0}),
-                                  t.transformPoint({hx, hy, 0}), t.transformPoint({-hx, hy, 0})};
-    pass.addQuad(corners, sprite, color, blend);
+    glm::vec3 c[4];
+    corners(t.localToWorld(), c);
+    pass.addQuad(c, sprite, color, blend);
+}
+
+void SpriteRenderer::corners(const glm::mat4& m, glm::vec3 out[4]) const {
+    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    const glm::vec2 at[4] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+    for (int i = 0; i < 4; ++i) out[i] = glm::vec3(m * glm::vec4(at[i], 0.0f, 1.0f));
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@ public:
     bool billboard = true;
     BlendMode blend = BlendMode::Alpha;
 
+    // The flat quad's corners (bottom-left, bottom-right, top-right, top-left) placed by m.
+    void corners(const glm::mat4& m, glm::vec3 out[4]) const;
+
     Bounds bounds() const override;
     void draw(CameraPass& pass) const override;
 };

@@ -2,30 +2,51 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/CameraPass.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 
 namespace engine {
 
 namespace {
 
-bool mergeable(const MeshRenderer& r, int layer) {
-    return r.isStatic && r.isActiveAndEnabled() && r.mesh && !r.mesh->triangles.empty() &&
-           r.mesh->isValid() && r.color.a >= 1.0f && r.emission == Color::clear() && r.glow <= 0.0f &&
-           r.object().layer() == layer;
+bool mergeable(const Renderer& r, int layer) {
+    if (!r.isStatic || !r.isActiveAndEnabled() || r.object().layer() != layer) return false;
+    if (const auto* m = dynamic_cast<const MeshRenderer*>(&r))
+        return m->mesh && !m->mesh->triangles.empty() && m->mesh->isValid() && m->color.a >= 1.0f &&
+               m->emission == Color::clear() && m->glow <= 0.0f;
+    if (const auto* s = dynamic_cast<const SpriteRenderer*>(&r)) return !s->billboard && s->color.a > 0.0f;
+    return false;
 }
 
 // The static renderers this batch draws: below it, and not below another batch.
-void collect(const SceneObject& o, const StaticBatch& self, int layer, std::vector<MeshRenderer*>& out) {
+void collect(const SceneObject& o, const StaticBatch& self, int layer, std::vector<Renderer*>& out) {
     if (!o.activeSelf() || o.isDestroying()) return;
     if (auto* nearest = o.component<StaticBatch>(); nearest && nearest != &self) return;
-    for (MeshRenderer* r : o.components<MeshRenderer>())
+    for (Renderer* r : o.components<Renderer>())
         if (mergeable(*r, layer)) out.push_back(r);
     for (const auto& c : o.children()) collect(*c, self, layer, out);
+}
+
+void appendMesh(Mesh& merged, const MeshRenderer& r, const glm::mat4& m) {
+    const Mesh& source = *r.mesh;
+    // A mirroring transform turns the faces inside out: wind them back.
+    const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+    const auto base = static_cast<std::uint32_t>(merged.vertices.size());
+    for (const glm::vec3& v : source.vertices) merged.vertices.push_back(glm::vec3(m * glm::vec4(v, 1.0f)));
+    const bool tints = source.triangleTints.size() == source.triangleCount();
+    for (size_t t = 0; t < source.triangleCount(); ++t) {
+        const std::uint32_t a = source.triangles[t * 3], b = source.triangles[t * 3 + 1],
+                            d = source.triangles[t * 3 + 2];
+        merged.triangles.insert(merged.triangles.end(),
+                                {base + a, base + (mirrored ? d : b), base + (mirrored ? b : d)});
+        merged.triangleTints.push_back(tints ? source.triangleTints[t] * r.color : r.color);
+    }
 }
 
 }  // namespace
@@ -37,7 +58,8 @@ void StaticBatch::lateUpdate() {
 void StaticBatch::onDisable() {
     Renderer::onDisable();
     release();
-    parts_.clear();
+    meshes_.clear();
+    quads_.clear();
     changed_ = true;  // shown again, it builds afresh
 }
 
@@ -50,60 +72,83 @@ void StaticBatch::release() {
 void StaticBatch::rebuild() {
     changed_ = false;
     release();
-    std::vector<MeshRenderer*> found;
+    std::vector<Renderer*> found;
     collect(object(), *this, object().layer(), found);
 
-    // Keyed by two-sidedness and region, so that each merged mesh stays local enough to be
-    // skipped by a camera that does not see it.
-    std::map<std::tuple<bool, int, int>, std::shared_ptr<Mesh>> groups;
+    // Keyed by region (and what else must stay apart), so that each merged part stays local
+    // enough to be skipped by a camera that does not see it.
+    std::map<std::tuple<bool, int, int>, std::shared_ptr<Mesh>> meshes;
+    std::map<std::tuple<int, const Texture*, BlendMode, int, int>, std::shared_ptr<QuadBatch>> quads;
     const glm::mat4 toLocal = transform().worldToLocal();
-    for (MeshRenderer* r : found) {
-        const Mesh& source = *r->mesh;
+    auto region = [&](const glm::vec3& c) {
+        return std::make_pair(static_cast<int>(std::floor(c.x / regionSize)),
+                              static_cast<int>(std::floor(c.z / regionSize)));
+    };
+    for (Renderer* r : found) {
         const glm::mat4 m = toLocal * r->transform().localToWorld();
-        const glm::vec3 c = source.bounds().transformed(m).center;
-        const auto key = std::make_tuple(source.doubleSided, static_cast<int>(std::floor(c.x / regionSize)),
-                                         static_cast<int>(std::floor(c.z / regionSize)));
-        auto& merged = groups[key];
-        if (!merged) {
-            merged = std::make_shared<Mesh>();
-            merged->doubleSided = source.doubleSided;
-        }
-        // A mirroring transform turns the faces inside out: wind them back.
-        const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
-        const auto base = static_cast<std::uint32_t>(merged->vertices.size());
-        for (const glm::vec3& v : source.vertices)
-            merged->vertices.push_back(glm::vec3(m * glm::vec4(v, 1.0f)));
-        const bool tints = source.triangleTints.size() == source.triangleCount();
-        for (size_t t = 0; t < source.triangleCount(); ++t) {
-            const std::uint32_t a = source.triangles[t * 3], b = source.triangles[t * 3 + 1],
-                                d = source.triangles[t * 3 + 2];
-            merged->triangles.insert(merged->triangles.end(),
-                                     {base + a, base + (mirrored ? d : b), base + (mirrored ? b : d)});
-            merged->triangleTints.push_back(tints ? source.triangleTints[t] * r->color : r->color);
+        if (const auto* mr = dynamic_cast<const MeshRenderer*>(r)) {
+            const auto [x, z] = region(mr->mesh->bounds().transformed(m).center);
+            auto& merged = meshes[{mr->mesh->doubleSided, x, z}];
+            if (!merged) {
+                merged = std::make_shared<Mesh>();
+                merged->doubleSided = mr->mesh->doubleSided;
+            }
+            appendMesh(*merged, *mr, m);
+        } else {
+            const auto& sr = static_cast<const SpriteRenderer&>(*r);
+            QuadBatch::Quad q;
+            sr.corners(m, q.corners);
+            q.uv = sr.sprite ? sr.sprite->uv() : glm::vec4(0, 0, 1, 1);
+            q.color = sr.color;
+            const auto [x, z] = region((q.corners[0] + q.corners[2]) * 0.5f);
+            const std::shared_ptr<Texture> texture = sr.sprite ? sr.sprite->texture : nullptr;
+            auto& merged = quads[{sr.sortingOrder, texture.get(), sr.blend, x, z}];
+            if (!merged) {
+                merged = std::make_shared<QuadBatch>();
+                merged->texture = texture;
+                merged->blend = sr.blend;
+                merged->bounds = Bounds(q.corners[0], glm::vec3(0.0f));
+            }
+            for (const glm::vec3& c : q.corners) merged->bounds.encapsulate(c);
+            merged->quads.push_back(q);
         }
         r->batched_ = true;
-        merged_.push_back(r->ref<MeshRenderer>());
+        merged_.push_back(r->ref<Renderer>());
     }
-    parts_.clear();
-    for (auto& [key, mesh] : groups) {
+    meshes_.clear();
+    for (auto& [key, mesh] : meshes) {
         mesh->recalculateBounds();
-        parts_.push_back({std::move(mesh)});
+        meshes_.push_back(std::move(mesh));
     }
+    quads_.clear();
+    for (auto& [key, batch] : quads) quads_.push_back({std::move(batch), std::get<0>(key)});
 }
 
 Bounds StaticBatch::bounds() const {
     const glm::mat4 m = transform().localToWorld();
-    if (parts_.empty()) return Bounds(glm::vec3(m[3]), glm::vec3(0.0f));
-    Bounds all = parts_.front().mesh->bounds();
-    for (const Part& p : parts_) all.encapsulate(p.mesh->bounds());
-    return all.transformed(m);
+    std::optional<Bounds> all;
+    auto add = [&](const Bounds& b) {
+        if (all)
+            all->encapsulate(b);
+        else
+            all = b;
+    };
+    for (const auto& mesh : meshes_) add(mesh->bounds());
+    for (const Quads& q : quads_) add(q.batch->bounds);
+    return all ? all->transformed(m) : Bounds(glm::vec3(m[3]), glm::vec3(0.0f));
 }
 
 void StaticBatch::draw(CameraPass& pass) const {
     const glm::mat4 m = transform().localToWorld();
-    for (const Part& p : parts_)
-        if (pass.camera().sees(p.mesh->bounds().transformed(m)))
-            pass.addMesh(p.mesh, m, Color::white(), Color::clear());
+    for (const auto& mesh : meshes_)
+        if (pass.camera().sees(mesh->bounds().transformed(m)))
+            pass.addMesh(mesh, m, Color::white(), Color::clear());
+    for (const Quads& q : quads_) {
+        const Bounds b = q.batch->bounds.transformed(m);
+        if (!pass.camera().sees(b)) continue;
+        pass.beginGroup(q.sortingOrder, pass.toCamera(b.center).z);
+        pass.addQuadBatch(q.batch, m);
+    }
 }
 
 }  // namespace engine

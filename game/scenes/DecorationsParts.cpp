@@ -131,6 +131,7 @@ void shadow(Piece& p, glm::vec3 at, float sx, float sz, float strength) {
     sr.size = {sx, sz};
     sr.billboard = false;
     sr.sortingOrder = Decorations::ORDER_SHADOW;
+    sr.isStatic = true;
 }
 
 void pine(Piece& p, glm::vec3 at, float s, Color leaf) {

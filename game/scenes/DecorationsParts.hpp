@@ -4,7 +4,7 @@
 //
 // A decoration is one mesh: every static part is added to the model's MeshKit, in the model's
 // own space. Only what moves, glows or is soft stays an object of its own (rotors, flames,
-// smoke, the blob shadows on the ground).
+// smoke, the blob shadows on the ground, which the scenery's batch merges on their own).
 #include <memory>
 #include <vector>
 

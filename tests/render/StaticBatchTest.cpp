@@ -6,8 +6,11 @@
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/FrameRenderer.hpp"
+#include "engine/render/GlRenderer.hpp"
+#include "engine/render/GpuContext.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/StaticBatch.hpp"
 
 namespace {
@@ -128,6 +131,63 @@ TEST(StaticBatch, MirroredPartsKeepTheirFacesOutward) {
                         c = m.vertices[m.triangles[t * 3 + 2]];
         EXPECT_GT(glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f), 0.0f) << t;
     }
+}
+
+// A soft patch lying on the ground, as the scenery's blob shadows do.
+engine::SpriteRenderer& patch(SceneObject& parent, glm::vec3 at, float strength,
+                              std::shared_ptr<engine::Sprite> sprite = engine::Sprite::disc(0.75f)) {
+    SceneObject& o = SceneObject::create("Patch", &parent);
+    o.transform().setLocalPosition(at);
+    o.transform().setLocalEulerAngles({90, 0, 0});
+    auto& r = o.addComponent<engine::SpriteRenderer>();
+    r.sprite = std::move(sprite);
+    r.color = Color(0.06f, 0.12f, 0.05f, strength);
+    r.size = {1.4f, 0.9f};
+    r.billboard = false;
+    r.sortingOrder = -1;
+    r.isStatic = true;
+    return r;
+}
+
+TEST(StaticBatch, FlatSpritesMergeIntoQuadBatchesThatDrawAsTheyDidApart) {
+    engine::HeadlessApp app({200, 200});
+    SceneObject& root = SceneObject::create("Scenery");
+    root.transform().setPosition({-0.7f, 0, -0.25f});
+    auto& batch = root.addComponent<StaticBatch>();
+    batch.regionSize = 100;  // one region for the parts at positive x and z
+    box(root, {0, -0.5f, 0}, Color::rgb(0x8cc665)).transform().setLocalScale({8, 0.02f, 8});  // the ground
+    for (int i = 0; i < 4; ++i)
+        patch(root, {static_cast<float>(i) * 0.8f, -0.48f, 0.4f * static_cast<float>(i % 2)}, 0.3f);
+    patch(root, {0, -0.48f, -1.5f}, 0.5f, engine::Sprite::white());  // another picture
+    patch(root, {1, -0.48f, 1.5f}, 0.4f).billboard = true;           // faces the camera: apart
+    patch(root, {-1, -0.48f, 1.5f}, 0.4f).isStatic = false;          // may move: apart
+    app.step();
+    EXPECT_EQ(batch.mergedRenderers(), 1u + 5u);
+    EXPECT_EQ(batch.quadBatchCount(), 2u);
+    SceneObject& cam = camera(0, 0, 3).object();
+    cam.transform().setEulerAngles({60, 0, 0});
+    cam.transform().setPosition({0, 10, -5.8f});
+    engine::Frame frame;
+    engine::FrameRenderer::build(frame, 200, 200);
+    ASSERT_EQ(frame.passes[0].quadBatches().size(), 2u);
+    EXPECT_EQ(frame.passes[0].quads().size(), 2u);
+
+    std::string error;
+    engine::GpuContext* gpu = engine::GpuContext::acquire(error);
+    ASSERT_NE(gpu, nullptr) << error;
+    engine::Pixels merged, apart;
+    ASSERT_TRUE(gpu->renderer().drawToPixels(frame, merged));
+    batch.setEnabled(false);
+    engine::FrameRenderer::build(frame, 200, 200);
+    EXPECT_TRUE(frame.passes[0].quadBatches().empty());
+    ASSERT_TRUE(gpu->renderer().drawToPixels(frame, apart));
+    size_t shaded = 0, differ = 0;
+    for (size_t i = 0; i < merged.rgba.size(); i += 4) {
+        shaded += merged.rgba[i + 1] < 150;  // darker than the lit ground
+        for (size_t k = 0; k < 3; ++k) differ += std::abs(merged.rgba[i + k] - apart.rgba[i + k]) > 1;
+    }
+    EXPECT_GT(shaded, 500u);  // the patches show
+    EXPECT_EQ(differ, 0u);
 }
 
 }  // namespace
