@@ -1,8 +1,5 @@
 #include "server/Store.hpp"
 
-#include "server/PostgresStore.hpp"
-#include "server/SqliteStore.hpp"
-
 namespace ferlow::rankings {
 
 std::unique_ptr<Store> Store::open(const std::string& url, std::string& error) {
@@ -13,10 +10,9 @@ std::unique_ptr<Store> Store::open(const std::string& url, std::string& error) {
                 error = "sqlite: needs a file name (sqlite:PATH)";
                 return nullptr;
             }
-            return std::make_unique<SqliteStore>(path);
+            return openSqlite(path);
         }
-        if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
-            return std::make_unique<PostgresStore>(url);
+        if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) return openPostgres(url);
         error = "the database must be sqlite:PATH or a postgresql:// address";
     } catch (const StoreError& e) {
         error = e.what();

@@ -64,6 +64,12 @@ public:
     virtual bool waitForChange(std::chrono::milliseconds timeout) = 0;
     // Ends a waitForChange() in progress, for shutdown.
     virtual void interrupt() = 0;
+
+private:
+    // The two kinds, each in a file of its own (SqliteStore.cpp, PostgresStore.cpp); they throw
+    // StoreError when the database cannot be opened.
+    static std::unique_ptr<Store> openSqlite(const std::string& path);
+    static std::unique_ptr<Store> openPostgres(const std::string& url);
 };
 
 }  // namespace ferlow::rankings
