@@ -27,10 +27,6 @@ TaskHandle Component::startTask(Task task) {
     return TaskScheduler::instance().start(std::move(task), this);
 }
 
-void Component::stopAllTasks() {
-    TaskScheduler::instance().stopOwnedBy(this);
-}
-
 void Component::destroy() {
     SceneManager::instance().queueDestroy(*this);
 }

@@ -41,7 +41,6 @@ public:
     // destroyed.
     TaskHandle startTask(Task task);
     void stopTask(TaskHandle& handle) { handle.stop(); }
-    void stopAllTasks();
 
     // Destroys this component at the end of the frame.
     void destroy();

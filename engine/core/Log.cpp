@@ -55,9 +55,6 @@ void Log::forceLevel(LogLevel level) {
     gForcedLevel = static_cast<int>(level);
     gForced = true;
 }
-void Log::clearForcedLevel() {
-    gForced = false;
-}
 
 bool Log::parseLevel(std::string_view name, LogLevel& out) {
     static const std::pair<std::string_view, LogLevel> names[] = {{"info", LogLevel::Info},

@@ -44,7 +44,6 @@ public:
     static bool enabled();
     // Set from the command line (--log-level): the lowest level written to stderr, Off for none.
     static void forceLevel(LogLevel level);
-    static void clearForcedLevel();
     static bool parseLevel(std::string_view name, LogLevel& out);
 
     static void write(LogLevel level, std::string_view text);

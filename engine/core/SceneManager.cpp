@@ -27,11 +27,6 @@ int SceneManager::buildIndexOf(std::string_view name) const {
     return -1;
 }
 
-std::string SceneManager::nameAt(int buildIndex) const {
-    if (buildIndex < 0 || buildIndex >= buildListSize()) return {};
-    return buildList_[static_cast<size_t>(buildIndex)].first;
-}
-
 bool SceneManager::loadScene(std::string_view name, LoadSceneMode mode) {
     int index = buildIndexOf(name);
     if (index < 0) {
@@ -67,15 +62,6 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex, Loa
     auto op = std::make_shared<AsyncOperation>();
     requests_.push_back({buildIndex, mode, op, nullptr, Time::frameCount()});
     return op;
-}
-
-void SceneManager::unloadScene(std::string_view name) {
-    auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const auto& s) { return s->name() == name; });
-    if (it == loaded_.end()) return;
-    std::unique_ptr<Scene> scene = std::move(*it);
-    loaded_.erase(it);
-    if (active_ == scene.get()) active_ = loaded_.empty() ? nullptr : loaded_.front().get();
-    destroyScene(std::move(scene));
 }
 
 Scene* SceneManager::sceneByName(std::string_view name) const {

@@ -39,7 +39,6 @@ public:
     void clearBuildList();
     int buildListSize() const { return static_cast<int>(buildList_.size()); }
     int buildIndexOf(std::string_view name) const;
-    std::string nameAt(int buildIndex) const;
 
     // Returns false (with an error line) when the scene is not in the build list.
     bool loadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -49,7 +48,6 @@ public:
                                                    LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex,
                                                    LoadSceneMode mode = LoadSceneMode::Single);
-    void unloadScene(std::string_view name);
 
     Scene* activeScene() const { return active_; }
     Scene* sceneByName(std::string_view name) const;

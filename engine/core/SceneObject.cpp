@@ -113,15 +113,6 @@ size_t SceneObject::siblingIndex() const {
     return 0;
 }
 
-void SceneObject::setSiblingIndex(size_t index) {
-    auto& list = parent_ ? parent_->children_ : scene_->roots_;
-    size_t current = siblingIndex();
-    index = std::min(index, list.size() - 1);
-    auto owned = std::move(list[current]);
-    list.erase(list.begin() + static_cast<long>(current));
-    list.insert(list.begin() + static_cast<long>(index), std::move(owned));
-}
-
 bool SceneObject::isChildOf(const SceneObject& other) const {
     for (const SceneObject* p = parent_; p; p = p->parent_)
         if (p == &other) return true;

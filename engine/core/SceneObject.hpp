@@ -92,7 +92,6 @@ public:
     // position, rotation and scale, or its local values.
     void setParent(SceneObject* parent, bool keepWorld = true);
     size_t siblingIndex() const;
-    void setSiblingIndex(size_t index);
     bool isChildOf(const SceneObject& other) const;
 
     Scene* scene() const;

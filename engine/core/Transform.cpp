@@ -47,9 +47,6 @@ glm::vec3 Transform::localEulerAngles() const {
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = euler(degrees);
 }
-glm::vec3 Transform::eulerAngles() const {
-    return toEuler(rotation());
-}
 void Transform::setEulerAngles(const glm::vec3& degrees) {
     setRotation(euler(degrees));
 }
@@ -115,10 +112,6 @@ glm::quat Transform::lookRotation(const glm::vec3& forward, const glm::vec3& up)
     glm::vec3 realUp = glm::cross(f, r);
     glm::mat3 m(r, realUp, f);
     return glm::normalize(glm::quat_cast(m));
-}
-
-void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
-    setRotation(lookRotation(worldTarget - position(), worldUp));
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {

@@ -30,15 +30,12 @@ public:
     void setPosition(const glm::vec3& world);
     glm::quat rotation() const;
     void setRotation(const glm::quat& world);
-    glm::vec3 eulerAngles() const;
     void setEulerAngles(const glm::vec3& degrees);
     glm::vec3 lossyScale() const;
 
     // Turns about an axis given in the object's own axes (Self) or in world axes.
     void rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
     void translate(const glm::vec3& delta, Space space = Space::Self);
-    // Faces the object's +z towards a world point.
-    void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }

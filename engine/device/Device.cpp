@@ -26,7 +26,6 @@ namespace engine {
 namespace {
 std::optional<std::string> gIdOverride;
 std::optional<bool> gReachOverride;
-std::string gLastUrl;
 bool gDryRun = false;
 
 std::string trim(std::string s) {
@@ -160,7 +159,6 @@ bool Device::openUrl(std::string_view url) {
         Log::errorf("Refusing to open '{}': only http, https and mailto addresses are opened", url);
         return false;
     }
-    gLastUrl = std::string(url);
     if (gDryRun) return true;
     std::string arg(url);
     char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
@@ -178,9 +176,6 @@ bool Device::openUrl(std::string_view url) {
     return true;
 }
 
-std::string Device::lastOpenedUrl() {
-    return gLastUrl;
-}
 void Device::setDryRun(bool dryRun) {
     gDryRun = dryRun;
 }

@@ -27,9 +27,7 @@ public:
     // Anything else is refused with an error line.
     static bool openUrl(std::string_view url);
     static bool isOpenableUrl(std::string_view url);
-    // The last address handed to the opener (for tests and headless runs).
-    static std::string lastOpenedUrl();
-    // When true (headless runs and tests), openUrl records the address and starts nothing.
+    // When true (headless runs and tests), openUrl starts nothing.
     static void setDryRun(bool dryRun);
 };
 

@@ -101,9 +101,6 @@ bool Input::rawPointerUp() {
 const std::vector<Touch>& Input::rawTouches() {
     return st().touches;
 }
-bool Input::pointerClaimed() {
-    return st().claimed;
-}
 
 void Input::claimPointer() {
     State& s = st();

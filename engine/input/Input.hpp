@@ -67,7 +67,6 @@ public:
     // released, pointerDown/pointerHeld/pointerUp read false, and the touches that began this
     // frame are left out of touchCount/touch/touches until they end.
     static void claimPointer();
-    static bool pointerClaimed();
     // Unfiltered values, for the UI event system itself.
     static bool rawPointerDown();
     static bool rawPointerHeld();

@@ -186,11 +186,6 @@ void Preferences::deleteKey(std::string_view key) {
     store().dirty = true;
 }
 
-void Preferences::deleteAll() {
-    values() = nlohmann::json::object();
-    store().dirty = true;
-}
-
 bool Preferences::save() {
     Store& s = store();
     if (!s.loaded) return true;  // nothing was read or changed

@@ -23,7 +23,6 @@ public:
     static void setFloat(std::string_view key, float value);
     static bool hasKey(std::string_view key);
     static void deleteKey(std::string_view key);
-    static void deleteAll();
     // Returns false (with an error line) when the file cannot be written; the next save tries
     // again. The first failure after a good save posts a notice.
     static bool save();

@@ -255,9 +255,4 @@ void TaskScheduler::clear() {
     while (!entries_.empty()) sweep();
 }
 
-int TaskScheduler::runningCount() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                          [](const auto& e) { return !e->finished && !e->stopped; }));
-}
-
 }  // namespace engine

@@ -133,7 +133,6 @@ public:
     void runFramePhase();
     void runEndOfFramePhase();
     void clear();
-    int runningCount() const;
     // Frees the frames of tasks that ended or were stopped (never one that is running).
     void sweep();
 

@@ -71,10 +71,6 @@ Graphic* EventSystem::raycast(glm::vec2 screenPoint) {
     return nullptr;
 }
 
-bool EventSystem::pointerTakenByUi() {
-    return st().taken;
-}
-
 Component* EventSystem::selected() {
     return st().selected.get();
 }

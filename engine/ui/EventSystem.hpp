@@ -21,8 +21,6 @@ public:
     // The topmost raycast-target graphic under a screen point (pixels, bottom-left), or null.
     static Graphic* raycast(glm::vec2 screenPoint);
     static bool isPointerOverUi(glm::vec2 screenPoint) { return raycast(screenPoint) != nullptr; }
-    // True while a press that the UI took is held (world input ignores it).
-    static bool pointerTakenByUi();
 
     // Keyboard focus (an InputField); null for none.
     static Component* selected();

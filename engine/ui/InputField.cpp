@@ -52,12 +52,6 @@ void InputField::setText(const std::string& text) {
     onValueChanged.invoke(text_);
 }
 
-void InputField::setTextWithoutNotify(const std::string& text) {
-    text_ = cutTo(printable(text), characterLimit);
-    caret_ = std::min(caret_, static_cast<int>(TextLayout::codepointCount(text_)));
-    sync();
-}
-
 void InputField::setCaretPosition(int p) {
     caret_ = std::clamp(p, 0, static_cast<int>(TextLayout::codepointCount(text_)));
     blinkStart_ = Time::unscaledTime();

@@ -23,7 +23,6 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(const std::string& text);  // cut to the limit; notifies onValueChanged
-    void setTextWithoutNotify(const std::string& text);
     bool isFocused() const { return focused_; }
     // Caret position in code points from the start.
     int caretPosition() const { return caret_; }

@@ -113,14 +113,6 @@ float ScrollRect::horizontalNormalizedPosition() const {
     if (c.width <= v.width + 0.001f) return v.x > c.x + 0.001f ? 1.0f : 0.0f;
     return (v.x - c.x) / (c.width - v.width);
 }
-void ScrollRect::setHorizontalNormalizedPosition(float value) {
-    if (!content) return;
-    Rect c = contentBounds(), v = viewRect();
-    float hidden = c.width - v.width;
-    float newMin = v.x - value * hidden;
-    content->anchoredPosition.x += newMin - c.x;
-    prevPosition_ = content->anchoredPosition;
-}
 
 void ScrollRect::onBeginDrag(const PointerEventData& e) {
     if (!content) return;

@@ -41,7 +41,6 @@ public:
     float verticalNormalizedPosition() const;
     void setVerticalNormalizedPosition(float value);
     float horizontalNormalizedPosition() const;
-    void setHorizontalNormalizedPosition(float value);
 
     void awake() override;
     void lateUpdate() override;

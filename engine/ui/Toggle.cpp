@@ -85,10 +85,6 @@ std::vector<Toggle*> ToggleGroup::activeToggles() const {
     return out;
 }
 
-void ToggleGroup::setAllTogglesOff() {
-    for (Toggle* t : toggles()) t->set(false, true);
-}
-
 void ToggleGroup::onDestroy() {
     for (Toggle* t : toggles()) t->group_.reset();
     toggles_.clear();

@@ -16,7 +16,6 @@ public:
 
     bool anyTogglesOn() const;
     std::vector<Toggle*> activeToggles() const;
-    void setAllTogglesOff();
     std::vector<Toggle*> toggles() const;
 
     void onDestroy() override;

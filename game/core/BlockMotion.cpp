@@ -31,11 +31,6 @@ bool BlockMotion::captureRest() {
     return true;
 }
 
-glm::vec3 BlockMotion::restWorld() const {
-    return object().transform().transformPoint(
-        hasRest_ ? restPosition_ : (picture() ? picture()->transform().localPosition() : glm::vec3(0.0f)));
-}
-
 void BlockMotion::turned(int turns) {
     if (!captureRest()) return;
     spinFrom_ = spin_ - 90.0f * static_cast<float>(turns);

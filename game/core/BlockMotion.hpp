@@ -34,8 +34,6 @@ public:
     // From wherever it stands now, eased back onto its tile.
     void settle();
 
-    // The picture's world position at rest on its tile.
-    glm::vec3 restWorld() const;
     bool moving() const { return spinDone_ < 1.0f || offsetDone_ < 1.0f; }
 
     void update() override;
