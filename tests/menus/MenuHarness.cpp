@@ -144,11 +144,4 @@ bool MenuHarness::reachMenu() {
     return false;
 }
 
-engine::SceneObject* findPath(const std::string& path) {
-    auto slash = path.find('/');
-    engine::SceneObject* root = engine::SceneObject::find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    return root->findChild(path.substr(slash + 1));
-}
-
 }  // namespace ferlow::testing

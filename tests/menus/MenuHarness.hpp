@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ScenePath.hpp"
 #include "engine/analytics/AnalyticsCapture.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -41,7 +42,5 @@ private:
     std::unique_ptr<engine::HeadlessApp> app_;
     std::unique_ptr<DialogueLockstep> lockstep_;
 };
-
-engine::SceneObject* findPath(const std::string& path);
 
 }  // namespace ferlow::testing

@@ -25,8 +25,8 @@
 namespace ferlow {
 namespace {
 
+using testing::findPath;
 using testing::kDevice;
-using testing::objectAt;
 
 std::string text(const char* key) {
     return Service::Instance()->GetText(key);
@@ -60,7 +60,7 @@ protected:
         app().step();
     }
     std::string popupText(const char* popup) {
-        engine::SceneObject* p = objectAt(std::string("Popups/") + popup);
+        engine::SceneObject* p = findPath(std::string("Popups/") + popup);
         if (!p) return "(no popup)";
         if (auto* c = p->component<PopUp_YesNo_Controller>()) return c->text->text;
         return p->component<PopUp_OK_Controller>()->text->text;
@@ -86,7 +86,7 @@ TEST_F(NicknameTest, OpensWithMusicAndHoldsTheMainMenuBackUntilItLeaves) {
     EXPECT_FALSE(messageShown());
     EXPECT_FALSE(controller().confirmButtonLoader->activeSelf());
     EXPECT_TRUE(controller().confirmButton->object().activeSelf());
-    EXPECT_FALSE(objectAt("Fader")) << "the curtain is lifted and hidden";
+    EXPECT_FALSE(findPath("Fader")) << "the curtain is lifted and hidden";
     ASSERT_TRUE(controller().sceneLoader);
     EXPECT_FALSE(controller().sceneLoader->allowSceneActivation);
     world->picture("nickname_empty");
@@ -193,7 +193,7 @@ TEST_F(NicknameTest, AnAdmittedNicknameIsTakenOnlyAfterYes) {
     // No: the screen stays as it was, the text too, nothing registered.
     press("PopUp YesNo/Card/No");
     EXPECT_EQ(played("menu_window_close"), 1u);
-    EXPECT_FALSE(objectAt("Popups/PopUp YesNo"));
+    EXPECT_FALSE(findPath("Popups/PopUp YesNo"));
     EXPECT_EQ(field().text(), "Alice42");
     EXPECT_FALSE(world->state().IsRegistered);
     EXPECT_FALSE(world->storedState().IsRegistered);
@@ -225,7 +225,7 @@ TEST_F(NicknameTest, ARefusedNicknameIsReportedAndNothingStored) {
     EXPECT_EQ(message(), text("nickname_error_not_admitted"));
     EXPECT_EQ(messageColour(), Constants::ErrorColor);
     EXPECT_FALSE(busy());
-    EXPECT_FALSE(objectAt("Popups/PopUp YesNo"));
+    EXPECT_FALSE(findPath("Popups/PopUp YesNo"));
     EXPECT_FALSE(world->state().IsRegistered);
     world->picture("nickname_error_not_admitted");
     // Ending the edit hides the message.
@@ -288,7 +288,7 @@ TEST_F(NicknameTest, SkippingWhileTheServiceAnswersDropsItsLateReplies) {
     // The reply comes during the fade to black: the screen is leaving and takes no notice.
     backend().last("GetPlayer").playerFound(Player{kDevice, "Bob", 10});
     app().step();
-    EXPECT_FALSE(objectAt("Popups/PopUp OK"));
+    EXPECT_FALSE(findPath("Popups/PopUp OK"));
     EXPECT_FALSE(world->state().IsRegistered);
     EXPECT_TRUE(reachesMainMenu());
     EXPECT_FALSE(world->storedState().IsRegistered);

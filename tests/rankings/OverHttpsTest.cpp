@@ -24,8 +24,8 @@
 namespace ferlow {
 namespace {
 
+using testing::findPath;
 using testing::kDevice;
-using testing::objectAt;
 using testing::TestPki;
 using testing::TestServer;
 
@@ -81,8 +81,8 @@ TEST_F(OverHttpsTest, AKnownDeviceIsGreetedWithItsNickname) {
     world->app().runFor(1.5);
     nickname().nicknameInputField->setText("Alice42");
     world->tap("Nickname Canvas/Card/Confirm");
-    ASSERT_TRUE(until([] { return objectAt("Popups/PopUp OK") != nullptr; }));
-    EXPECT_EQ(objectAt("Popups/PopUp OK")->component<PopUp_OK_Controller>()->text->text,
+    ASSERT_TRUE(until([] { return findPath("Popups/PopUp OK") != nullptr; }));
+    EXPECT_EQ(findPath("Popups/PopUp OK")->component<PopUp_OK_Controller>()->text->text,
               Message::Format(Service::Instance()->GetText("player_found"), {"Korvel7"}));
     EXPECT_TRUE(world->state().IsRegistered);
     EXPECT_EQ(world->state().Player, (Player{kDevice, "Korvel7", 1200}));

@@ -68,7 +68,7 @@ bool RankingsWorld::activeSceneIs(const std::string& name) const {
 }
 
 void RankingsWorld::tap(const std::string& path) {
-    engine::SceneObject* element = objectAt(path);
+    engine::SceneObject* element = findPath(path);
     ASSERT_NE(element, nullptr) << path;
     auto at = LevelAutoplay::screenPositionOfUi(*element);
     ASSERT_TRUE(at.has_value()) << path;
@@ -113,13 +113,6 @@ GameState RankingsWorld::storedState() const {
     GameState record = read.state ? *read.state : GameState();
     record.afterLoad();
     return record;
-}
-
-engine::SceneObject* objectAt(const std::string& path) {
-    auto slash = path.find('/');
-    engine::SceneObject* root = engine::SceneObject::find(path.substr(0, slash));
-    if (root && slash != std::string::npos) root = root->findChild(path.substr(slash + 1));
-    return root;
 }
 
 }  // namespace ferlow::testing

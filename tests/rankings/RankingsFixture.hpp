@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScenePath.hpp"
 #include "engine/analytics/AnalyticsCapture.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
@@ -112,8 +113,5 @@ private:
     std::unique_ptr<DialogueLockstep> lockstep_;
     std::shared_ptr<ScriptedBackend> scripted_;
 };
-
-// The object at a path of names from a root object ("Nickname Canvas/Card/Confirm"), or null.
-engine::SceneObject* objectAt(const std::string& path);
 
 }  // namespace ferlow::testing

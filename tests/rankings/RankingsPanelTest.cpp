@@ -26,8 +26,8 @@ namespace ferlow {
 namespace {
 
 using engine::Color;
+using testing::findPath;
 using testing::kDevice;
-using testing::objectAt;
 
 // What the main menu does for the panel, and no more.
 class StandInMenu : public engine::Component, public RankingsHost {
@@ -172,7 +172,7 @@ TEST_F(RankingsPanelTest, AnUnknownPlayerIsOfferedTheNicknameScreen) {
     open();
     backend().last("GetPlayer").playerFound(std::nullopt);
     app().step();
-    auto* popup = objectAt("Popups/PopUp YesNo");
+    auto* popup = findPath("Popups/PopUp YesNo");
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->component<PopUp_YesNo_Controller>()->text->text,
               Service::Instance()->GetText("locked_leaderboard_nickname"));
@@ -348,7 +348,7 @@ TEST_F(RankingsPanelTest, LateRepliesSwitchTheSamePanelAndNothingElse) {
     // Closed: the answer still fills the panel, but puts no question or tutorial over the menu.
     first.playerFound(std::nullopt);
     app().step();
-    EXPECT_FALSE(objectAt("Popups/PopUp YesNo"));
+    EXPECT_FALSE(findPath("Popups/PopUp YesNo"));
     menu().open();
     auto second = backend().last("GetPlayer");
     world->tap("Menu Canvas/Rankings Panel/Back");
