@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
+#include "DialoguePace.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Settings.hpp"
@@ -19,8 +18,6 @@
 #include "game/scenes/LevelPlayerScene.hpp"
 
 namespace ferlow::testing {
-
-using namespace std::chrono_literals;
 
 LevelScreenHarness::LevelScreenHarness(int level, LevelOptions options) {
     app_ = std::make_unique<engine::HeadlessApp>(options.screen);
@@ -41,15 +38,10 @@ LevelScreenHarness::LevelScreenHarness(int level, LevelOptions options) {
         gs.tutorialGameRoadsSeen = gs.tutorialGamePipesSeen = gs.tutorialGameNeonSeen = true;
     if (options.prepare) options.prepare(gs);
     SoundManager::instance();
+    lockstep_ = std::make_unique<DialogueLockstep>();
     app_->start();
-    // The dialogue host keeps the game's order of steps; only its waiting gets shorter.
     if (auto* stage = controller().dramaticDialogueController.get())
-        if (auto* host = stage->component<DramaticDialogueSystem>()) {
-            host->timing.queuePoll = 1ms;
-            host->timing.completionPause = 1ms;
-            host->timing.answerPoll = 1ms;
-            host->timing.scriptPauseScale = 0.0;
-        }
+        if (auto* host = stage->component<DramaticDialogueSystem>()) quickenDialogue(*host);
 }
 
 LevelScreenHarness::~LevelScreenHarness() {
@@ -130,13 +122,6 @@ void LevelScreenHarness::pinch(float fromDistance, float toDistance) {
 void LevelScreenHarness::zoomOut() {
     app_->runUntil([&] { return !engine::Tween::isTweening(player().object()); });
     pinch(600.0f, 100.0f);
-}
-
-engine::SceneObject* findPath(const std::string& path) {
-    auto slash = path.find('/');
-    engine::SceneObject* root = engine::SceneObject::find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    return root->findChild(path.substr(slash + 1));
 }
 
 }  // namespace ferlow::testing

@@ -1,13 +1,15 @@
 #pragma once
 // A real level scene on the headless runner: the level scene first in the build list, the
 // decorative scenes beside it, the services the start-up would make, and the level number in
-// the progress record. Dialogues run at a test pace (short polls, no script pauses).
+// the progress record. Dialogues run at a test pace (short polls, no script pauses), their script
+// thread in step with the frames.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "GoldenImage.hpp"
+#include "ScenePath.hpp"
 #include "engine/analytics/AnalyticsCapture.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/headless/HeadlessApp.hpp"
@@ -17,6 +19,8 @@
 #include "game/levelscreen/LevelAutoplay.hpp"
 
 namespace ferlow::testing {
+
+class DialogueLockstep;
 
 struct LevelOptions {
     bool tutorialsSeen = true;
@@ -61,10 +65,8 @@ public:
 
 private:
     std::unique_ptr<engine::HeadlessApp> app_;
+    std::unique_ptr<DialogueLockstep> lockstep_;
     std::vector<std::string> allowedErrors_;
 };
-
-// Finds an object by its path of names from a root object ("Popups/PopUp YesNo/Card/Yes").
-engine::SceneObject* findPath(const std::string& path);
 
 }  // namespace ferlow::testing
