@@ -122,12 +122,14 @@ int main(int argc, char** argv) {
     if (cl.online) engine::Device::overrideReachability(*cl.online);
 
     std::unique_ptr<engine::Platform> platform;
+    engine::SdlPlatform* shown = nullptr;
     if (cl.headless) {
         engine::Device::setDryRun(true);
         platform = std::make_unique<engine::HeadlessPlatform>();
     } else {
         auto window = std::make_unique<engine::SdlPlatform>(540, 960);
         window->rememberPlacement = true;
+        shown = window.get();
         platform = std::move(window);
     }
 
@@ -151,10 +153,13 @@ int main(int argc, char** argv) {
     }
     // The window plays through SDL_mixer (without a sound device it stays silent, with a
     // warning); headless runs keep the silent recording mixer. The device opens once the first
-    // frame is on screen: opening it can take a tenth of a second, and the picture comes first.
-    long frame = 0;
+    // picture is on screen (the start-up scene's frame shows nothing): opening it can take a
+    // tenth of a second, and the picture comes first.
     auto openAudioAfterFirstFrame = [&] {
-        if (frame++ == 1 && !cl.headless) engine::SdlMixer::install();
+        if (shown && shown->pictureShown()) {
+            engine::SdlMixer::install();
+            shown = nullptr;
+        }
     };
     int code = 0;
     if (script) {

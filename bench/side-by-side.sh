@@ -37,6 +37,15 @@ header = struct.unpack(">25I", d[:100])
 pixels = d[header[0] + header[19] * 12:]
 sys.exit(0 if len({pixels[i:i + 4] for i in range(0, len(pixels) - 3, 4 * 97)}) > 16 else 1)'
 }
+# A program that died during its run has no figures: say so (with its last words) rather than
+# count zeros into the medians.
+alive() {
+  kill -0 "$1" 2>/dev/null && [ -r "/proc/$1/stat" ] && return 0
+  wait "$1" 2>/dev/null; local code=$?
+  echo "side-by-side: the $2 run ended early (exit $code):" >&2
+  tail -n 5 "$work/$2.log" >&2
+  return 1
+}
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 
@@ -48,17 +57,25 @@ run() {
   local t0 pid win="" paint=-1 tries=400
   [ "$name" = net ] || [ "$name" = title ] || tries=0
   t0=$(now_ms)
-  "$@" >/dev/null 2>&1 &
+  "$@" >/dev/null 2>"$work/$name.log" &
   pid=$!
   for _ in $(seq "$tries"); do
     [ -z "$win" ] && win=$(window_of "$title")
     if [ -n "$win" ] && painted "$win"; then paint=$(( $(now_ms) - t0 )); break; fi
     sleep 0.005
   done
+  if [ "$tries" -gt 0 ] && [ "$paint" -lt 0 ]; then
+    echo "side-by-side: the $name run never painted its window" >&2
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+    tail -n 5 "$work/$name.log" >&2
+    return 1
+  fi
   sleep "$settle"
   local rss c0 c1
+  alive "$pid" "$name" || return 1
   rss=$(rss_kb "$pid")
   c0=$(cpu_ticks "$pid"); sleep 5; c1=$(cpu_ticks "$pid")
+  alive "$pid" "$name" || return 1
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
   echo "$paint $rss $(( (c1 - c0) * 100 / 500 ))"
 }
@@ -66,10 +83,10 @@ run() {
 data="$work/data"
 declare -A results
 for r in $(seq "$rounds"); do
-  results[net]+="$(run net Net 3 "$net")"$'\n'
-  results[title]+="$(run title Ferlow 3 "$ferlow" --data-dir "$data" --offline)"$'\n'
-  results[level]+="$(run level Ferlow 6 "$ferlow" --data-dir "$data" --offline --level 9)"$'\n'
-  results[snow]+="$(run snow Ferlow 6 "$ferlow" --data-dir "$data" --offline --level 23)"$'\n'
+  results[net]+="$(run net Net 3 "$net")"$'\n' || exit 1
+  results[title]+="$(run title Ferlow 3 "$ferlow" --data-dir "$data" --offline)"$'\n' || exit 1
+  results[level]+="$(run level Ferlow 6 "$ferlow" --data-dir "$data" --offline --level 9)"$'\n' || exit 1
+  results[snow]+="$(run snow Ferlow 6 "$ferlow" --data-dir "$data" --offline --level 23)"$'\n' || exit 1
   echo "round $r of $rounds done" >&2
 done
 

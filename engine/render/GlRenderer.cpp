@@ -861,6 +861,17 @@ void GlRenderer::finish() {
     glFinish();
 }
 
+bool GlRenderer::readArea(const PixelRect& area, std::uint8_t* rgba) {
+    if (!drawn_ || area.x < 0 || area.y < 0 || area.w <= 0 || area.h <= 0 || area.x + area.w > width_ ||
+        area.y + area.h > height_)
+        return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(area.x, area.y, area.w, area.h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
 bool GlRenderer::drawToPixels(const Frame& frame, Pixels& out, const std::optional<PixelRect>& area) {
     if (!ok() || frame.width <= 0 || frame.height <= 0) return false;
     drawOffscreen(frame, area);

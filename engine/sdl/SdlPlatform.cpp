@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlPlatform.hpp"
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -102,6 +104,7 @@ bool SdlPlatform::open(std::string& error) {
         return false;
     }
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    choosePresent(driver);
     Log::info(std::string("Video: ") + (driver ? driver : "?") + ", OpenGL ES, " +
               (context_->renderer().samples() > 0
                    ? std::to_string(context_->renderer().samples()) + "x multisampling"
@@ -112,7 +115,26 @@ bool SdlPlatform::open(std::string& error) {
     return true;
 }
 
+void SdlPlatform::choosePresent(const char* driver) {
+    // A CPU rasteriser's picture is in main memory already: on X11 the changed rectangle goes
+    // to the window directly, with no GL copy into a back buffer and no whole-window swap.
+    if (context_->renderer().software()) areaPresent_ = X11AreaPresent::open(window_);
+    if (areaPresent_) return;
+    // Elsewhere the back buffer is swapped; the damage tells the server (or compositor) which
+    // part changed. Only on X11, where SDL's swap is EGL's plain swap: SDL's Wayland swap does
+    // its own pacing around it.
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    EGLDisplay display = eglGetCurrentDisplay();
+    const char* ext = display != EGL_NO_DISPLAY ? eglQueryString(display, EGL_EXTENSIONS) : nullptr;
+    if (ext && std::strstr(ext, "EGL_KHR_swap_buffers_with_damage"))
+        swapWithDamage_ = eglGetProcAddress("eglSwapBuffersWithDamageKHR");
+    else if (ext && std::strstr(ext, "EGL_EXT_swap_buffers_with_damage"))
+        swapWithDamage_ = eglGetProcAddress("eglSwapBuffersWithDamageEXT");
+}
+
 void SdlPlatform::close() {
+    areaPresent_.reset();
+    swapWithDamage_ = nullptr;
     if (rememberPlacement) SdlWindowPlacement::remember(window_);
     if (context_) {
         GpuContext::setWindowContext(nullptr);
@@ -238,6 +260,12 @@ void SdlPlatform::handle(const SDL_Event& e) {
         case SDL_QUIT:
             quit_ = true;
             break;
+        case SDL_WINDOWEVENT:
+            // A window uncovered or shown again has lost what it showed: put the picture back.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                mustDraw_ = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -359,7 +387,7 @@ void SdlPlatform::render() {
     // weather alone change it ten times a second at most.
     const FrameSignature signature = frameSignature(frame_);
     const Uint64 now = SDL_GetPerformanceCounter();
-    const bool sceneChanged = mustDraw_ || signature.scene != shown_.scene;
+    const bool sceneChanged = mustDraw_ || size != shownSize_ || signature.scene != shown_.scene;
     if (!sceneChanged) {
         ++unchangedFrames_;
         const bool ambientDue =
@@ -372,24 +400,45 @@ void SdlPlatform::render() {
     const PixelRect ambient = ambientArea(frame_);
     std::optional<PixelRect> area;
     if (!sceneChanged) area = unite(shownAmbient_, ambient);
-    context_->renderer().draw(frame_, 0, area);
+    // The start-up scene's frame has nothing in it: the first picture to go to the window is
+    // the first real scene's.
+    if (!pictureShown_ && frame_.passCount == 0 && frame_.ui.commands.empty()) return;
+    GlRenderer& renderer = context_->renderer();
+    if (areaPresent_) {
+        renderer.drawOffscreen(frame_, area);
+        if (!areaPresent_->present(renderer, area.value_or(PixelRect{0, 0, size.x, size.y}), size.x,
+                                   size.y)) {
+            // The server would not take the picture this way: swap from now on, starting whole.
+            Log::warning("Video: shared-memory presents refused; swapping the whole window instead");
+            areaPresent_.reset();
+            area.reset();
+        }
+    }
+    if (!areaPresent_) {
+        renderer.draw(frame_, 0, area);
+        damage_ = area;
+        presented_ = true;
+    }
+    pictureShown_ = true;
     shownAmbient_ = ambient;
     shown_ = signature;
+    shownSize_ = size;
     shownAt_ = now;
     mustDraw_ = false;
-    presented_ = true;
 }
 
 void SdlPlatform::endFrame() {
     if (!context_) return;
-    if (presented_) SDL_GL_SwapWindow(window_);
+    if (presented_) swap();
     // A window that has shown the same picture for half a second waits for input (or a tenth
     // of a second, so timers and slow changes still run) instead of ticking at 60 frames.
     if (unchangedFrames_ > 30) {
         SDL_WaitEventTimeout(nullptr, 100);
         return;
     }
-    if (targetFps <= 0) return;
+    // Nothing waits before the first picture: the start-up scene only hands over to the first
+    // real one.
+    if (targetFps <= 0 || !pictureShown_) return;
     // Sleep out the rest of the frame (never spin). With working vsync the swap has already
     // waited and nothing is left; some drivers claim vsync and do not wait, and a frame that
     // presents nothing does not wait at all.
@@ -397,6 +446,16 @@ void SdlPlatform::endFrame() {
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / freq;
     double left = 1.0 / targetFps - spent;
     if (left > 0.0005) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+}
+
+void SdlPlatform::swap() {
+    // The whole picture is in the back buffer either way: the damage only says what changed.
+    if (swapWithDamage_ && damage_) {
+        const EGLint rect[4] = {damage_->x, damage_->y, damage_->w, damage_->h};
+        auto swapDamaged = reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(swapWithDamage_);
+        if (swapDamaged(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), rect, 1)) return;
+    }
+    SDL_GL_SwapWindow(window_);
 }
 
 bool SdlPlatform::screenshot(const std::string& path) {

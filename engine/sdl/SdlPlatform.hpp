@@ -5,7 +5,8 @@
 // engine::Input and keeps a steady 60 frames per second with vsync or, failing that, by sleeping out the rest
 // of each frame. A frame that would look like the one on screen is not drawn; after half a second of such
 // frames the loop waits for input or a tenth of a second. Ambient changes alone (smoke, weather) are shown
-// ten times a second.
+// ten times a second, and only the area they touch goes to the window: through X11AreaPresent on a
+// software GL under X11, as a swap with damage where EGL offers one, else as a whole swap.
 //
 // Input mapping: the mouse is the pointer and touch 0; real touches are touches (the first
 // finger also drives the pointer); the wheel and trackpad pinches become a two-finger pinch
@@ -14,11 +15,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Platform.hpp"
 #include "engine/render/Frame.hpp"
 #include "engine/render/FrameSignature.hpp"
 #include "engine/render/GpuContext.hpp"
+#include "engine/sdl/X11AreaPresent.hpp"
 
 namespace engine {
 
@@ -38,6 +41,8 @@ public:
     void close() override;
 
     SDL_Window* window() const { return window_; }
+    // A frame with something in it (a camera or the canvas) has gone to the window.
+    bool pictureShown() const { return pictureShown_; }
     bool fullscreen() const;
     void setFullscreen(bool on);
     // The game's own window reopens where the player left it; other windows (tests) do not.
@@ -48,6 +53,8 @@ public:
 private:
     glm::vec2 toScreen(float x, float y) const;  // window points, y down -> drawable pixels, y up
     void handle(const SDL_Event& e);
+    void choosePresent(const char* driver);
+    void swap();
     int fingerSlot(SDL_FingerID id, bool create);
 
     int width_, height_;
@@ -63,11 +70,15 @@ private:
     };
     SDL_GLContext gl_ = nullptr;
     std::unique_ptr<WindowContext> context_;
+    std::unique_ptr<X11AreaPresent> areaPresent_;  // software GL on X11: no swaps at all
+    void (*swapWithDamage_)() = nullptr;  // EGL's, where offered on X11 (as eglGetProcAddress gives it)
+    std::optional<PixelRect> damage_;     // what the next swap shows anew (none: everything)
+    glm::ivec2 shownSize_{0, 0};
     Frame frame_;
     FrameSignature shown_;
     PixelRect shownAmbient_;  // where the ambient parts on screen lie
     Uint64 shownAt_ = 0;
-    bool mustDraw_ = true, presented_ = false;
+    bool mustDraw_ = true, presented_ = false, pictureShown_ = false;
     int unchangedFrames_ = 0;
     bool quit_ = false;
     bool vsync_ = false;

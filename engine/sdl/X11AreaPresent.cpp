@@ -1,0 +1,144 @@
+#include "engine/sdl/X11AreaPresent.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/GlRenderer.hpp"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the engine's names.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+namespace engine {
+
+struct X11AreaPresent::Handles {
+    Display* display = nullptr;
+    Window window = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    GC gc = nullptr;
+    XImage* image = nullptr;
+    XShmSegmentInfo shm{};
+};
+
+namespace {
+// An X error while attaching the segment (a server that cannot map it) is an answer, not a
+// reason to end the program, which is what Xlib's default handler would do.
+bool gRefused = false;
+int noteRefusal(Display*, XErrorEvent*) {
+    gRefused = true;
+    return 0;
+}
+}  // namespace
+
+std::unique_ptr<X11AreaPresent> X11AreaPresent::open(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    auto x = std::make_unique<Handles>();
+    x->display = info.info.x11.display;
+    x->window = info.info.x11.window;
+    if (!XShmQueryExtension(x->display)) return nullptr;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x->display, x->window, &attributes)) return nullptr;
+    // The pixels are written as blue, green, red, unused bytes: the layout of every 24-bit
+    // true-colour visual on a little-endian server; other visuals keep the swap.
+    const Visual* v = attributes.visual;
+    if ((attributes.depth != 24 && attributes.depth != 32) || v->red_mask != 0xff0000 ||
+        v->green_mask != 0xff00 || v->blue_mask != 0xff || ImageByteOrder(x->display) != LSBFirst)
+        return nullptr;
+    x->visual = attributes.visual;
+    x->depth = attributes.depth;
+    x->gc = XCreateGC(x->display, x->window, 0, nullptr);
+    if (!x->gc) return nullptr;
+    return std::unique_ptr<X11AreaPresent>(new X11AreaPresent(std::move(x)));
+}
+
+X11AreaPresent::X11AreaPresent(std::unique_ptr<Handles> handles) : x_(std::move(handles)) {}
+
+X11AreaPresent::~X11AreaPresent() {
+    dropImage();
+    XFreeGC(x_->display, x_->gc);
+}
+
+void X11AreaPresent::dropImage() {
+    if (!x_->image) return;
+    XShmDetach(x_->display, &x_->shm);
+    XSync(x_->display, False);
+    XDestroyImage(x_->image);  // the data is the segment's, detached below, not Xlib's
+    shmdt(x_->shm.shmaddr);
+    x_->image = nullptr;
+}
+
+bool X11AreaPresent::ensureImage(int width, int height) {
+    if (x_->image && x_->image->width == width && x_->image->height == height) return true;
+    dropImage();
+    XImage* image =
+        XShmCreateImage(x_->display, x_->visual, static_cast<unsigned>(x_->depth), ZPixmap, nullptr, &x_->shm,
+                        static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (!image) return false;
+    const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height);
+    x_->shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* memory = x_->shm.shmid >= 0 ? shmat(x_->shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        if (x_->shm.shmid >= 0) shmctl(x_->shm.shmid, IPC_RMID, nullptr);
+        image->data = nullptr;
+        XDestroyImage(image);
+        return false;
+    }
+    x_->shm.shmaddr = image->data = static_cast<char*>(memory);
+    x_->shm.readOnly = False;
+    gRefused = false;
+    XSync(x_->display, False);
+    auto previous = XSetErrorHandler(noteRefusal);
+    const bool attached = XShmAttach(x_->display, &x_->shm) && XSync(x_->display, False) && !gRefused;
+    XSetErrorHandler(previous);
+    // Marked for removal now: the segment goes when both sides have let go of it, even if the
+    // program dies.
+    shmctl(x_->shm.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        XDestroyImage(image);
+        shmdt(memory);
+        return false;
+    }
+    x_->image = image;
+    return true;
+}
+
+bool X11AreaPresent::present(GlRenderer& renderer, const PixelRect& area, int width, int height) {
+    const int x0 = std::clamp(area.x, 0, width), y0 = std::clamp(area.y, 0, height);
+    const int x1 = std::clamp(area.x + area.w, x0, width), y1 = std::clamp(area.y + area.h, y0, height);
+    if (x1 == x0 || y1 == y0) return true;
+    if (!ensureImage(width, height)) return false;
+    const PixelRect clipped{x0, y0, x1 - x0, y1 - y0};
+    rgba_.resize(static_cast<size_t>(clipped.w) * static_cast<size_t>(clipped.h) * 4);
+    if (!renderer.readArea(clipped, rgba_.data())) return false;
+    // GL's rows run from the bottom and its bytes are red, green, blue, alpha.
+    XImage* image = x_->image;
+    const int top = height - y1;
+    for (int r = 0; r < clipped.h; ++r) {
+        const std::uint8_t* src =
+            &rgba_[static_cast<size_t>(clipped.h - 1 - r) * static_cast<size_t>(clipped.w) * 4];
+        auto* dst = reinterpret_cast<std::uint8_t*>(image->data) +
+                    static_cast<size_t>(top + r) * static_cast<size_t>(image->bytes_per_line) +
+                    static_cast<size_t>(x0) * 4;
+        for (int c = 0; c < clipped.w; ++c, src += 4, dst += 4) {
+            dst[0] = src[2];
+            dst[1] = src[1];
+            dst[2] = src[0];
+            dst[3] = 0xff;
+        }
+    }
+    XShmPutImage(x_->display, x_->window, x_->gc, image, x0, top, x0, top, static_cast<unsigned>(clipped.w),
+                 static_cast<unsigned>(clipped.h), False);
+    // The server reads the segment after the request arrives: wait for it before the next frame
+    // writes there again.
+    XSync(x_->display, False);
+    return true;
+}
+
+}  // namespace engine

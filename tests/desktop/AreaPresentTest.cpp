@@ -1,0 +1,221 @@
+// The window's own present on a software GL: rectangles of the renderer's picture put straight
+// into an X11 window, read back from a virtual display (Xvfb) of the test's own.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/headless/HeadlessApp.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/FrameRenderer.hpp"
+#include "engine/render/GlRenderer.hpp"
+#include "engine/render/GpuContext.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/sdl/X11AreaPresent.hpp"
+
+// Last: Xlib's macros would clash with the engine's names.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWidth = 64, kHeight = 48;
+
+// An Xvfb on a display number it picks itself, gone with the fixture. Servers started side by
+// side (parallel tests) can pick the same number, and the loser exits after announcing it: a
+// display counts only once a client has connected to it.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        for (int attempt = 0; attempt < 5 && name.empty(); ++attempt) {
+            const std::string candidate = start();
+            if (Display* d = candidate.empty() ? nullptr : XOpenDisplay(candidate.c_str())) {
+                XCloseDisplay(d);
+                name = candidate;
+            } else {
+                stop();
+            }
+        }
+    }
+    ~VirtualDisplay() { stop(); }
+    std::string name;  // empty when Xvfb did not start
+
+private:
+    std::string start() {
+        int fds[2];
+        if (pipe(fds) != 0) return {};
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                              "320x240x24", "-nolisten",  "tcp",      nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // Xvfb writes the display number once it accepts clients.
+        pollfd p{fds[0], POLLIN, 0};
+        char buf[16] = {};
+        std::string found;
+        if (pid_ && poll(&p, 1, 10000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0)
+            found = ":" + std::string(buf, std::strcspn(buf, "\n"));
+        close(fds[0]);
+        return found;
+    }
+    void stop() {
+        if (!pid_) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+    pid_t pid_ = 0;
+};
+
+class AreaPresentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(display.name.empty()) << "Xvfb did not start (scripts/install-deps test installs it)";
+        const char* previous = std::getenv("DISPLAY");
+        if (previous) previousDisplay = previous;
+        setenv("DISPLAY", display.name.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("Area", 0, 0, kWidth, kHeight, SDL_WINDOW_SHOWN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+        x = info.info.x11.display;
+        xWindow = info.info.x11.window;
+        std::string error;
+        gpu = engine::GpuContext::acquire(error);
+        ASSERT_NE(gpu, nullptr) << error;
+    }
+    void TearDown() override {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        unsetenv("SDL_VIDEODRIVER");
+        if (previousDisplay.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", previousDisplay.c_str(), 1);
+    }
+    // What the window shows, rows from the top, as RGBA.
+    std::vector<std::uint8_t> windowPixels() {
+        XSync(x, False);
+        XImage* image = XGetImage(x, xWindow, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+        std::vector<std::uint8_t> out;
+        if (!image) return out;
+        for (int row = 0; row < kHeight; ++row)
+            for (int col = 0; col < kWidth; ++col) {
+                const unsigned long p = XGetPixel(image, col, row);
+                out.insert(out.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                       static_cast<std::uint8_t>(p), 255});
+            }
+        XDestroyImage(image);
+        return out;
+    }
+    // The renderer's picture of the scene now, rows from the top.
+    engine::Pixels draw(engine::HeadlessApp& app) {
+        app.step();
+        engine::FrameRenderer::build(frame, kWidth, kHeight);
+        engine::Pixels pixels;
+        EXPECT_TRUE(gpu->renderer().drawToPixels(frame, pixels));
+        return pixels;
+    }
+
+    VirtualDisplay display;
+    std::string previousDisplay;
+    SDL_Window* window = nullptr;
+    Display* x = nullptr;
+    Window xWindow = 0;
+    engine::GpuContext* gpu = nullptr;
+    engine::Frame frame;
+};
+
+struct Boxes {
+    engine::SceneObject *red, *blue;
+};
+
+Boxes scene() {
+    engine::SceneObject& camera = engine::SceneObject::create("Camera");
+    auto& cam = camera.addComponent<engine::Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 1.5f;
+    cam.backgroundColor = engine::Color(0.1f, 0.6f, 0.2f);
+    camera.transform().setPosition({0, 0, -10});
+    // Red above, blue below and to the right: a flipped or mirrored copy would not match.
+    engine::SceneObject& red = engine::SceneObject::create("Red");
+    red.transform().setPosition({-0.6f, 0.6f, 0});
+    red.addComponent<engine::MeshRenderer>(engine::Mesh::box({0.8f, 0.5f, 1}),
+                                           engine::Color(0.9f, 0.1f, 0.1f));
+    engine::SceneObject& blue = engine::SceneObject::create("Blue");
+    blue.transform().setPosition({0.8f, -0.5f, 0});
+    blue.addComponent<engine::MeshRenderer>(engine::Mesh::box({0.6f, 0.6f, 1}),
+                                            engine::Color(0.1f, 0.2f, 0.9f));
+    return {&red, &blue};
+}
+
+TEST_F(AreaPresentTest, TheWholePictureArrivesUprightWithItsColours) {
+    engine::HeadlessApp app({kWidth, kHeight});
+    scene();
+    const engine::Pixels picture = draw(app);
+    auto present = engine::X11AreaPresent::open(window);
+    ASSERT_NE(present, nullptr) << "a local Xvfb offers shared memory and a 24-bit visual";
+    ASSERT_TRUE(present->present(gpu->renderer(), {0, 0, kWidth, kHeight}, kWidth, kHeight));
+    EXPECT_EQ(windowPixels(), picture.rgba);
+}
+
+TEST_F(AreaPresentTest, OnlyTheAreaChangesAndAnAreaPastTheEdgeIsCut) {
+    engine::HeadlessApp app({kWidth, kHeight});
+    const Boxes boxes = scene();
+    const engine::Pixels before = draw(app);
+    auto present = engine::X11AreaPresent::open(window);
+    ASSERT_NE(present, nullptr);
+    ASSERT_TRUE(present->present(gpu->renderer(), {0, 0, kWidth, kHeight}, kWidth, kHeight));
+
+    // Both boxes move; only the area right of the middle and above the bottom quarter (origin
+    // bottom left), reaching past the picture's top and right edges, goes to the window, which
+    // keeps the rest as it was.
+    boxes.red->transform().setPosition({-0.6f, 0.1f, 0});
+    boxes.blue->transform().setPosition({0.8f, 0.3f, 0});
+    const engine::Pixels after = draw(app);
+    ASSERT_NE(after.rgba, before.rgba);
+    ASSERT_TRUE(
+        present->present(gpu->renderer(), {kWidth / 2, kHeight / 4, kWidth, kHeight}, kWidth, kHeight));
+    const std::vector<std::uint8_t> shown = windowPixels();
+    ASSERT_EQ(shown.size(), after.rgba.size());
+    int wrongInside = 0, wrongOutside = 0, movedOutside = 0;
+    for (int row = 0; row < kHeight; ++row)
+        for (int col = 0; col < kWidth; ++col) {
+            const size_t i = (static_cast<size_t>(row) * kWidth + static_cast<size_t>(col)) * 4;
+            const bool inside = col >= kWidth / 2 && row < kHeight - kHeight / 4;  // rows from the top
+            const auto& expected = inside ? after.rgba : before.rgba;
+            const bool same = std::equal(&shown[i], &shown[i] + 4, &expected[i]);
+            (inside ? wrongInside : wrongOutside) += !same;
+            if (!inside) movedOutside += !std::equal(&shown[i], &shown[i] + 4, &after.rgba[i]);
+        }
+    EXPECT_EQ(wrongInside, 0);
+    EXPECT_EQ(wrongOutside, 0);
+    EXPECT_GT(movedOutside, 20);  // where the red box went, not shown yet
+
+    // An area wholly outside the picture puts nothing and is no failure.
+    EXPECT_TRUE(present->present(gpu->renderer(), {kWidth + 5, 0, 10, 10}, kWidth, kHeight));
+}
+
+}  // namespace
