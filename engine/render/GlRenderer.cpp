@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Camera.hpp"
@@ -91,6 +92,17 @@ struct MeshVertex {
     float x, y, z, nx, ny, nz;
     std::uint8_t r, g, b, a;
 };
+static_assert(sizeof(MeshVertex) == 28, "no padding: vertices compare and hash as bytes");
+struct VertexHash {
+    size_t operator()(const MeshVertex& v) const {
+        return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&v), sizeof v));
+    }
+};
+struct VertexSame {
+    bool operator()(const MeshVertex& a, const MeshVertex& b) const {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+};
 
 unsigned compile(GLenum type, const char* source, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -175,8 +187,7 @@ template <class Map>
 void evictBuffers(Map& buffers) {
     std::erase_if(buffers, [](auto& entry) {
         if (!entry.second.source.expired()) return false;
-        glDeleteBuffers(1, &entry.second.vbo);
-        glDeleteVertexArrays(1, &entry.second.vao);
+        entry.second.release();
         return true;
     });
 }
@@ -188,6 +199,17 @@ void upload(GLenum target, size_t bytes, const void* data) {
 }
 
 }  // namespace
+
+void GlRenderer::MeshBuffer::release() const {
+    const GLuint buffers[] = {vbo, ibo, seenIbo};
+    glDeleteBuffers(3, buffers);
+    glDeleteVertexArrays(1, &vao);
+}
+
+void GlRenderer::QuadBatchBuffer::release() const {
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+}
 
 GlRenderer::GlRenderer() {
     GlyphFonts::install();
@@ -233,14 +255,8 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
-    for (auto& [m, b] : meshes_) {
-        glDeleteBuffers(1, &b.vbo);
-        glDeleteVertexArrays(1, &b.vao);
-    }
-    for (auto& [q, b] : quadBatches_) {
-        glDeleteBuffers(1, &b.vbo);
-        glDeleteVertexArrays(1, &b.vao);
-    }
+    for (auto& [m, b] : meshes_) b.release();
+    for (auto& [q, b] : quadBatches_) b.release();
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     const GLuint buffers[] = {instanceVbo_, quadVbo_, quadIbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(5, buffers);
@@ -305,19 +321,22 @@ bool GlRenderer::outsideArea(const PixelRect& r) const {
                      r.y >= area_->y + area_->h || r.y + r.h <= area_->y);
 }
 
-const GlRenderer::MeshBuffer* GlRenderer::meshBuffer(const std::shared_ptr<const Mesh>& mesh) {
+GlRenderer::MeshBuffer* GlRenderer::meshBuffer(const std::shared_ptr<const Mesh>& mesh) {
     auto it = meshes_.find(mesh.get());
     if (it != meshes_.end()) {
-        const MeshBuffer& b = it->second;
+        MeshBuffer& b = it->second;
         const bool same = !b.source.owner_before(mesh) && !mesh.owner_before(b.source);
         if (same && b.triangleCount == mesh->triangleCount()) return &b;
     }
     MeshBuffer& b = meshes_[mesh.get()];
     b.source = mesh;
     b.triangleCount = mesh->triangleCount();
+    b.seenCount = -1;
+    b.faces.clear();
     if (!b.vbo) {
         glGenVertexArrays(1, &b.vao);
         glGenBuffers(1, &b.vbo);
+        glGenBuffers(1, &b.ibo);
         glBindVertexArray(b.vao);
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
         glEnableVertexAttribArray(0);
@@ -336,9 +355,12 @@ const GlRenderer::MeshBuffer* GlRenderer::meshBuffer(const std::shared_ptr<const
         glBindVertexArray(b.vao);
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
     }
-    // Each triangle gets vertices of its own: its face normal and tint go with them.
+    // A vertex carries its face's normal and tint, so the corners that a flat face's triangles
+    // share (and only those) are one vertex, shaded once.
     std::vector<MeshVertex> v;
-    v.reserve(mesh->triangles.size());
+    b.indices.clear();
+    b.indices.reserve(mesh->triangles.size());
+    std::unordered_map<MeshVertex, std::uint32_t, VertexHash, VertexSame> seen;
     const size_t nv = mesh->vertices.size();
     const bool tints = mesh->triangleTints.size() == mesh->triangleCount();
     for (size_t t = 0; t < mesh->triangleCount(); ++t) {
@@ -353,12 +375,23 @@ const GlRenderer::MeshBuffer* GlRenderer::meshBuffer(const std::shared_ptr<const
         const Color tint = tints ? mesh->triangleTints[t] : Color::white();
         for (std::uint32_t k : i) {
             const glm::vec3& p = mesh->vertices[k];
-            v.push_back({p.x, p.y, p.z, n.x, n.y, n.z, tint.r8(), tint.g8(), tint.b8(), tint.a8()});
+            const MeshVertex vertex{p.x, p.y, p.z, n.x, n.y, n.z, tint.r8(), tint.g8(), tint.b8(), tint.a8()};
+            const auto [at, added] = seen.try_emplace(vertex, static_cast<std::uint32_t>(v.size()));
+            if (added) v.push_back(vertex);
+            b.indices.push_back(at->second);
         }
+        const glm::vec3 centre = (a + bb + c) / 3.0f;
+        const float radius =
+            std::sqrt(std::max({glm::dot(a - centre, a - centre), glm::dot(bb - centre, bb - centre),
+                                glm::dot(c - centre, c - centre)}));
+        b.faces.push_back({n, centre, radius});
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(),
                  GL_STATIC_DRAW);
-    b.vertexCount = static_cast<int>(v.size());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(std::uint32_t)),
+                 b.indices.data(), GL_STATIC_DRAW);
+    b.indexCount = static_cast<int>(b.indices.size());
     return &b;
 }
 
@@ -455,15 +488,52 @@ void GlRenderer::setBlend(BlendMode mode) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void GlRenderer::seenFaces(MeshBuffer& b, const glm::mat4& toClip) {
+    if (b.seenCount >= 0 && b.seenToClip == toClip) return;
+    b.seenToClip = toClip;
+    seenIndices_.clear();
+    // The direction the camera looks along, in the mesh's space: a face is turned away when its
+    // normal points along it. Edge-on faces cover no pixel either; the margin keeps those that
+    // rounding tips the wrong way.
+    const glm::mat3 m(toClip);
+    const glm::vec3 view = glm::normalize(glm::inverse(m) * glm::vec3(0, 0, 1));
+    // How far a face's radius reaches on screen, across and up (clip units).
+    const float across = glm::length(glm::vec3(m[0][0], m[1][0], m[2][0]));
+    const float up = glm::length(glm::vec3(m[0][1], m[1][1], m[2][1]));
+    for (size_t t = 0; t < b.faces.size(); ++t) {
+        const Face& f = b.faces[t];
+        if (glm::dot(f.normal, view) > -1e-4f) continue;
+        const glm::vec4 c = toClip * glm::vec4(f.centre, 1.0f);
+        const float rx = f.radius * across, ry = f.radius * up;
+        if (c.x - rx > 1.0f || c.x + rx < -1.0f || c.y - ry > 1.0f || c.y + ry < -1.0f) continue;
+        seenIndices_.insert(seenIndices_.end(), &b.indices[t * 3], &b.indices[t * 3] + 3);
+    }
+    if (!b.seenIbo) glGenBuffers(1, &b.seenIbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.seenIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(seenIndices_.size() * sizeof(std::uint32_t)), seenIndices_.data(),
+                 GL_STATIC_DRAW);
+    b.seenCount = static_cast<int>(seenIndices_.size());
+}
+
 void GlRenderer::drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cullBackFaces, size_t first,
-                               size_t count) {
-    const MeshBuffer* b = meshBuffer(mesh);
-    if (!b || b->vertexCount == 0 || count == 0) return;
+                               size_t count, const std::optional<glm::mat4>& toClip) {
+    MeshBuffer* b = meshBuffer(mesh);
+    if (!b || b->indexCount == 0 || count == 0) return;
     if (cullBackFaces)
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
     glBindVertexArray(b->vao);
+    // Seen along one direction (an orthographic camera), the faces turned away and those off the
+    // screen are known before drawing: only the others go to the GPU, which would shade every
+    // vertex and only then drop them.
+    int indexCount = b->indexCount;
+    if (toClip) {
+        seenFaces(*b, *toClip);
+        indexCount = b->seenCount;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, toClip ? b->seenIbo : b->ibo);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     constexpr GLsizei stride = sizeof(Instance);
     const size_t base = first * sizeof(Instance);
@@ -474,9 +544,9 @@ void GlRenderer::drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cul
         glVertexAttribPointer(7 + k, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + k * 12));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
     glVertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
-    glDrawArraysInstanced(GL_TRIANGLES, 0, b->vertexCount, static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<size_t>(b->vertexCount / 3) * count;
+    stats_.triangles += static_cast<size_t>(indexCount / 3) * count;
 }
 
 void GlRenderer::flushQuads(size_t first, size_t count, unsigned tex, BlendMode blend) {
@@ -570,7 +640,10 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     }
     for (const Group& g : groups_) {
         const auto& part = opaque[opaqueOrder_[g.first]];
-        drawInstances(part.mesh, part.cullBackFaces, g.first, g.count);
+        std::optional<glm::mat4> toClip;
+        if (part.cullBackFaces && g.count == 1 && pass.orthographic())
+            toClip = pass.viewProjection * part.model;
+        drawInstances(part.mesh, part.cullBackFaces, g.first, g.count, toClip);
     }
     glDisable(GL_CULL_FACE);
     size_t blendedInstance = opaqueOrder_.size();

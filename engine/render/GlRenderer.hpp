@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/render/Frame.hpp"
 #include "engine/render/Png.hpp"
 
@@ -56,16 +58,28 @@ public:
     bool software() const { return software_; }
 
 private:
+    struct Face {
+        glm::vec3 normal, centre;
+        float radius;  // around the centre, through the farthest corner
+    };
     struct MeshBuffer {
         std::weak_ptr<const Mesh> source;
-        unsigned vao = 0, vbo = 0;
-        int vertexCount = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
         size_t triangleCount = 0;
+        std::vector<std::uint32_t> indices;  // as uploaded, three a face
+        std::vector<Face> faces;
+        // The faces an orthographic camera sees with the last placement asked (none yet: -1).
+        unsigned seenIbo = 0;
+        int seenCount = -1;
+        glm::mat4 seenToClip{0.0f};
+        void release() const;  // the GPU's copies
     };
     struct QuadBatchBuffer {
         std::weak_ptr<const QuadBatch> source;
         unsigned vao = 0, vbo = 0;
         size_t quads = 0;
+        void release() const;
     };
     struct TextureEntry {
         unsigned id = 0;
@@ -87,12 +101,15 @@ private:
     void scissor(int x, int y, int w, int h);
     bool outsideArea(const PixelRect& r) const;
     void drawPass(const CameraPass& pass);
-    // Draws count instances of one mesh from instances_[first...] (uploaded already).
+    // Draws count instances of one mesh from instances_[first...] (uploaded already). With the
+    // transform of an orthographic camera (from the mesh's space to clip space), only the faces
+    // that it sees: turned towards it and on the screen.
     void drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cullBackFaces, size_t first,
-                       size_t count);
+                       size_t count, const std::optional<glm::mat4>& toClip = std::nullopt);
+    void seenFaces(MeshBuffer& b, const glm::mat4& toClip);
     void flushQuads(size_t first, size_t count, unsigned texture, BlendMode blend);
     void drawUi(const DrawList& list);
-    const MeshBuffer* meshBuffer(const std::shared_ptr<const Mesh>& mesh);
+    MeshBuffer* meshBuffer(const std::shared_ptr<const Mesh>& mesh);
     const QuadBatchBuffer& quadBatchBuffer(const std::shared_ptr<const QuadBatch>& batch);
     unsigned texture(const std::shared_ptr<Texture>& t);
     unsigned glyphAtlas();
@@ -130,6 +147,7 @@ private:
     std::vector<float> opaqueDepth_;
     std::vector<Group> groups_;
     std::vector<QuadVertex> quadVertices_;
+    std::vector<std::uint32_t> seenIndices_;
     std::vector<DrawVertex> uiVertices_;
     std::vector<std::uint32_t> uiIndices_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> uiRanges_;  // first index, count

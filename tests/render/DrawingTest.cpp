@@ -172,4 +172,56 @@ TEST(Drawing, APartialRedrawMatchesAWholeOneInsideItsAreaAndKeepsTheRest) {
     EXPECT_GT(movedOutside, 100);  // where the left box moved, unseen by this redraw
 }
 
+TEST(Drawing, FacesAnOrthographicCameraCannotSeeAreLeftOutWithoutChangingThePicture) {
+    engine::HeadlessApp app({200, 200});
+    std::string error;
+    engine::GpuContext* gpu = engine::GpuContext::acquire(error);
+    ASSERT_NE(gpu, nullptr) << error;
+    engine::GlRenderer& renderer = gpu->renderer();
+    engine::Camera& cam = topCamera();
+    cam.transform().setEulerAngles({35, 20, 0});  // looking down, turned a little
+    cam.transform().setPosition(cam.transform().rotation() * glm::vec3(0, 0, -10));
+    // Shapes of their own, turned every way, some across the screen's edge.
+    std::vector<std::shared_ptr<const engine::Mesh>> shapes;
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 8; ++i) {
+        const std::shared_ptr<const engine::Mesh> made[] = {
+            engine::Mesh::box({1, 0.6f, 0.8f}), engine::Mesh::sphere(0.5f, 6, 9),
+            engine::Mesh::cone(0.4f, 1, 7), engine::Mesh::cylinder(0.3f, 1.2f, 8)};
+        shapes.push_back(made[i % 4]);
+        SceneObject& o = SceneObject::create("Shape");
+        o.transform().setPosition(
+            {static_cast<float>(i % 4) * 1.4f - 2.6f, 0, static_cast<float>(i / 4) * 1.6f - 0.8f});
+        o.transform().setEulerAngles({static_cast<float>(i) * 37.0f, static_cast<float>(i) * 53.0f, 0});
+        o.transform().setLocalScale(glm::vec3(1.0f + static_cast<float>(i % 3) * 0.3f));
+        objects.push_back(&o);
+        o.addComponent<engine::MeshRenderer>(shapes.back(), Color(0.2f + 0.1f * static_cast<float>(i),
+                                                                  0.9f - 0.1f * static_cast<float>(i), 0.5f));
+    }
+    app.step();
+    engine::Frame frame;
+    engine::Pixels alone, shared;
+    engine::FrameRenderer::build(frame, 200, 200);
+    ASSERT_TRUE(renderer.drawToPixels(frame, alone));
+    const size_t seen = renderer.lastStats().triangles;
+
+    // A second copy of each shape in the same place makes every mesh a group of instances,
+    // which the renderer draws whole.
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        SceneObject& o = SceneObject::create("Copy");
+        o.transform().setPosition(objects[i]->transform().position());
+        o.transform().setRotation(objects[i]->transform().rotation());
+        o.transform().setLocalScale(objects[i]->transform().localScale());
+        o.addComponent<engine::MeshRenderer>(shapes[i], objects[i]->component<engine::MeshRenderer>()->color);
+    }
+    app.step();
+    engine::FrameRenderer::build(frame, 200, 200);
+    ASSERT_TRUE(renderer.drawToPixels(frame, shared));
+    size_t whole = 0;
+    for (const auto& mesh : shapes) whole += mesh->triangleCount() * 2;
+    EXPECT_EQ(renderer.lastStats().triangles, whole);
+    EXPECT_LT(seen, whole / 4);  // about half faces away, and some are off the screen
+    EXPECT_TRUE(alone.rgba == shared.rgba);
+}
+
 }  // namespace
