@@ -201,8 +201,9 @@ void upload(GLenum target, size_t bytes, const void* data) {
 }  // namespace
 
 void GlRenderer::MeshBuffer::release() const {
-    const GLuint buffers[] = {vbo, ibo, seenIbo};
-    glDeleteBuffers(3, buffers);
+    const GLuint buffers[] = {vbo, ibo};
+    glDeleteBuffers(2, buffers);
+    for (const Seen& s : seen) glDeleteBuffers(1, &s.ibo);
     glDeleteVertexArrays(1, &vao);
 }
 
@@ -331,7 +332,8 @@ GlRenderer::MeshBuffer* GlRenderer::meshBuffer(const std::shared_ptr<const Mesh>
     MeshBuffer& b = meshes_[mesh.get()];
     b.source = mesh;
     b.triangleCount = mesh->triangleCount();
-    b.seenCount = -1;
+    for (const Seen& s : b.seen) glDeleteBuffers(1, &s.ibo);
+    b.seen.clear();
     b.faces.clear();
     if (!b.vbo) {
         glGenVertexArrays(1, &b.vao);
@@ -488,36 +490,51 @@ void GlRenderer::setBlend(BlendMode mode) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlRenderer::seenFaces(MeshBuffer& b, const glm::mat4& toClip) {
-    if (b.seenCount >= 0 && b.seenToClip == toClip) return;
-    b.seenToClip = toClip;
+const GlRenderer::Seen& GlRenderer::seenFaces(MeshBuffer& b, const Seen& view) {
+    for (Seen& s : b.seen)
+        if (s.view == view.view && s.onScreen == view.onScreen && (!s.onScreen || s.toClip == view.toClip)) {
+            s.used = frame_;
+            return s;
+        }
+    // A few views at once (a block turned four ways); a new one takes the place of the oldest.
+    constexpr size_t kViews = 6;
+    if (b.seen.size() == kViews) {
+        auto oldest = std::min_element(b.seen.begin(), b.seen.end(),
+                                       [](const Seen& x, const Seen& y) { return x.used < y.used; });
+        glDeleteBuffers(1, &oldest->ibo);
+        b.seen.erase(oldest);
+    }
+    Seen& s = b.seen.emplace_back(view);
+    s.used = frame_;
     seenIndices_.clear();
-    // The direction the camera looks along, in the mesh's space: a face is turned away when its
-    // normal points along it. Edge-on faces cover no pixel either; the margin keeps those that
-    // rounding tips the wrong way.
-    const glm::mat3 m(toClip);
-    const glm::vec3 view = glm::normalize(glm::inverse(m) * glm::vec3(0, 0, 1));
+    // A face is turned away when its normal points along the view. Edge-on faces cover no pixel
+    // either; the margin keeps those that rounding tips the wrong way.
+    const glm::vec3 d = glm::normalize(glm::vec3(view.view));
+    const glm::mat3 m(view.toClip);
     // How far a face's radius reaches on screen, across and up (clip units).
     const float across = glm::length(glm::vec3(m[0][0], m[1][0], m[2][0]));
     const float up = glm::length(glm::vec3(m[0][1], m[1][1], m[2][1]));
     for (size_t t = 0; t < b.faces.size(); ++t) {
         const Face& f = b.faces[t];
-        if (glm::dot(f.normal, view) > -1e-4f) continue;
-        const glm::vec4 c = toClip * glm::vec4(f.centre, 1.0f);
-        const float rx = f.radius * across, ry = f.radius * up;
-        if (c.x - rx > 1.0f || c.x + rx < -1.0f || c.y - ry > 1.0f || c.y + ry < -1.0f) continue;
+        if (glm::dot(f.normal, d) > -1e-4f) continue;
+        if (view.onScreen) {
+            const glm::vec4 c = view.toClip * glm::vec4(f.centre, 1.0f);
+            const float rx = f.radius * across, ry = f.radius * up;
+            if (c.x - rx > 1.0f || c.x + rx < -1.0f || c.y - ry > 1.0f || c.y + ry < -1.0f) continue;
+        }
         seenIndices_.insert(seenIndices_.end(), &b.indices[t * 3], &b.indices[t * 3] + 3);
     }
-    if (!b.seenIbo) glGenBuffers(1, &b.seenIbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.seenIbo);
+    glGenBuffers(1, &s.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(seenIndices_.size() * sizeof(std::uint32_t)), seenIndices_.data(),
                  GL_STATIC_DRAW);
-    b.seenCount = static_cast<int>(seenIndices_.size());
+    s.count = static_cast<int>(seenIndices_.size());
+    return s;
 }
 
 void GlRenderer::drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cullBackFaces, size_t first,
-                               size_t count, const std::optional<glm::mat4>& toClip) {
+                               size_t count, const Seen* view) {
     MeshBuffer* b = meshBuffer(mesh);
     if (!b || b->indexCount == 0 || count == 0) return;
     if (cullBackFaces)
@@ -529,11 +546,13 @@ void GlRenderer::drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cul
     // screen are known before drawing: only the others go to the GPU, which would shade every
     // vertex and only then drop them.
     int indexCount = b->indexCount;
-    if (toClip) {
-        seenFaces(*b, *toClip);
-        indexCount = b->seenCount;
+    unsigned ibo = b->ibo;
+    if (view) {
+        const Seen& s = seenFaces(*b, *view);
+        indexCount = s.count;
+        ibo = s.ibo;
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, toClip ? b->seenIbo : b->ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     constexpr GLsizei stride = sizeof(Instance);
     const size_t base = first * sizeof(Instance);
@@ -593,16 +612,31 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     const auto& opaque = pass.opaqueMeshes();
     opaqueOrder_.clear();
     opaqueDepth_.resize(opaque.size());
+    opaqueView_.resize(opaque.size());
     for (std::uint32_t i = 0; i < opaque.size(); ++i) {
         if (area_ && outsideArea(pass.screenArea(opaque[i].mesh->bounds().transformed(opaque[i].model))))
             continue;
         opaqueOrder_.push_back(i);
         opaqueDepth_[i] = pass.toCamera(glm::vec3(opaque[i].model[3])).z;
+        // Instances seen from the same direction share the faces they show (a closed shape
+        // under an orthographic camera).
+        opaqueView_[i] = glm::ivec3(0);
+        if (opaque[i].cullBackFaces && pass.orthographic()) {
+            const glm::vec3 d =
+                glm::normalize(glm::inverse(glm::mat3(opaque[i].model)) * pass.cameraForward());
+            opaqueView_[i] = glm::ivec3(glm::round(d * 1e5f));
+        }
     }
+    const auto sameView = [&](std::uint32_t a, std::uint32_t b) { return opaqueView_[a] == opaqueView_[b]; };
+    const auto viewBefore = [&](std::uint32_t a, std::uint32_t b) {
+        const glm::ivec3 &x = opaqueView_[a], &y = opaqueView_[b];
+        return x.x != y.x ? x.x < y.x : x.y != y.y ? x.y < y.y : x.z < y.z;
+    };
     std::sort(opaqueOrder_.begin(), opaqueOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
         const auto &x = opaque[a], &y = opaque[b];
         if (x.mesh.get() != y.mesh.get()) return x.mesh.get() < y.mesh.get();
         if (x.cullBackFaces != y.cullBackFaces) return x.cullBackFaces;
+        if (!sameView(a, b)) return viewBefore(a, b);
         if (opaqueDepth_[a] != opaqueDepth_[b]) return opaqueDepth_[a] < opaqueDepth_[b];
         return a < b;
     });
@@ -611,7 +645,8 @@ void GlRenderer::drawPass(const CameraPass& pass) {
         const auto& first = opaque[opaqueOrder_[i]];
         size_t j = i + 1;
         while (j < opaqueOrder_.size() && opaque[opaqueOrder_[j]].mesh == first.mesh &&
-               opaque[opaqueOrder_[j]].cullBackFaces == first.cullBackFaces)
+               opaque[opaqueOrder_[j]].cullBackFaces == first.cullBackFaces &&
+               sameView(opaqueOrder_[i], opaqueOrder_[j]))
             ++j;
         groups_.push_back({i, j - i, opaqueDepth_[opaqueOrder_[i]]});
         i = j;
@@ -640,10 +675,17 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     }
     for (const Group& g : groups_) {
         const auto& part = opaque[opaqueOrder_[g.first]];
-        std::optional<glm::mat4> toClip;
-        if (part.cullBackFaces && g.count == 1 && pass.orthographic())
-            toClip = pass.viewProjection * part.model;
-        drawInstances(part.mesh, part.cullBackFaces, g.first, g.count, toClip);
+        const glm::ivec3 direction = opaqueView_[opaqueOrder_[g.first]];
+        if (direction == glm::ivec3(0)) {
+            drawInstances(part.mesh, part.cullBackFaces, g.first, g.count);
+            continue;
+        }
+        // One instance: only the faces on the screen too, worked out for its placement.
+        Seen view;
+        view.view = direction;
+        view.onScreen = g.count == 1;
+        if (view.onScreen) view.toClip = pass.viewProjection * part.model;
+        drawInstances(part.mesh, part.cullBackFaces, g.first, g.count, &view);
     }
     glDisable(GL_CULL_FACE);
     size_t blendedInstance = opaqueOrder_.size();

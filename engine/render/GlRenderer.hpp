@@ -62,6 +62,17 @@ private:
         glm::vec3 normal, centre;
         float radius;  // around the centre, through the farthest corner
     };
+    // What an orthographic camera sees of a mesh: the faces turned towards it from one
+    // direction (`view`, in the mesh's space, rounded), or also only those on the screen for one
+    // placement (`toClip`, from the mesh's space, for a mesh drawn once).
+    struct Seen {
+        glm::ivec3 view{0};
+        bool onScreen = false;
+        glm::mat4 toClip{0.0f};
+        unsigned ibo = 0;
+        int count = 0;
+        long used = 0;
+    };
     struct MeshBuffer {
         std::weak_ptr<const Mesh> source;
         unsigned vao = 0, vbo = 0, ibo = 0;
@@ -69,11 +80,8 @@ private:
         size_t triangleCount = 0;
         std::vector<std::uint32_t> indices;  // as uploaded, three a face
         std::vector<Face> faces;
-        // The faces an orthographic camera sees with the last placement asked (none yet: -1).
-        unsigned seenIbo = 0;
-        int seenCount = -1;
-        glm::mat4 seenToClip{0.0f};
-        void release() const;  // the GPU's copies
+        std::vector<Seen> seen;  // the latest few views asked
+        void release() const;    // the GPU's copies
     };
     struct QuadBatchBuffer {
         std::weak_ptr<const QuadBatch> source;
@@ -101,12 +109,11 @@ private:
     void scissor(int x, int y, int w, int h);
     bool outsideArea(const PixelRect& r) const;
     void drawPass(const CameraPass& pass);
-    // Draws count instances of one mesh from instances_[first...] (uploaded already). With the
-    // transform of an orthographic camera (from the mesh's space to clip space), only the faces
-    // that it sees: turned towards it and on the screen.
+    // Draws count instances of one mesh from instances_[first...] (uploaded already); with a
+    // view of an orthographic camera, only the faces it sees.
     void drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cullBackFaces, size_t first,
-                       size_t count, const std::optional<glm::mat4>& toClip = std::nullopt);
-    void seenFaces(MeshBuffer& b, const glm::mat4& toClip);
+                       size_t count, const Seen* view = nullptr);
+    const Seen& seenFaces(MeshBuffer& b, const Seen& view);
     void flushQuads(size_t first, size_t count, unsigned texture, BlendMode blend);
     void drawUi(const DrawList& list);
     MeshBuffer* meshBuffer(const std::shared_ptr<const Mesh>& mesh);
@@ -145,6 +152,7 @@ private:
     };
     std::vector<std::uint32_t> opaqueOrder_;
     std::vector<float> opaqueDepth_;
+    std::vector<glm::ivec3> opaqueView_;  // rounded view direction in each part's space; 0: none
     std::vector<Group> groups_;
     std::vector<QuadVertex> quadVertices_;
     std::vector<std::uint32_t> seenIndices_;

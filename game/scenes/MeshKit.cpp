@@ -68,14 +68,41 @@ MeshKit& MeshKit::box(glm::vec3 c, glm::vec3 s, float yaw, engine::Color tint) {
 
 MeshKit& MeshKit::top(std::vector<float> xs, std::vector<float> zs, float y,
                       const std::function<engine::Color(float, float)>& colour) {
-    std::sort(xs.begin(), xs.end());
-    std::sort(zs.begin(), zs.end());
-    for (size_t i = 0; i + 1 < xs.size(); ++i)
-        for (size_t j = 0; j + 1 < zs.size(); ++j) {
-            float x0 = xs[i], x1 = xs[i + 1], z0 = zs[j], z1 = zs[j + 1];
-            if (x1 - x0 < 1e-5f || z1 - z0 < 1e-5f) continue;
-            engine::Color c = colour((x0 + x1) * 0.5f, (z0 + z1) * 0.5f);
+    auto sorted = [](std::vector<float> v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end(), [](float a, float b) { return b - a < 1e-5f; }), v.end());
+        return v;
+    };
+    xs = sorted(std::move(xs));
+    zs = sorted(std::move(zs));
+    if (xs.size() < 2 || zs.size() < 2) return *this;
+    const size_t nx = xs.size() - 1, nz = zs.size() - 1;
+    std::vector<engine::Color> cell(nx * nz);
+    for (size_t i = 0; i < nx; ++i)
+        for (size_t j = 0; j < nz; ++j)
+            cell[i * nz + j] = colour((xs[i] + xs[i + 1]) * 0.5f, (zs[j] + zs[j + 1]) * 0.5f);
+    // A cut that no row (or column) changes colour across goes: the face keeps whole grid lines,
+    // so no corner of one patch sits on the edge of another (where pixels could slip through).
+    std::vector<size_t> cutsX = {0}, cutsZ = {0};
+    for (size_t i = 1; i < nx; ++i)
+        for (size_t j = 0; j < nz; ++j)
+            if (cell[(i - 1) * nz + j] != cell[i * nz + j]) {
+                cutsX.push_back(i);
+                break;
+            }
+    for (size_t j = 1; j < nz; ++j)
+        for (size_t i = 0; i < nx; ++i)
+            if (cell[i * nz + j - 1] != cell[i * nz + j]) {
+                cutsZ.push_back(j);
+                break;
+            }
+    cutsX.push_back(nx);
+    cutsZ.push_back(nz);
+    for (size_t a = 0; a + 1 < cutsX.size(); ++a)
+        for (size_t b = 0; b + 1 < cutsZ.size(); ++b) {
+            const engine::Color c = cell[cutsX[a] * nz + cutsZ[b]];
             if (c.a <= 0) continue;
+            const float x0 = xs[cutsX[a]], x1 = xs[cutsX[a + 1]], z0 = zs[cutsZ[b]], z1 = zs[cutsZ[b + 1]];
             patch({x0, y, z0}, {x1 - x0, 0, 0}, {0, 0, z1 - z0}, c, {0, 1, 0});
         }
     return *this;

@@ -23,8 +23,8 @@ public:
     MeshKit& box(glm::vec3 center, glm::vec3 size, float yawDegrees, engine::Color tint);
     // Only the four upright faces of a box (its top is drawn by top(); its bottom is never seen).
     MeshKit& sides(glm::vec3 center, glm::vec3 size, engine::Color tint);
-    // A flat, upward face at height y cut along the given x and z breakpoints (sorted), each
-    // cell coloured by its centre.
+    // A flat, upward face at height y cut along the given x and z breakpoints, each cell
+    // coloured by its centre (cells of one colour side by side become one).
     MeshKit& top(std::vector<float> xs, std::vector<float> zs, float y,
                  const std::function<engine::Color(float x, float z)>& colour);
     // A round tube from a to b; closed ends unless `caps` is off (for

@@ -191,7 +191,7 @@ TEST(Drawing, FacesAnOrthographicCameraCannotSeeAreLeftOutWithoutChangingThePict
         shapes.push_back(made[i % 4]);
         SceneObject& o = SceneObject::create("Shape");
         o.transform().setPosition(
-            {static_cast<float>(i % 4) * 1.4f - 2.6f, 0, static_cast<float>(i / 4) * 1.6f - 0.8f});
+            {static_cast<float>(i % 4) * 1.8f - 3.2f, 0, static_cast<float>(i / 4) * 3.0f - 1.5f});
         o.transform().setEulerAngles({static_cast<float>(i) * 37.0f, static_cast<float>(i) * 53.0f, 0});
         o.transform().setLocalScale(glm::vec3(1.0f + static_cast<float>(i % 3) * 0.3f));
         objects.push_back(&o);
@@ -200,15 +200,17 @@ TEST(Drawing, FacesAnOrthographicCameraCannotSeeAreLeftOutWithoutChangingThePict
     }
     app.step();
     engine::Frame frame;
-    engine::Pixels alone, shared;
+    engine::Pixels alone, shared, whole;
     engine::FrameRenderer::build(frame, 200, 200);
     ASSERT_TRUE(renderer.drawToPixels(frame, alone));
-    const size_t seen = renderer.lastStats().triangles;
+    const size_t seenAlone = renderer.lastStats().triangles;
 
     // A second copy of each shape in the same place makes every mesh a group of instances,
-    // which the renderer draws whole.
+    // which may not leave out what is off the screen for any one of them.
+    std::vector<SceneObject*> copies;
     for (size_t i = 0; i < shapes.size(); ++i) {
         SceneObject& o = SceneObject::create("Copy");
+        copies.push_back(&o);
         o.transform().setPosition(objects[i]->transform().position());
         o.transform().setRotation(objects[i]->transform().rotation());
         o.transform().setLocalScale(objects[i]->transform().localScale());
@@ -217,11 +219,27 @@ TEST(Drawing, FacesAnOrthographicCameraCannotSeeAreLeftOutWithoutChangingThePict
     app.step();
     engine::FrameRenderer::build(frame, 200, 200);
     ASSERT_TRUE(renderer.drawToPixels(frame, shared));
-    size_t whole = 0;
-    for (const auto& mesh : shapes) whole += mesh->triangleCount() * 2;
-    EXPECT_EQ(renderer.lastStats().triangles, whole);
-    EXPECT_LT(seen, whole / 4);  // about half faces away, and some are off the screen
+    const size_t seenShared = renderer.lastStats().triangles;
     EXPECT_TRUE(alone.rgba == shared.rgba);
+
+    // Two-sided, the shapes are drawn whole: the same picture, but for a few pixels along
+    // their outlines where a back face meets a front one at the same depth.
+    for (SceneObject* o : copies) SceneObject::destroy(*o);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        auto open = std::make_shared<engine::Mesh>(*shapes[i]);
+        open->doubleSided = true;
+        objects[i]->component<engine::MeshRenderer>()->mesh = open;
+    }
+    app.step();
+    engine::FrameRenderer::build(frame, 200, 200);
+    ASSERT_TRUE(renderer.drawToPixels(frame, whole));
+    const size_t all = renderer.lastStats().triangles;  // of the shapes the camera sees at all
+    EXPECT_LT(seenAlone, all / 2);                      // about half faces away, and some are off the screen
+    EXPECT_LT(seenAlone * 2, seenShared);
+    int differ = 0;
+    for (size_t p = 0; p < whole.rgba.size(); p += 4)
+        differ += !std::equal(&whole.rgba[p], &whole.rgba[p] + 3, &alone.rgba[p]);
+    EXPECT_LT(differ, 40) << "of 40000 pixels";
 }
 
 }  // namespace
