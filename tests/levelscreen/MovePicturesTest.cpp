@@ -1,15 +1,21 @@
-// Pictures of the move feedback for a person to look at, written only on request: a tap (before,
-// mid-spin, after) and a swap (before, carried over the block it would land on, after) on a road,
-// a pipe and a neon level.
+// Pictures of the level screen for a person to look at, written only on request: the move
+// feedback (a tap before, mid-spin and after; a swap before, carried over the block it would land
+// on, and after) on a road, a pipe and a neon level, and every stage of a level from play to the
+// result pages in each language and screen shape.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 
 #include "LevelScreenHarness.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/tween/Tween.hpp"
 #include "game/core/BlockMotion.hpp"
+#include "game/levelscreen/Level_Completed.hpp"
+#include "game/levelscreen/PopUp_Finish_Controller.hpp"
+#include "game/levelscreen/PopUp_Pause_Controller.hpp"
+#include "game/localization/Service.hpp"
 
 namespace ferlow::testing {
 namespace {
@@ -26,6 +32,28 @@ std::optional<Move> harmlessMove(const LevelState& state) {
             if (s.apply(m) && !s.solve()) return m;
         }
     return std::nullopt;
+}
+
+// Picks up the exchange's first block and carries it over its second; where the finger is.
+glm::vec2 carryOver(LevelScreenHarness& h, const Move& move) {
+    const glm::vec2 from = *LevelAutoplay::screenPositionOf(h.player(), move.a);
+    const glm::vec2 target = h.blockOnScreen(move.b.x, move.b.y);
+    engine::Input::queueTouch(0, engine::TouchPhase::Began, from);
+    engine::Input::queuePointer(from, true);
+    h.app().step();
+    for (int i = 1; i <= 10; ++i) {
+        const glm::vec2 p = glm::mix(from, target, static_cast<float>(i) / 10.0f);
+        engine::Input::queueTouch(0, engine::TouchPhase::Moved, p);
+        engine::Input::queuePointerMove(p);
+        h.app().step();
+    }
+    return target;
+}
+
+void drop(LevelScreenHarness& h, glm::vec2 at) {
+    engine::Input::queueTouch(0, engine::TouchPhase::Ended, at);
+    engine::Input::queuePointer(at, false);
+    h.app().step();
 }
 
 TEST(MovePictures, TapAndSwapOnEachKindOfLevel) {
@@ -54,26 +82,96 @@ TEST(MovePictures, TapAndSwapOnEachKindOfLevel) {
             h.app().runFor(BlockMotion::SpinSeconds / 3);
             shot("2_spinning");
         } else {
-            const glm::vec2 from = *LevelAutoplay::screenPositionOf(h.player(), move->a);
-            const glm::vec2 target = h.blockOnScreen(move->b.x, move->b.y);
-            engine::Input::queueTouch(0, engine::TouchPhase::Began, from);
-            engine::Input::queuePointer(from, true);
-            h.app().step();
-            for (int i = 1; i <= 10; ++i) {
-                const glm::vec2 p = glm::mix(from, target, static_cast<float>(i) / 10.0f);
-                engine::Input::queueTouch(0, engine::TouchPhase::Moved, p);
-                engine::Input::queuePointerMove(p);
-                h.app().step();
-            }
+            const glm::vec2 target = carryOver(h, *move);
             shot("2_carried");
-            engine::Input::queueTouch(0, engine::TouchPhase::Ended, target);
-            engine::Input::queuePointer(target, false);
-            h.app().step();
+            drop(h, target);
         }
         h.app().runFor(BlockMotion::GlideSeconds + 0.1f);
         EXPECT_EQ(h.player().userMoves, 1);
         shot("3_after");
     }
+}
+
+// FERLOW_SCREEN_SHOTS=DIR writes them; FERLOW_SCREEN_SIZES ("1080x1920,1280x720") picks the
+// screens, 9:16 and 9:19.5 by default.
+TEST(ScreenPictures, EveryStageOfALevelInEachLanguageAndShape) {
+    const char* dir = std::getenv("FERLOW_SCREEN_SHOTS");
+    if (!dir) GTEST_SKIP() << "set FERLOW_SCREEN_SHOTS=DIR to write the pictures";
+    std::vector<glm::ivec2> sizes;
+    {
+        const char* asked = std::getenv("FERLOW_SCREEN_SIZES");
+        std::istringstream in(asked ? asked : "1080x1920,1080x2340");
+        for (std::string item; std::getline(in, item, ',');) {
+            glm::ivec2 size{0};
+            char x = 0;
+            std::istringstream(item) >> size.x >> x >> size.y;
+            ASSERT_TRUE(x == 'x' && size.x > 0 && size.y > 0) << "not a size: " << item;
+            sizes.push_back(size);
+        }
+    }
+    const struct {
+        int level;
+        const char* name;
+    } levels[] = {{0, "roads"},      {2, "roads_swap"}, {6, "pipes"},
+                  {8, "pipes_swap"}, {13, "neon"},      {14, "neon_swap"}};
+    for (const glm::ivec2 size : sizes)
+        for (const char* language : {"it", "en", "fr"})
+            for (const auto& l : levels) {
+                const std::string prefix = std::string(dir) + "/" + std::to_string(size.x) + "x" +
+                                           std::to_string(size.y) + "_" + language + "_" + l.name + "_";
+                SCOPED_TRACE(prefix);
+                LevelOptions options;
+                options.screen = size;
+                LevelScreenHarness h(l.level, options);
+                Service::Instance()->ChangeLanguage(language);
+                ASSERT_TRUE(h.runUntilPlayable());
+                ASSERT_TRUE(
+                    h.app().runUntil([&] { return !engine::Tween::isTweening(h.player().object()); }));
+                auto shot = [&](const char* when) {
+                    EXPECT_TRUE(engine::writeScreenshot(prefix + when + ".png", size.x, size.y));
+                };
+                shot("1_play");
+                GameController& gc = h.controller();
+                gc.onPause();
+                h.app().runFor(0.5);
+                shot("2_pause");
+                auto* popups = gc.topLevelPopupContainer.get();
+                ASSERT_GT(popups->childCount(), 0);
+                popups->child(popups->childCount() - 1)
+                    .component<PopUp_Pause_Controller>()
+                    ->onContinueButton();
+                h.app().runFor(0.5);
+                const std::optional<Move> move = harmlessMove(h.player().state);
+                ASSERT_TRUE(move);
+                if (move->kind == Move::Kind::Turn) {
+                    h.app().tap(h.blockOnScreen(move->a.x, move->a.y));
+                    h.app().runFor(BlockMotion::SpinSeconds / 3);
+                    shot("3_spinning");
+                } else {
+                    const glm::vec2 target = carryOver(h, *move);
+                    shot("3_carried");
+                    drop(h, target);
+                }
+                h.app().runFor(BlockMotion::GlideSeconds + 0.1f);
+                // The rest of the level, played through the real input; the closing and the
+                // result as they come.
+                auto& autoplay = engine::SceneObject::create("Autoplay").addComponent<LevelAutoplay>();
+                engine::Ref<LevelAutoplay> play(&autoplay);
+                ASSERT_TRUE(h.app().runUntil([&] { return h.player().won(); }, 40000));
+                h.app().runFor(1.5);
+                shot("4_solved");
+                ASSERT_TRUE(h.app().runUntil(
+                    [&] { return gc.LevelCompleted && gc.LevelCompleted->banner->isActiveAndEnabled(); },
+                    40000));
+                h.app().runFor(0.8);
+                shot("5_banner");
+                ASSERT_TRUE(h.app().runUntil([&] { return play && play->finished(); }, 40000));
+                h.app().runFor(1.0);
+                shot("6_result");
+                gc.PopupFinish->component<PopUp_Finish_Controller>()->onStep2();
+                h.app().runFor(2.0);
+                shot("7_result_stars");
+            }
 }
 
 }  // namespace
