@@ -18,9 +18,10 @@ class BlockMotion : public engine::Component {
 public:
     static constexpr float SpinSeconds = 0.18f;
     static constexpr float GlideSeconds = 0.22f;
-    // How far a carried picture rises off its tile: enough that the tile it would land on, its
-    // frame and the shadow show below it.
-    static constexpr float LiftHeight = 0.9f;
+    // How far a carried picture rises off its tile: enough that, seen from the camera's pitch,
+    // its lowest edge clears the top of the tile it would land on, so that tile, its frame and
+    // the shadow show whole below it.
+    static constexpr float LiftHeight = 1.4f;
 
     // The block object has just turned: the picture starts from where it was seen and spins
     // into the new turn.

@@ -253,3 +253,55 @@ TEST_F(SwapInput, ExchangedPicturesGlideIntoTheirNewCells) {
     settle();
     EXPECT_EQ(onGrid.child(0).transform().localPosition(), rest);
 }
+
+TEST(CarriedBlock, LeavesTheTileItWouldLandOnInSightOnEveryBoardSize) {
+    // Every swap level: boards of four to seven rows, of both worlds.
+    for (int level : {2, 5, 8, 11, 14, 17, 20, 23, 101, 201}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        LevelScreenHarness h(level);
+        ASSERT_TRUE(h.runUntilPlayable());
+        h.app().runUntil([&] { return !engine::Tween::isTweening(h.player().object()); });
+        const Grid& grid = h.player().grid;
+        ASSERT_GE(grid.getStripWidth(), 1);
+        // A movable block in the middle row, under the spare block carried from the strip.
+        const int y = grid.getGridHeight() / 2;
+        int x = 0;
+        while (x < grid.getGridWidth() && !connectors::isMovable(grid.getGridElement(x, y).type)) ++x;
+        ASSERT_LT(x, grid.getGridWidth());
+        const glm::vec2 from = *LevelAutoplay::screenPositionOf(h.player(), {true, 0, 0}),
+                        to = h.blockOnScreen(x, y);
+        engine::Input::queueTouch(0, engine::TouchPhase::Began, from);
+        engine::Input::queuePointer(from, true);
+        h.app().step();
+        for (int i = 1; i <= 8; ++i) {
+            const glm::vec2 p = glm::mix(from, to, static_cast<float>(i) / 8.0f);
+            engine::Input::queueTouch(0, engine::TouchPhase::Moved, p);
+            engine::Input::queuePointerMove(p);
+            h.app().step();
+        }
+        h.app().runFor(0.5);  // risen all the way
+
+        // On screen (y up), the carried block's lowest point stays above the landing tile's top.
+        engine::Camera& cam = *h.player().cameraGame;
+        auto span = [&](const engine::SceneObject& o) {
+            glm::vec2 s(1e9f, -1e9f);
+            for (const engine::Renderer* r : o.componentsInChildren<engine::Renderer>()) {
+                const engine::Bounds b = r->bounds();
+                for (int i = 0; i < 8; ++i) {
+                    const glm::vec3 c((i & 1) ? b.max().x : b.min().x, (i & 2) ? b.max().y : b.min().y,
+                                      (i & 4) ? b.max().z : b.min().z);
+                    const float sy = cam.worldToScreenPoint(c).y;
+                    s = {std::min(s.x, sy), std::max(s.y, sy)};
+                }
+            }
+            return s;
+        };
+        const glm::vec2 carried = span(grid.getStripElement(0).block->object());
+        const glm::vec2 landing = span(grid.getGridElement(x, y).block->object());
+        EXPECT_GE(carried.x, landing.y) << "the carried block hides " << landing.y - carried.x
+                                        << " px of the tile's " << landing.y - landing.x;
+        engine::Input::queueTouch(0, engine::TouchPhase::Ended, to);
+        engine::Input::queuePointer(to, false);
+        h.app().step();
+    }
+}
