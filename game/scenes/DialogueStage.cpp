@@ -16,6 +16,7 @@
 #include "game/dialogue/InteractiveTextController.hpp"
 #include "game/dialogue/UprightLabel.hpp"
 #include "game/localization/LocalizerText.hpp"
+#include "game/scenes/UiKit.hpp"
 
 namespace ferlow {
 
@@ -43,16 +44,11 @@ Image& rounded(SceneObject& o, Color color, float radius) {
     return img;
 }
 
+// The interface's label under a name of its own: the stage's parts are found by name.
 Text& label(SceneObject* parent, const std::string& name, float size, TextAnchor align, Color color,
             bool bold, glm::vec4 margins = glm::vec4(0.0f)) {
-    RectTransform& rt = RectTransform::create(name, parent);
-    rt.stretch(margins);
-    Text& t = rt.object().addComponent<Text>();
-    t.fontSize = size;
-    t.alignment = align;
-    t.color = color;
-    t.bold = bold;
-    t.raycastTarget = false;
+    Text& t = UiKit::label(parent, "", size, align, color, bold, margins);
+    t.object().setName(name);
     return t;
 }
 
