@@ -38,6 +38,12 @@ void Level_Completed::Run() {
     const bool female = ((r() >> 1) & 1u) != 0;
     show(mascotteF.get(), female);
     show(mascotteM.get(), !female);
+    if (mascotHeight) {
+        const float height = mascotHeight();
+        for (engine::Image* m : {mascotteF.get(), mascotteM.get()})
+            if (auto* rt = rectOf(m); rt && rt->sizeDelta.y > 0.0f)
+                rt->setSize(rt->sizeDelta * (height / rt->sizeDelta.y));
+    }
 
     engine::Ref<Level_Completed> self(this);
     engine::Tween::value(object(), positionOf(mascotteF.get()), glm::vec2(0.0f), 0.5f)

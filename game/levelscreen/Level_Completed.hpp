@@ -2,6 +2,7 @@
 // The level-completed banner: a backdrop, a banner that slides down and one of the two mascots
 // (Giulia or Marco, picked at random) sliding in, shown for two seconds while the level's
 // closing sequence runs. The images start off screen; Run moves them to their places.
+#include <functional>
 #include <glm/glm.hpp>
 #include <random>
 
@@ -19,6 +20,10 @@ public:
     engine::Ref<engine::Image> mascotteF;
     // Seeded from the system: the mascot differs from play to play.
     std::mt19937 r{engine::Random::freshSeed()};
+
+    // How tall the mascots may stand, in canvas units, so they stay clear of the solved board;
+    // asked on each Run (unset: their own height).
+    std::function<float()> mascotHeight;
 
     static constexpr float SHOW_TIME = 2.0f;
     static inline const glm::vec2 BANNER_TARGET{0.0f, -300.0f};

@@ -67,6 +67,15 @@ void swapSign(MeshKit& kit, glm::vec2 at, Color colour) {
 
 }  // namespace
 
+StripTray::Front StripTray::front() const {
+    // The face the camera sees: the near side of the rim, from its top down to the ground.
+    const float z = BoardTray::STRIP_Z - 0.5f - kRim;
+    const engine::Transform& t = object().transform();
+    const float x0 = -0.5f - kRim, x1 = static_cast<float>(slots) - 0.5f + kRim + kSignPad;
+    return {t.transformPoint({x0, kRimTop, z}), t.transformPoint({x1, kRimTop, z}),
+            t.transformPoint({x0, 0.0f, z})};
+}
+
 bool BoardTray::covers(int width, int height, int stripSlots, int x, int z) {
     if (x >= 0 && x < width && z >= 0 && z < height) return true;
     // The strip's tray, its sign and the gap above it.
@@ -89,6 +98,7 @@ engine::SceneObject& BoardTray::build(const std::string& name, int width, int he
     auto& piece = o.addComponent<GroundPiece>();
     piece.mesh = kit.build();
     piece.sortingOrder = Decorations::ORDER_BOARD;
+    if (stripSlots > 0) o.addComponent<StripTray>().slots = stripSlots;
     o.setLayerRecursively(Decorations::LAYER);
     return o;
 }

@@ -5,8 +5,11 @@
 //
 // Cell (c, r) of a grid of width × height sits at (c, 0, height-1-r); strip slot i at
 // (i, 0, STRIP_Z). The tray's floor is at the tiles' base, so every tile stands on it.
+#include <array>
 #include <string>
 
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 #include "game/scenes/Decorations.hpp"
 
 namespace engine {
@@ -14,6 +17,26 @@ class SceneObject;
 }
 
 namespace ferlow {
+
+// On the trays of a swap level: where the strip's tray shows its front, for the label written
+// there. The scene has at most one.
+class StripTray : public engine::Component {
+public:
+    int slots = 0;
+
+    // The tray's front face, in world units: its top edge's left and right end, and its bottom
+    // edge's left end.
+    struct Front {
+        glm::vec3 left, right, bottom;
+    };
+    Front front() const;
+
+    static StripTray* current() { return current_.get(); }
+    void awake() override { current_ = this; }
+
+private:
+    static inline engine::Ref<StripTray> current_;
+};
 
 class BoardTray {
 public:

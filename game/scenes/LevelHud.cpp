@@ -4,17 +4,21 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "game/core/LevelPlayer.hpp"
 #include "game/dialogue/DDActor.hpp"
 #include "game/levelscreen/GameController.hpp"
 #include "game/levelscreen/Level_Completed.hpp"
 #include "game/levelscreen/PopUp_Finish_Controller.hpp"
 #include "game/levelscreen/UiSparkles.hpp"
+#include "game/scenes/BoardTray.hpp"
 #include "game/scenes/DialogueStage.hpp"
 #include "game/scenes/Popups.hpp"
 #include "game/scenes/UiKit.hpp"
@@ -27,6 +31,8 @@ using engine::TextAnchor;
 namespace {
 
 constexpr float kBarStar = 82.0f;
+// The fill and the stars' anchor start this far inside the bar's track.
+constexpr float kTrackPad = 12.0f;
 
 // The bar stars stand where their thresholds are, but on a long bar two moves are narrower
 // than a star: a star too close to the one before it moves right until they no longer touch.
@@ -46,6 +52,75 @@ private:
     static constexpr float kGap = 4.0f;
 };
 
+// The spare strip's worded label, written on the front of its tray from its left end: the scene
+// draws no text, so the label is the interface's, placed each frame where the camera shows that
+// face and sized with it. It stops short of the undo button, and where it would be too small to
+// read (the widest view) the tray's swap sign marks it alone. It shows while the strip is in
+// play: the tray rises before that and sinks once the level is solved.
+class StripLabel : public engine::Component {
+public:
+    engine::Ref<GameController> controller;
+    engine::Ref<engine::RectTransform> box;
+    engine::Ref<engine::Text> text;
+    static constexpr float kLargest = 44.0f, kSmallest = 22.0f;
+
+    void lateUpdate() override {
+        StripTray* tray = StripTray::current();
+        LevelPlayer* player = controller ? controller->activeLevelPlayer.get() : nullptr;
+        engine::Camera* camera = player ? player->cameraScenery.get() : nullptr;
+        engine::Rect face;
+        if (tray && camera) {
+            const StripTray::Front f = tray->front();
+            auto canvasAt = [&](glm::vec3 world) {
+                const glm::vec3 s = camera->worldToScreenPoint(world);
+                return engine::Canvas::screenToCanvas({s.x, s.y});
+            };
+            const glm::vec2 left = canvasAt(f.left), right = canvasAt(f.right), bottom = canvasAt(f.bottom);
+            face = {left.x + kMargin, bottom.y, right.x - left.x - 2.0f * kMargin, left.y - bottom.y};
+        }
+        // The face's height sets the letters' size; they go on the part of it that is on
+        // screen, left of the undo button where that stands beside it.
+        const float size = std::min(kLargest, face.height * 0.55f);
+        const engine::Rect screen = engine::Canvas::screenRect();
+        const glm::vec2 low = glm::max(face.min(), screen.min() + kMargin),
+                        high = glm::min(face.max(), screen.max() - kMargin);
+        face = {low.x, low.y, high.x - low.x, high.y - low.y};
+        if (engine::Button* undo = controller ? controller->undoButton.get() : nullptr) {
+            const engine::Rect u = canvasRect(*undo->object().component<engine::RectTransform>());
+            if (u.y < face.y + face.height && face.y < u.y + u.height && u.x > face.x)
+                face.width = std::min(face.width, u.x - kMargin - face.x);
+        }
+        const bool inPlay = controller && controller->uiEnabled && player && !player->won();
+        const bool shown =
+            inPlay && size >= kSmallest && face.height >= 1.3f * size && face.width >= 4.0f * kSmallest;
+        if (box->object().activeSelf() != shown) box->object().setActive(shown);
+        if (!shown) return;
+        const glm::vec2 at = glm::vec2(face.x, face.y) - screen.min();
+        // Only a change of view moves the label: a frame at rest leaves the interface as it was.
+        if (moved(box->anchoredPosition, at) || moved(box->sizeDelta, {face.width, face.height})) {
+            box->anchoredPosition = at;
+            box->setSize({face.width, face.height});
+        }
+        if (std::abs(text->fontSize - size) > 0.25f) {
+            text->fontSize = size;
+            text->minFontSize = std::min(size, kSmallest);
+        }
+    }
+
+private:
+    static constexpr float kMargin = 12.0f;
+
+    static bool moved(glm::vec2 a, glm::vec2 b) {
+        return glm::any(glm::greaterThan(glm::abs(a - b), glm::vec2(0.25f)));
+    }
+    static engine::Rect canvasRect(const engine::RectTransform& rt) {
+        const engine::Rect r = rt.rect();
+        const glm::mat3 m = rt.canvasMatrix();
+        const glm::vec3 a = m * glm::vec3(r.min(), 1.0f), b = m * glm::vec3(r.max(), 1.0f);
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+};
+
 // A bar star: the dim star, with the lit one over it while its toggle is on.
 engine::SceneObject& barStar(const std::string& name, engine::SceneObject& anchor) {
     auto& star = UiKit::rect(name, &anchor, {0.0f, 0.5f}, {0, 0}, {kBarStar, kBarStar});
@@ -59,6 +134,34 @@ engine::SceneObject& barStar(const std::string& name, engine::SceneObject& ancho
     toggle.graphic = engine::Ref<engine::Graphic>(&lit);
     toggle.setIsOnWithoutNotify(true);
     return star.object();
+}
+
+constexpr glm::vec2 kMascot{420.0f, 630.0f};
+// The gap leaves room for the neon glows, which grow on while the banner shows.
+constexpr float kMascotShortest = 300.0f, kMascotGap = 48.0f;
+
+// The room between the screen's bottom edge and the lowest point of the grid's blocks as the
+// game camera shows them, in canvas units.
+float roomBelow(const LevelPlayer& player) {
+    const engine::Camera* camera = player.cameraGame.get();
+    if (!camera) return kMascot.y;
+    float lowest = 1e9f;
+    const Grid& grid = player.grid;
+    for (int x = 0; x < grid.getGridWidth(); ++x)
+        for (int y = 0; y < grid.getGridHeight(); ++y) {
+            const engine::SceneObject* block = grid.getGridElement(x, y).sceneobject.get();
+            if (!block) continue;
+            for (const engine::Renderer* r : block->componentsInChildren<engine::Renderer>()) {
+                const engine::Bounds b = r->bounds();
+                for (int i = 0; i < 8; ++i) {
+                    const glm::vec3 corner((i & 1) ? b.max().x : b.min().x, (i & 2) ? b.max().y : b.min().y,
+                                           (i & 4) ? b.max().z : b.min().z);
+                    const glm::vec3 s = camera->worldToScreenPoint(corner);
+                    lowest = std::min(lowest, engine::Canvas::screenToCanvas({s.x, s.y}).y);
+                }
+            }
+        }
+    return lowest - engine::Canvas::screenRect().y;
 }
 
 std::shared_ptr<engine::Sprite> actorPicture(const std::string& name) {
@@ -108,10 +211,10 @@ void LevelHud::buildHud(GameController& gc) {
     auto& caption = UiKit::rect("Moves Caption", &bar.object(), {0.5f, 1.0f}, {0, -22}, {600, 56});
     UiKit::localizedLabel(&caption.object(), "moves", 40, TextAnchor::MiddleCenter, UiKit::Ink, true);
 
-    auto& track = UiKit::panel("Bar Track", &bar.object(), {0.5f, 0.5f}, {0, -28}, {BarWidth + 24, 124},
-                               Color::rgb(0xe3d4b8), 62);
-    auto& fill =
-        UiKit::panel("Bar Fill", &track.object(), {0.0f, 0.5f}, {12, 0}, {BarWidth, 100}, UiKit::Green, 50);
+    auto& track = UiKit::panel("Bar Track", &bar.object(), {0.5f, 0.5f}, {0, -28},
+                               {BarWidth + 2 * kTrackPad, 124}, Color::rgb(0xe3d4b8), 62);
+    auto& fill = UiKit::panel("Bar Fill", &track.object(), {0.0f, 0.5f}, {kTrackPad, 0}, {BarWidth, 100},
+                              UiKit::Green, 50);
     // A light stripe along the fill, stretching with it.
     auto& shine = UiKit::panel("Shine", &fill.object(), {0.5f, 1.0f}, {0, -10}, {BarWidth - 30, 26},
                                Color(1, 1, 1, 0.25f), 13);
@@ -120,7 +223,7 @@ void LevelHud::buildHud(GameController& gc) {
     shine.sizeDelta = {-30, 26};
     gc.sliderFillMask = &fill;
     // The stars sit on the bar, measured from its left end.
-    auto& anchor = UiKit::rect("Star Anchor", &track.object(), {0.0f, 0.5f}, {12, 0}, {BarWidth, 0});
+    auto& anchor = UiKit::rect("Star Anchor", &track.object(), {0.0f, 0.5f}, {kTrackPad, 0}, {BarWidth, 0});
     anchor.object().addComponent<BarStarSpacing>();
     gc.star1 = barStar("Star 1", anchor.object());
     gc.star2 = barStar("Star 2", anchor.object());
@@ -138,6 +241,17 @@ void LevelHud::buildHud(GameController& gc) {
                           {16, 0, 16, 0})
         .minFontSize = 30;
     gc.undoButton = &undo;
+
+    // Under every other part of the interface: the label belongs to the board.
+    engine::SceneObject& boardLabels = UiKit::canvas("Board Labels", HudOrder - 1);
+    auto& stripBox = UiKit::rect("Strip Label", &boardLabels, {0.0f, 0.0f}, {0, 0}, {300, 60});
+    auto& strip = boardLabels.addComponent<StripLabel>();
+    strip.controller = c;
+    strip.box = &stripBox;
+    strip.text = &UiKit::localizedLabel(&stripBox.object(), "strip_label", StripLabel::kLargest,
+                                        TextAnchor::MiddleLeft, Color::white(), true);
+    strip.text->raycastTarget = false;
+    stripBox.object().setActive(false);
 }
 
 void LevelHud::buildLoader(GameController& gc) {
@@ -167,7 +281,7 @@ void LevelHud::buildBanner(GameController& gc) {
     auto marco = actorPicture("Marco");
     auto mascot = [&](const std::string& name, std::shared_ptr<engine::Sprite> sprite, glm::vec2 corner,
                       float startX) -> engine::Image& {
-        auto& rt = UiKit::rect(name, &root, corner, {startX, 0}, {420, 630});
+        auto& rt = UiKit::rect(name, &root, corner, {startX, 0}, kMascot);
         auto& img = rt.object().addComponent<engine::Image>();
         img.sprite = std::move(sprite);
         img.preserveAspect = true;
@@ -177,6 +291,13 @@ void LevelHud::buildBanner(GameController& gc) {
     };
     banner.mascotteF = &mascot("Giulia", giulia, {0.0f, 0.0f}, -1100.0f);
     banner.mascotteM = &mascot("Marco", marco, {1.0f, 0.0f}, 1100.0f);
+    // Below the solved board as the camera frames it at the end; shorter where a wide screen or
+    // a large grid leaves less room under it.
+    banner.mascotHeight = [c = engine::Ref<GameController>(&gc)] {
+        const LevelPlayer* player = c ? c->activeLevelPlayer.get() : nullptr;
+        const float room = player ? roomBelow(*player) : kMascot.y;
+        return std::clamp(room - kMascotGap, kMascotShortest, kMascot.y);
+    };
 
     auto& ribbon = UiKit::rect("Banner", &root, {0.5f, 1.0f}, {0, 320}, {1000, 234});
     auto& img = ribbon.object().addComponent<engine::Image>();

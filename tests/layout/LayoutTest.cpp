@@ -16,12 +16,16 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSnapshot.hpp"
 #include "game/core/LevelId.hpp"
+#include "game/dialogue/ActorPanelController.hpp"
+#include "game/dialogue/InteractiveTextController.hpp"
+#include "game/levelscreen/LevelAutoplay.hpp"
 #include "game/levelscreen/PopUp_Finish_Controller.hpp"
 #include "game/levelscreen/PopUp_OK_Controller.hpp"
 #include "game/levelscreen/PopUp_Pause_Controller.hpp"
 #include "game/levelscreen/PopUp_YesNo_Controller.hpp"
 #include "game/localization/Service.hpp"
 #include "game/scenes/SaveNoticeBanner.hpp"
+#include "game/scenes/UiKit.hpp"
 
 namespace ferlow::testing {
 namespace {
@@ -133,6 +137,11 @@ std::vector<std::string> layoutFaults() {
     for (const auto& e : snap.elements())
         if (e.takesPresses() && e.interactable) (e.tappable ? pressable : covered).push_back(&e);
 
+    auto layerOf = [&](const engine::SceneObject* o) {
+        for (const Seen& s : seen)
+            if (s.object == o) return s.layerOrder;
+        return -1;
+    };
     for (const Seen& s : seen) {
         if (!containsRect(screen, s.box)) faults.push_back(describe(*s.object) + " leaves the screen");
         if (!s.text) continue;
@@ -143,10 +152,19 @@ std::vector<std::string> layoutFaults() {
         for (const Seen& p : seen)
             if (p.picture && p.layer == s.layer && !related(*p.object, *s.object) && overlaps(s.ink, p.box))
                 faults.push_back(describe(*s.object) + " runs into " + describe(*p.object));
+        // A button of a layer above draws over the text: that layer's own card hides it.
         for (const auto* b : pressable)
-            if (!related(*b->object, *s.object) && overlaps(s.ink, upward(b->rect)))
+            if (!related(*b->object, *s.object) && layerOf(b->object) <= s.layerOrder &&
+                overlaps(s.ink, upward(b->rect)))
                 faults.push_back(describe(*s.object) + " runs into " + b->path);
     }
+    // A picture (a star, an icon) that reaches into a button of its own layer hides part of it.
+    for (const Seen& p : seen)
+        if (p.picture)
+            for (const auto* b : pressable)
+                if (!related(*b->object, *p.object) && layerOf(b->object) == p.layerOrder &&
+                    overlaps(p.box, upward(b->rect)))
+                    faults.push_back(describe(*p.object) + " reaches into " + b->path);
     // Pictures side by side (icons, stars, switches) never overlap; a picture's own layers do.
     for (size_t i = 0; i < seen.size(); ++i)
         for (size_t j = i + 1; j < seen.size(); ++j) {
@@ -161,11 +179,6 @@ std::vector<std::string> layoutFaults() {
                 overlaps(pressable[i]->rect, pressable[j]->rect))
                 faults.push_back(pressable[i]->path + " overlaps " + pressable[j]->path);
     // A card that covers part of a button beneath it cuts across that screen.
-    auto layerOf = [&](const engine::SceneObject* o) {
-        for (const Seen& s : seen)
-            if (s.object == o) return s.layerOrder;
-        return -1;
-    };
     for (const auto* b : covered) {
         const Rect r = upward(b->rect);
         for (const Seen& s : seen)
@@ -176,6 +189,15 @@ std::vector<std::string> layoutFaults() {
     std::sort(faults.begin(), faults.end());
     faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
     return faults;
+}
+
+// An element's box in canvas units (y up).
+Rect canvasRect(const engine::SceneObject& o) {
+    const auto* rt = o.component<engine::RectTransform>();
+    const Rect r = rt->rect();
+    const glm::mat3 m = rt->canvasMatrix();
+    const glm::vec3 a = m * glm::vec3(r.min(), 1.0f), b = m * glm::vec3(r.max(), 1.0f);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 struct Shape {
@@ -279,6 +301,67 @@ TEST_P(Layout, TheHudKeepsToTheTopEdgeAndTheControlsToTheBottomEdge) {
     EXPECT_NEAR(screen.y + screen.height - (bar.y + bar.height), 36.0f, 1.0f);
     EXPECT_NEAR(undo.y - screen.y, 200.0f, 1.0f);
 }
+
+// The dialogue stage over the level: each line of the explanation and the first-play tutorial
+// of a road, a pipe and a neon level, as it shows. Besides the faults of every screen, the next
+// button stands centred under the text, and while two figures are on stage one of them is marked
+// as the speaker, the other dimmed.
+class DialogueLayout : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(DialogueLayout, EveryLineFitsInEveryLanguage) {
+    for (const char* language : {"it", "en", "fr"})
+        for (int level : {0, 6, 13}) {
+            LevelOptions options;
+            options.screen = GetParam().size;
+            options.tutorialsSeen = false;
+            LevelScreenHarness h(level, options);
+            Service::Instance()->ChangeLanguage(language);
+            engine::SceneObject* stage = h.controller().dramaticDialogueController.get();
+            ASSERT_NE(stage, nullptr);
+            auto* panel = stage->componentInChildren<InteractiveTextController>(true);
+            ASSERT_NE(panel, nullptr);
+            engine::SceneObject::create("Dialogue Presser").addComponent<LevelAutoplay>().playMoves = false;
+            const std::string where =
+                std::string(GetParam().name) + " " + language + " level " + std::to_string(level) + " line ";
+            std::string shown;
+            int lines = 0;
+            for (int frame = 0; frame < 20000 && !h.controller().uiEnabled; ++frame) {
+                h.app().step();
+                engine::SceneObject* next = panel->nextButton.get();
+                const engine::Text* line = panel->lineOfText.get();
+                if (!next || !line || !next->activeInHierarchy() || line->text.empty() || line->text == shown)
+                    continue;
+                shown = line->text;
+                ++lines;
+                const std::string at = where + std::to_string(lines) + ": ";
+                for (const std::string& fault : layoutFaults()) ADD_FAILURE() << at << fault;
+                const float centre = engine::Canvas::screenRect().center().x;
+                EXPECT_NEAR(canvasRect(*next).center().x, centre, 1.0f)
+                    << at << "the next button is off centre";
+                int onStage = 0, marked = 0, dimmed = 0;
+                for (auto* figure : stage->componentsInChildren<ActorPanelController>()) {
+                    ++onStage;
+                    if (figure->nameTag && figure->nameTag->color == UiKit::Orange) ++marked;
+                    if (figure->picture && figure->picture->color != engine::Color::white()) ++dimmed;
+                }
+                if (onStage >= 2) {
+                    EXPECT_EQ(marked, 1) << at << "\"" << shown << "\"";
+                    EXPECT_EQ(dimmed, onStage - 1) << at << "\"" << shown << "\"";
+                }
+            }
+            EXPECT_TRUE(h.controller().uiEnabled) << where;
+            EXPECT_GT(lines, 1) << where;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DialogueLayout,
+                         ::testing::Values(Shape{"9x16", {1080, 1920}}, Shape{"9x19.5", {1080, 2340}},
+                                           Shape{"3x4", {1440, 1920}}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return "Shape" + name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
                          ::testing::Values(Shape{"9x16", {1080, 1920}}, Shape{"9x19.5", {1080, 2340}},
