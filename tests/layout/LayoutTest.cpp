@@ -204,6 +204,13 @@ struct Shape {
     const char* name;
     glm::ivec2 size;
 };
+const auto kShapes =
+    ::testing::Values(Shape{"9x16", {1080, 1920}}, Shape{"9x19.5", {1080, 2340}}, Shape{"3x4", {1440, 1920}});
+std::string shapeName(const ::testing::TestParamInfo<Shape>& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '.', '_');
+    return "Shape" + name;
+}
 
 class Layout : public ::testing::TestWithParam<Shape> {
 protected:
@@ -354,23 +361,9 @@ TEST_P(DialogueLayout, EveryLineFitsInEveryLanguage) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DialogueLayout,
-                         ::testing::Values(Shape{"9x16", {1080, 1920}}, Shape{"9x19.5", {1080, 2340}},
-                                           Shape{"3x4", {1440, 1920}}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '.', '_');
-                             return "Shape" + name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, DialogueLayout, kShapes, shapeName);
 
-INSTANTIATE_TEST_SUITE_P(Screens, Layout,
-                         ::testing::Values(Shape{"9x16", {1080, 1920}}, Shape{"9x19.5", {1080, 2340}},
-                                           Shape{"3x4", {1440, 1920}}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '.', '_');
-                             return "Shape" + name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, Layout, kShapes, shapeName);
 
 }  // namespace
 }  // namespace ferlow::testing

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include "LevelScreenHarness.hpp"
@@ -56,6 +57,22 @@ void drop(LevelScreenHarness& h, glm::vec2 at) {
     h.app().step();
 }
 
+// Plays the move through the real input, with a picture (`during`) mid-spin or while the block is
+// carried over where it lands; returns once the pictures have come to rest.
+void playShowingTheMove(LevelScreenHarness& h, const Move& move,
+                        const std::function<void(bool carried)>& during) {
+    if (move.kind == Move::Kind::Turn) {
+        h.app().tap(h.blockOnScreen(move.a.x, move.a.y));
+        h.app().runFor(BlockMotion::SpinSeconds / 3);
+        during(false);
+    } else {
+        const glm::vec2 target = carryOver(h, move);
+        during(true);
+        drop(h, target);
+    }
+    h.app().runFor(BlockMotion::GlideSeconds + 0.1f);
+}
+
 TEST(MovePictures, TapAndSwapOnEachKindOfLevel) {
     const char* dir = std::getenv("FERLOW_MOVE_SHOTS");
     if (!dir) GTEST_SKIP() << "set FERLOW_MOVE_SHOTS=DIR to write the pictures";
@@ -77,16 +94,7 @@ TEST(MovePictures, TapAndSwapOnEachKindOfLevel) {
                 engine::writeScreenshot(std::string(dir) + "/" + l.name + "_" + when + ".png", 1080, 1920));
         };
         shot("1_before");
-        if (move->kind == Move::Kind::Turn) {
-            h.app().tap(h.blockOnScreen(move->a.x, move->a.y));
-            h.app().runFor(BlockMotion::SpinSeconds / 3);
-            shot("2_spinning");
-        } else {
-            const glm::vec2 target = carryOver(h, *move);
-            shot("2_carried");
-            drop(h, target);
-        }
-        h.app().runFor(BlockMotion::GlideSeconds + 0.1f);
+        playShowingTheMove(h, *move, [&](bool carried) { shot(carried ? "2_carried" : "2_spinning"); });
         EXPECT_EQ(h.player().userMoves, 1);
         shot("3_after");
     }
@@ -143,16 +151,8 @@ TEST(ScreenPictures, EveryStageOfALevelInEachLanguageAndShape) {
                 h.app().runFor(0.5);
                 const std::optional<Move> move = harmlessMove(h.player().state);
                 ASSERT_TRUE(move);
-                if (move->kind == Move::Kind::Turn) {
-                    h.app().tap(h.blockOnScreen(move->a.x, move->a.y));
-                    h.app().runFor(BlockMotion::SpinSeconds / 3);
-                    shot("3_spinning");
-                } else {
-                    const glm::vec2 target = carryOver(h, *move);
-                    shot("3_carried");
-                    drop(h, target);
-                }
-                h.app().runFor(BlockMotion::GlideSeconds + 0.1f);
+                playShowingTheMove(h, *move,
+                                   [&](bool carried) { shot(carried ? "3_carried" : "3_spinning"); });
                 // The rest of the level, played through the real input; the closing and the
                 // result as they come.
                 auto& autoplay = engine::SceneObject::create("Autoplay").addComponent<LevelAutoplay>();
