@@ -976,13 +976,15 @@ void GlRenderer::finish() {
     glFinish();
 }
 
-bool GlRenderer::readArea(const PixelRect& area, std::uint8_t* rgba) {
+bool GlRenderer::readArea(const PixelRect& area, std::uint8_t* rgba, int rowPixels) {
     if (!drawn_ || area.x < 0 || area.y < 0 || area.w <= 0 || area.h <= 0 || area.x + area.w > width_ ||
-        area.y + area.h > height_)
+        area.y + area.h > height_ || rowPixels < area.w)
         return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowPixels);
     glReadPixels(area.x, area.y, area.w, area.h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return glGetError() == GL_NO_ERROR;
 }

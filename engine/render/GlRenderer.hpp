@@ -49,8 +49,8 @@ public:
     // Draws the frame (or its `area`, as draw does) and reads the picture back, rows from the top.
     bool drawToPixels(const Frame& frame, Pixels& out, const std::optional<PixelRect>& area = std::nullopt);
     // Reads `area` (pixels, origin bottom left, inside the picture) of the last frame drawn into the
-    // renderer's own picture: RGBA, rows from the bottom, packed tight.
-    bool readArea(const PixelRect& area, std::uint8_t* rgba);
+    // renderer's own picture: RGBA, rows from the bottom, each `rowPixels` (at least area.w) apart.
+    bool readArea(const PixelRect& area, std::uint8_t* rgba, int rowPixels);
     const GpuStats& lastStats() const { return stats_; }
     // Samples a pixel: 4 where multisampling is offered, 1 (0 here) on a software rasteriser.
     int samples() const { return samples_; }

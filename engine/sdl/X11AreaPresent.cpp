@@ -81,6 +81,10 @@ bool X11AreaPresent::ensureImage(int width, int height) {
         XShmCreateImage(x_->display, x_->visual, static_cast<unsigned>(x_->depth), ZPixmap, nullptr, &x_->shm,
                         static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (!image) return false;
+    if (image->bits_per_pixel != 32 || image->bytes_per_line % 4 != 0) {
+        XDestroyImage(image);
+        return false;
+    }
     const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height);
     x_->shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     void* memory = x_->shm.shmid >= 0 ? shmat(x_->shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
@@ -115,23 +119,32 @@ bool X11AreaPresent::present(GlRenderer& renderer, const PixelRect& area, int wi
     if (x1 == x0 || y1 == y0) return true;
     if (!ensureImage(width, height)) return false;
     const PixelRect clipped{x0, y0, x1 - x0, y1 - y0};
-    rgba_.resize(static_cast<size_t>(clipped.w) * static_cast<size_t>(clipped.h) * 4);
-    if (!renderer.readArea(clipped, rgba_.data())) return false;
-    // GL's rows run from the bottom and its bytes are red, green, blue, alpha.
+    // GL reads straight into the image, its bottom row first, where the area's top row goes;
+    // the rows then change places (and bytes to blue, green, red) in the image itself.
     XImage* image = x_->image;
     const int top = height - y1;
-    for (int r = 0; r < clipped.h; ++r) {
-        const std::uint8_t* src =
-            &rgba_[static_cast<size_t>(clipped.h - 1 - r) * static_cast<size_t>(clipped.w) * 4];
-        auto* dst = reinterpret_cast<std::uint8_t*>(image->data) +
-                    static_cast<size_t>(top + r) * static_cast<size_t>(image->bytes_per_line) +
-                    static_cast<size_t>(x0) * 4;
-        for (int c = 0; c < clipped.w; ++c, src += 4, dst += 4) {
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
-            dst[3] = 0xff;
+    const size_t stride = static_cast<size_t>(image->bytes_per_line),
+                 rowBytes = static_cast<size_t>(clipped.w) * 4;
+    auto* first = reinterpret_cast<std::uint8_t*>(image->data) + static_cast<size_t>(top) * stride +
+                  static_cast<size_t>(x0) * 4;
+    if (!renderer.readArea(clipped, first, image->bytes_per_line / 4)) return false;
+    auto toServer = [](std::uint8_t* p, size_t bytes) {
+        for (size_t i = 0; i < bytes; i += 4) {
+            std::swap(p[i], p[i + 2]);
+            p[i + 3] = 0xff;  // opaque on a 32-bit visual too
         }
+    };
+    row_.resize(rowBytes);
+    for (int r = 0, q = clipped.h - 1; r <= q; ++r, --q) {
+        std::uint8_t* a = first + static_cast<size_t>(r) * stride;
+        std::uint8_t* b = first + static_cast<size_t>(q) * stride;
+        if (a != b) {
+            std::memcpy(row_.data(), a, rowBytes);
+            std::memcpy(a, b, rowBytes);
+            std::memcpy(b, row_.data(), rowBytes);
+            toServer(b, rowBytes);
+        }
+        toServer(a, rowBytes);
     }
     XShmPutImage(x_->display, x_->window, x_->gc, image, x0, top, x0, top, static_cast<unsigned>(clipped.w),
                  static_cast<unsigned>(clipped.h), False);

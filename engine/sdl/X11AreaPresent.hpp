@@ -36,7 +36,7 @@ private:
     void dropImage();
 
     std::unique_ptr<Handles> x_;
-    std::vector<std::uint8_t> rgba_;  // the area as GL reads it: rows from the bottom
+    std::vector<std::uint8_t> row_;  // one row, while two change places
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kWidth = 64, kHeight = 48;
+constexpr int kWidth = 64, kHeight = 48, kBottom = 13;
 
 // An Xvfb on a display number it picks itself, gone with the fixture. Servers started side by
 // side (parallel tests) can pick the same number, and the loser exits after announcing it: a
@@ -189,22 +189,21 @@ TEST_F(AreaPresentTest, OnlyTheAreaChangesAndAnAreaPastTheEdgeIsCut) {
     ASSERT_NE(present, nullptr);
     ASSERT_TRUE(present->present(gpu->renderer(), {0, 0, kWidth, kHeight}, kWidth, kHeight));
 
-    // Both boxes move; only the area right of the middle and above the bottom quarter (origin
-    // bottom left), reaching past the picture's top and right edges, goes to the window, which
-    // keeps the rest as it was.
+    // Both boxes move; only the area right of the middle and above the bottom 13 rows (origin
+    // bottom left, an odd number of rows left), reaching past the picture's top and right edges, goes to the
+    // window, which keeps the rest as it was.
     boxes.red->transform().setPosition({-0.6f, 0.1f, 0});
     boxes.blue->transform().setPosition({0.8f, 0.3f, 0});
     const engine::Pixels after = draw(app);
     ASSERT_NE(after.rgba, before.rgba);
-    ASSERT_TRUE(
-        present->present(gpu->renderer(), {kWidth / 2, kHeight / 4, kWidth, kHeight}, kWidth, kHeight));
+    ASSERT_TRUE(present->present(gpu->renderer(), {kWidth / 2, kBottom, kWidth, kHeight}, kWidth, kHeight));
     const std::vector<std::uint8_t> shown = windowPixels();
     ASSERT_EQ(shown.size(), after.rgba.size());
     int wrongInside = 0, wrongOutside = 0, movedOutside = 0;
     for (int row = 0; row < kHeight; ++row)
         for (int col = 0; col < kWidth; ++col) {
             const size_t i = (static_cast<size_t>(row) * kWidth + static_cast<size_t>(col)) * 4;
-            const bool inside = col >= kWidth / 2 && row < kHeight - kHeight / 4;  // rows from the top
+            const bool inside = col >= kWidth / 2 && row < kHeight - kBottom;  // rows from the top
             const auto& expected = inside ? after.rgba : before.rgba;
             const bool same = std::equal(&shown[i], &shown[i] + 4, &expected[i]);
             (inside ? wrongInside : wrongOutside) += !same;
