@@ -383,23 +383,34 @@ void SdlPlatform::render() {
     if (!context_ || !context_->makeCurrent()) return;
     glm::ivec2 size = screenSize();
     FrameRenderer::build(frame_, size.x, size.y);
-    // The same picture as the one on screen: nothing to draw, nothing to present. Smoke and
-    // weather alone change it ten times a second at most.
+    // The same picture as the one on screen: nothing to draw, nothing to present.
     const FrameSignature signature = frameSignature(frame_);
     const Uint64 now = SDL_GetPerformanceCounter();
     const bool sceneChanged = mustDraw_ || size != shownSize_ || signature.scene != shown_.scene;
+    ambientWait_ = 0;
     if (!sceneChanged) {
         ++unchangedFrames_;
-        const bool ambientDue =
-            static_cast<double>(now - shownAt_) >= 0.1 * static_cast<double>(SDL_GetPerformanceFrequency());
-        if (signature.ambient == shown_.ambient || !ambientDue) return;
+        if (signature.ambient == shown_.ambient) return;
     } else {
         unchangedFrames_ = 0;
     }
-    // Ambient changes alone are drawn anew only where the ambient parts were and now are.
+    // Ambient changes alone are drawn anew only where the ambient parts were and now are, at a
+    // reduced rate that follows what a redraw costs: smoke, rotors or the goal's arrow cover a
+    // small rectangle, shown ten times a second; weather over most of the picture is a whole
+    // redraw, shown six times a second.
     const PixelRect ambient = ambientArea(frame_);
     std::optional<PixelRect> area;
-    if (!sceneChanged) area = unite(shownAmbient_, ambient);
+    if (!sceneChanged) {
+        area = unite(shownAmbient_, ambient);
+        const bool wide = static_cast<long>(area->w) * area->h * 2 > static_cast<long>(size.x) * size.y;
+        const double interval = wide ? 1.0 / 6.0 : 0.1;
+        const double elapsed =
+            static_cast<double>(now - shownAt_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (elapsed < interval) {
+            ambientWait_ = interval - elapsed;
+            return;
+        }
+    }
     // The start-up scene's frame has nothing in it: the first picture to go to the window is
     // the first real scene's.
     if (!pictureShown_ && frame_.passCount == 0 && frame_.ui.commands.empty()) return;
@@ -431,9 +442,11 @@ void SdlPlatform::endFrame() {
     if (!context_) return;
     if (presented_) swap();
     // A window that has shown the same picture for half a second waits for input (or a tenth
-    // of a second, so timers and slow changes still run) instead of ticking at 60 frames.
+    // of a second, so timers and slow changes still run; or less, until an ambient change is
+    // due) instead of ticking at 60 frames.
     if (unchangedFrames_ > 30) {
-        SDL_WaitEventTimeout(nullptr, 100);
+        const int due = ambientWait_ > 0 ? static_cast<int>(std::ceil(ambientWait_ * 1000.0)) : 100;
+        SDL_WaitEventTimeout(nullptr, std::clamp(due, 1, 100));
         return;
     }
     // Nothing waits before the first picture: the start-up scene only hands over to the first

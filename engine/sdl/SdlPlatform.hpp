@@ -4,9 +4,10 @@
 // engine's renderer draws every camera and the canvas at the drawable's real size; it maps SDL events into
 // engine::Input and keeps a steady 60 frames per second with vsync or, failing that, by sleeping out the rest
 // of each frame. A frame that would look like the one on screen is not drawn; after half a second of such
-// frames the loop waits for input or a tenth of a second. Ambient changes alone (smoke, weather) are shown
-// ten times a second, and only the area they touch goes to the window: through X11AreaPresent on a
-// software GL under X11, as a swap with damage where EGL offers one, else as a whole swap.
+// frames the loop waits for input or a tenth of a second. Ambient changes alone are shown ten times a
+// second (smoke, rotors), six when they cover most of the picture (weather), and only the area they touch
+// goes to the window: through X11AreaPresent on a software GL under X11, as a swap with damage where EGL
+// offers one, else as a whole swap.
 //
 // Input mapping: the mouse is the pointer and touch 0; real touches are touches (the first
 // finger also drives the pointer); the wheel and trackpad pinches become a two-finger pinch
@@ -80,6 +81,7 @@ private:
     Uint64 shownAt_ = 0;
     bool mustDraw_ = true, presented_ = false, pictureShown_ = false;
     int unchangedFrames_ = 0;
+    double ambientWait_ = 0;  // seconds until a pending ambient change is due (0: none pending)
     bool quit_ = false;
     bool vsync_ = false;
     bool textInput_ = false;
