@@ -9,12 +9,72 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/SharedLibrary.hpp"
 
 namespace engine {
 namespace {
+
+// SDL_mixer and the decoders it pulls in (some twenty libraries) are loaded when the device
+// opens, after the first picture, not before main runs.
+#define FERLOW_MIXER_FUNCTIONS(X) \
+    X(Mix_AllocateChannels)       \
+    X(Mix_CloseAudio)             \
+    X(Mix_FreeChunk)              \
+    X(Mix_FreeMusic)              \
+    X(Mix_HaltChannel)            \
+    X(Mix_HaltMusic)              \
+    X(Mix_Init)                   \
+    X(Mix_LoadMUS_RW)             \
+    X(Mix_LoadWAV_RW)             \
+    X(Mix_OpenAudio)              \
+    X(Mix_PlayChannel)            \
+    X(Mix_PlayMusic)              \
+    X(Mix_Playing)                \
+    X(Mix_PlayingMusic)           \
+    X(Mix_QuerySpec)              \
+    X(Mix_Quit)                   \
+    X(Mix_Volume)                 \
+    X(Mix_VolumeMusic)
+
+struct MixerApi {
+#define X(name) decltype(&::name) name = nullptr;
+    FERLOW_MIXER_FUNCTIONS(X)
+#undef X
+};
+
+struct MixerLoad {
+    MixerApi api;
+    std::string error;  // empty once loaded
+};
+
+const MixerLoad& loadMixer() {
+    static const MixerLoad load = [] {
+        MixerLoad l;
+        SharedLibrary library;
+        if (!library.open("libSDL2_mixer-2.0.so.0", l.error)) {
+            l.error = "SDL_mixer could not be loaded: " + l.error;
+            return l;
+        }
+#define X(name)                             \
+    if (!library.bind(#name, l.api.name)) { \
+        l.error = "SDL_mixer lacks " #name; \
+        return l;                           \
+    }
+        FERLOW_MIXER_FUNCTIONS(X)
+#undef X
+        return l;
+    }();
+    return load;
+}
+
+// Only called once open() has loaded the library.
+const MixerApi& mix() {
+    return loadMixer().api;
+}
 
 // SDL_mixer keeps one device for the process; so do we.
 bool gDeviceOpen = false;
@@ -36,8 +96,8 @@ public:
         free();
     }
     void free() {
-        if (chunk) Mix_FreeChunk(chunk);
-        if (music) Mix_FreeMusic(music);
+        if (chunk) mix().Mix_FreeChunk(chunk);
+        if (music) mix().Mix_FreeMusic(music);
         chunk = nullptr;
         music = nullptr;
     }
@@ -99,6 +159,10 @@ std::unique_ptr<SdlMixer> SdlMixer::open(std::string& error, const std::string& 
         error = "an SDL mixer is open already";
         return nullptr;
     }
+    if (!loadMixer().error.empty()) {
+        error = loadMixer().error;
+        return nullptr;
+    }
     if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
     {
         StderrHeld held;
@@ -106,35 +170,35 @@ std::unique_ptr<SdlMixer> SdlMixer::open(std::string& error, const std::string& 
             error = std::string("no audio: ") + SDL_GetError();
             return nullptr;
         }
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (mix().Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             error = std::string("the audio device does not open: ") + Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
         }
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    if ((mix().Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::warningf("SDL_mixer has no Ogg Vorbis decoder: {}", Mix_GetError());
     auto mixer = std::make_unique<SdlMixer>(Key{});
     mixer->opened_ = true;
     gDeviceOpen = true;
     Uint16 format = 0;
-    Mix_QuerySpec(&mixer->frequency_, &format, &mixer->deviceChannels_);
-    mixer->channels_.resize(size_t(Mix_AllocateChannels(kInitialChannels)));
+    mix().Mix_QuerySpec(&mixer->frequency_, &format, &mixer->deviceChannels_);
+    mixer->channels_.resize(size_t(mix().Mix_AllocateChannels(kInitialChannels)));
     return mixer;
 }
 
 SdlMixer::~SdlMixer() {
     if (opened_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix().Mix_HaltChannel(-1);
+        mix().Mix_HaltMusic();
     }
     channels_.clear();  // may let clips go; their data leaves live_ on the way
     musicClip_.reset();
     for (Data* d : live_) d->orphan();
     live_.clear();
     if (opened_) {
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix().Mix_CloseAudio();
+        mix().Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         gDeviceOpen = false;
     }
@@ -153,10 +217,10 @@ SdlMixer::Data* SdlMixer::dataFor(const AudioClip& clip, bool wantStream) {
     if (wantStream && !data->music && !data->triedMusic) {
         data->triedMusic = true;
         // The stream reads the clip's bytes while it plays; the clip outlives its data.
-        data->music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+        data->music = mix().Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     } else if (!wantStream && !data->chunk && !data->triedChunk) {
         data->triedChunk = true;
-        data->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+        data->chunk = mix().Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     }
     if ((wantStream ? !data->music : !data->chunk) && !data->warned) {
         data->warned = true;
@@ -171,8 +235,8 @@ void SdlMixer::prepare(const AudioClip& clip) {
 
 void SdlMixer::sweep() {
     for (size_t ch = 0; ch < channels_.size(); ++ch)
-        if (channels_[ch].clip && !Mix_Playing(int(ch))) channels_[ch] = {};
-    if (musicClip_ && !Mix_PlayingMusic()) {
+        if (channels_[ch].clip && !mix().Mix_Playing(int(ch))) channels_[ch] = {};
+    if (musicClip_ && !mix().Mix_PlayingMusic()) {
         musicClip_.reset();
         musicSource_ = 0;
     }
@@ -182,37 +246,37 @@ int SdlMixer::startChunk(Mix_Chunk* chunk, int loops, float volume) {
     // Pick the free channel ourselves, so its volume is right before the first sample sounds.
     auto freeChannel = [&]() -> int {
         for (size_t ch = 0; ch < channels_.size(); ++ch)
-            if (!Mix_Playing(int(ch))) return int(ch);
+            if (!mix().Mix_Playing(int(ch))) return int(ch);
         return -1;
     };
     int ch = freeChannel();
     if (ch < 0 && int(channels_.size()) < kMaxChannels) {
         const int grown = std::min(kMaxChannels, int(channels_.size()) * 2);
-        channels_.resize(size_t(Mix_AllocateChannels(grown)));
+        channels_.resize(size_t(mix().Mix_AllocateChannels(grown)));
         ch = freeChannel();
     }
     if (ch < 0) {
         Log::warning("Every sound channel is busy; a sound was dropped");
         return -1;
     }
-    Mix_Volume(ch, mixVolume(volume));
-    return Mix_PlayChannel(ch, chunk, loops);
+    mix().Mix_Volume(ch, mixVolume(volume));
+    return mix().Mix_PlayChannel(ch, chunk, loops);
 }
 
 void SdlMixer::applyVolume(size_t ch) {
     const Voice& v = channels_[ch];
-    Mix_Volume(int(ch), mixVolume(volumes_[v.source] * v.scale));
+    mix().Mix_Volume(int(ch), mixVolume(volumes_[v.source] * v.scale));
 }
 
 void SdlMixer::stopMain(AudioSourceId source) {
     if (musicSource_ == source && musicClip_) {
-        Mix_HaltMusic();
+        mix().Mix_HaltMusic();
         musicClip_.reset();
         musicSource_ = 0;
     }
     for (size_t ch = 0; ch < channels_.size(); ++ch)
         if (channels_[ch].source == source && channels_[ch].main) {
-            Mix_HaltChannel(int(ch));
+            mix().Mix_HaltChannel(int(ch));
             channels_[ch] = {};
         }
 }
@@ -228,8 +292,8 @@ void SdlMixer::play(AudioSourceId source, const ClipRef& clip, float volume, boo
         Data* data = dataFor(*clip, true);
         if (!data->music) return;
         // One music stream: a track started from another source takes it over.
-        Mix_VolumeMusic(mixVolume(volume));
-        if (Mix_PlayMusic(data->music, loop ? -1 : 1) != 0) {
+        mix().Mix_VolumeMusic(mixVolume(volume));
+        if (mix().Mix_PlayMusic(data->music, loop ? -1 : 1) != 0) {
             Log::warningf("Cannot play the music '{}': {}", clip->name(), Mix_GetError());
             return;
         }
@@ -258,7 +322,7 @@ void SdlMixer::stop(AudioSourceId source) {
     stopMain(source);
     for (size_t ch = 0; ch < channels_.size(); ++ch)
         if (channels_[ch].source == source) {
-            Mix_HaltChannel(int(ch));
+            mix().Mix_HaltChannel(int(ch));
             channels_[ch] = {};
         }
 }
@@ -268,7 +332,7 @@ void SdlMixer::setVolume(AudioSourceId source, float volume) {
     if (!opened_) return;
     for (size_t ch = 0; ch < channels_.size(); ++ch)
         if (channels_[ch].source == source && channels_[ch].clip) applyVolume(ch);
-    if (musicSource_ == source && musicClip_) Mix_VolumeMusic(mixVolume(volume));
+    if (musicSource_ == source && musicClip_) mix().Mix_VolumeMusic(mixVolume(volume));
 }
 
 void SdlMixer::setLoop(AudioSourceId source, bool loop) {
@@ -277,9 +341,9 @@ void SdlMixer::setLoop(AudioSourceId source, bool loop) {
 
 bool SdlMixer::isPlaying(AudioSourceId source) const {
     if (!opened_ || source == 0) return false;
-    if (musicSource_ == source && musicClip_ && Mix_PlayingMusic()) return true;
+    if (musicSource_ == source && musicClip_ && mix().Mix_PlayingMusic()) return true;
     for (size_t ch = 0; ch < channels_.size(); ++ch)
-        if (channels_[ch].source == source && channels_[ch].main && Mix_Playing(int(ch))) return true;
+        if (channels_[ch].source == source && channels_[ch].main && mix().Mix_Playing(int(ch))) return true;
     return false;
 }
 
@@ -290,7 +354,7 @@ void SdlMixer::release(AudioSourceId source) {
 }
 
 int SdlMixer::busyChannels() const {
-    return opened_ ? Mix_Playing(-1) : 0;
+    return opened_ ? mix().Mix_Playing(-1) : 0;
 }
 
 bool SdlMixer::decode(const AudioClip& clip, std::vector<int16_t>& samples, std::string& error) {
@@ -301,20 +365,20 @@ bool SdlMixer::decode(const AudioClip& clip, std::vector<int16_t>& samples, std:
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    mix().Mix_QuerySpec(&frequency, &format, &channels);
     if (format != AUDIO_S16SYS) {
         error = "the device does not mix 16-bit samples";
         return false;
     }
     const auto& bytes = clip.bytes();
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    Mix_Chunk* chunk = mix().Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) {
         error = Mix_GetError();
         return false;
     }
     samples.resize(chunk->alen / sizeof(int16_t));
     std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(int16_t));
-    Mix_FreeChunk(chunk);
+    mix().Mix_FreeChunk(chunk);
     return true;
 }
 

@@ -7,11 +7,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+
+#include "engine/core/SharedLibrary.hpp"
 
 namespace engine {
 
@@ -94,35 +95,24 @@ struct FfmpegLoad {
 const FfmpegLoad& loadFfmpeg() {
     static const FfmpegLoad load = [] {
         FfmpegLoad l;
-        struct Library {
-            const char* key;
-            const char* file;
-            void* handle;
-        } libs[] = {
-            {"avutil", "libavutil.so." FERLOW_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), nullptr},
-            {"swscale", "libswscale.so." FERLOW_STRINGIFY(LIBSWSCALE_VERSION_MAJOR), nullptr},
-            {"avcodec", "libavcodec.so." FERLOW_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), nullptr},
-            {"avformat", "libavformat.so." FERLOW_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), nullptr},
+        SharedLibrary avutil, swscale, avcodec, avformat;
+        const std::pair<SharedLibrary*, const char*> libs[] = {
+            {&avutil, "libavutil.so." FERLOW_STRINGIFY(LIBAVUTIL_VERSION_MAJOR)},
+            {&swscale, "libswscale.so." FERLOW_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)},
+            {&avcodec, "libavcodec.so." FERLOW_STRINGIFY(LIBAVCODEC_VERSION_MAJOR)},
+            {&avformat, "libavformat.so." FERLOW_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR)},
         };
-        // Never unloaded: the process keeps them, as it would a library linked at start.
-        for (Library& lib : libs) {
-            lib.handle = dlopen(lib.file, RTLD_NOW | RTLD_LOCAL);
-            if (!lib.handle) {
-                const char* why = dlerror();
-                l.error = std::string("the video libraries could not be loaded: ") + (why ? why : lib.file);
+        for (auto [lib, file] : libs) {
+            std::string why;
+            if (!lib->open(file, why)) {
+                l.error = "the video libraries could not be loaded: " + why;
                 return l;
             }
         }
-        auto handleOf = [&](const char* key) {
-            for (const Library& lib : libs)
-                if (std::strcmp(lib.key, key) == 0) return lib.handle;
-            return static_cast<void*>(nullptr);
-        };
-#define X(lib, name)                                                                \
-    l.api.name = reinterpret_cast<decltype(&::name)>(dlsym(handleOf(#lib), #name)); \
-    if (!l.api.name) {                                                              \
-        l.error = "the video libraries lack " #name;                                \
-        return l;                                                                   \
+#define X(lib, name)                                 \
+    if (!lib.bind(#name, l.api.name)) {              \
+        l.error = "the video libraries lack " #name; \
+        return l;                                    \
     }
         FERLOW_FFMPEG_FUNCTIONS(X)
 #undef X

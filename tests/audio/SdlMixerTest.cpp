@@ -1,5 +1,6 @@
 // The SDL_mixer back end, on SDL's "dummy" audio driver (it plays in real time into nothing,
 // so no sound card is needed). Clips are long enough to be still sounding when checked.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,21 @@ namespace {
 using engine::AudioClip;
 using engine::AudioMixer;
 using engine::SdlMixer;
+
+// SDL_mixer is no part of the start: its library (and the decoders it pulls in) loads when a
+// device first opens. First in this file, before any test has opened one.
+TEST(SdlMixerLoading, TheLibraryLoadsWhenADeviceFirstOpens) {
+    auto loaded = [] {
+        void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+        if (handle) dlclose(handle);
+        return handle != nullptr;
+    };
+    EXPECT_FALSE(loaded());
+    std::string error;
+    auto sdl = SdlMixer::open(error, "dummy");
+    ASSERT_TRUE(sdl) << error;
+    EXPECT_TRUE(loaded());
+}
 
 class SdlMixerTest : public audiotest::HeadlessAudio {
 protected:
