@@ -42,7 +42,6 @@ private:
     float pageWidth() const;
     int page_ = 0;
     bool snapping_ = false;
-    float snapVelocity_ = 0;
     int dragStartPage_ = 0;
     double dragStartTime_ = 0;
     float dragStartX_ = 0;
