@@ -5,22 +5,12 @@ namespace ferlow::decor {
 
 namespace {
 
-// Crop rows across the cell; `tall` rows of ripe wheat, else sprouts on soil.
-void cropField(Piece& r, bool tall) {
-    for (int i = 0; i < 8; ++i) {
-        const float z = -0.375f + 0.107f * static_cast<float>(i);
-        part(r, boxM({0.86f, 0.012f, 0.1f}), kSoil, {0, G + 0.006f, z});
-        part(r, boxM({0.82f, tall ? 0.07f : 0.03f, 0.05f}), tall ? kWheat : kSprout,
-             {0, G + 0.012f + (tall ? 0.035f : 0.015f), z});
-    }
-}
-
 void wheatField(Piece& r, SceneryTheme) {
-    cropField(r, true);
+    cropField(r, {}, true);
 }
 
 void sproutField(Piece& r, SceneryTheme) {
-    cropField(r, false);
+    cropField(r, {}, false);
     part(r, boxM({0.025f, 0.22f, 0.025f}), kTrunk, {0.3f, G + 0.12f, 0.3f});
     part(r, boxM({0.15f, 0.025f, 0.025f}), kBarn, {0.3f, G + 0.19f, 0.3f});
     part(r, coneM(0.05f, 0.05f, 6), kHay, {0.3f, G + 0.26f, 0.3f});

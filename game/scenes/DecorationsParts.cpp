@@ -179,6 +179,16 @@ void block(Piece& p, glm::vec3 at, glm::vec3 size, Color wall, Color cap, int co
          Color::white(), at + glm::vec3(0, G + size.y * 0.5f, -size.z * 0.5f - 0.004f));
 }
 
+void cropField(Piece& p, glm::vec3 at, bool tall, int rows) {
+    const float pitch = 0.749f / static_cast<float>(rows - 1);
+    for (int i = 0; i < rows; ++i) {
+        const float z = -0.375f + pitch * static_cast<float>(i);
+        part(p, boxM({0.86f, 0.012f, 0.1f}), kSoil, at + glm::vec3(0, G + 0.006f, z));
+        part(p, boxM({0.82f, tall ? 0.07f : 0.03f, 0.05f}), tall ? kWheat : kSprout,
+             at + glm::vec3(0, G + 0.012f + (tall ? 0.035f : 0.015f), z));
+    }
+}
+
 void car(Piece& p, glm::vec3 at, Color body) {
     shadow(p, at, 0.2f, 0.32f, 0.25f);
     part(p, boxM({0.15f, 0.06f, 0.28f}), body, at + glm::vec3(0, G + 0.05f, 0));

@@ -149,6 +149,8 @@ void house(Piece& p, glm::vec3 at, float w, float d, float wallH, float roofH, C
 // A flat-roofed block of `size` with cols × floors windows on its front and a roof cap.
 void block(Piece& p, glm::vec3 at, glm::vec3 size, Color wall, Color cap, int cols, int floors,
            int litEvery = 5, int litFrom = 0);
+// Crop rows across the cell: `tall` rows of ripe wheat, else sprouts on soil.
+void cropField(Piece& p, glm::vec3 at, bool tall, int rows = 8);
 void car(Piece& p, glm::vec3 at, Color body);
 // A three-bladed rotor that turns for ever, facing the camera.
 void rotor(Piece& p, glm::vec3 hubAt, float blade, float dps);

@@ -262,4 +262,9 @@ TEST(DecorativeScenesTest, PreviewPictures) {
     }
     for (const char* name : {"Level1", "Level13", "LevelBB2"})
         EXPECT_FALSE(scenery::previewPicture(name, {1080, 1920}, 1, "_full").empty()) << name;
+    // Fully zoomed out, where the detailed rings meet the far land.
+    for (const char* name : {"Level4", "Level10", "Level23", "LevelBE1"})
+        EXPECT_FALSE(scenery::previewPicture(name, {540, 960}, 1, "_wide", 8.0f).empty()) << name;
+    for (const char* name : {"Level10", "Level23"})  // and on a tablet's wider screen
+        EXPECT_FALSE(scenery::previewPicture(name, {768, 1024}, 1, "_wide_3x4", 8.0f).empty()) << name;
 }
