@@ -171,13 +171,35 @@ std::shared_ptr<engine::Mesh> socketMesh(Color floor, Color frame) {
 // A blocked cell: a concrete barrier with hazard stripes, taller than any tile.
 std::shared_ptr<engine::Mesh> barrierMesh() {
     MeshKit kit;
-    const float top = T + 0.14f;
+    const float top = T + 0.14f, inner = kHalf - 0.06f;
     tileBody(kit, kConcrete.scaled(0.8f), top);
-    auto b = steps(-kHalf, kHalf, 0.047f);
-    kit.top(b, b, top, [](float x, float z) {
-        if (std::abs(x) > kHalf - 0.06f || std::abs(z) > kHalf - 0.06f) return kConcrete;
-        return std::fmod(x + z + 4.0f, 0.28f) < 0.14f ? kHazardYellow : kHazardBlack;
+    const std::vector<float> rim = {-kHalf, -inner, inner, kHalf};
+    kit.top(rim, rim, top, [&](float x, float z) {
+        return std::abs(x) > inner || std::abs(z) > inner ? kConcrete : Color::clear();
     });
+    // Diagonal bands across the inner square, each the square cut between two lines x + z = c
+    // (yellow where x + z + 4 is an even number of bands, as it always was).
+    constexpr float band = 0.14f;
+    const float off = std::fmod(4.0f, band);
+    for (int n = static_cast<int>(std::floor((off - 2.0f * inner) / band));
+         static_cast<float>(n) * band - off < 2.0f * inner; ++n) {
+        std::vector<glm::vec2> shape = {{-inner, -inner}, {inner, -inner}, {inner, inner}, {-inner, inner}};
+        auto cut = [&](float c, float sign) {  // keeps the side where sign * (x + z - c) >= 0
+            std::vector<glm::vec2> kept;
+            for (size_t i = 0; i < shape.size(); ++i) {
+                const glm::vec2 a = shape[i], b = shape[(i + 1) % shape.size()];
+                const float da = sign * (a.x + a.y - c), db = sign * (b.x + b.y - c);
+                if (da >= 0) kept.push_back(a);
+                if ((da < 0) != (db < 0)) kept.push_back(a + (b - a) * (da / (da - db)));
+            }
+            shape = std::move(kept);
+        };
+        cut(static_cast<float>(n) * band - off, 1.0f);
+        cut(static_cast<float>(n + 1) * band - off, -1.0f);
+        std::vector<glm::vec3> corners;
+        for (const glm::vec2& p : shape) corners.push_back({p.x, top, p.y});
+        kit.polygon(corners, n % 2 == 0 ? kHazardYellow : kHazardBlack, {0, 1, 0});
+    }
     return kit.build();
 }
 
@@ -326,7 +348,7 @@ constexpr float kPipeR = 0.11f;
 constexpr float kPipeY = T + 0.12f;
 
 void plateTop(MeshKit& kit) {
-    auto b = merge({-kHalf, -kHalf + 0.05f, kHalf - 0.05f, kHalf}, steps(-kHalf, kHalf, 0.16f));
+    const std::vector<float> b = {-kHalf, -kHalf + 0.05f, kHalf - 0.05f, kHalf};
     kit.top(b, b, T, [](float x, float z) {
         if (std::abs(x) > kHalf - 0.05f || std::abs(z) > kHalf - 0.05f) return kPlateRim;
         return kPlate;
@@ -425,7 +447,7 @@ constexpr float kTubeR = 0.05f;
 constexpr float kTubeY = T + 0.06f;
 
 void glassTop(MeshKit& kit) {
-    auto b = merge({-kHalf, -kHalf + 0.035f, kHalf - 0.035f, kHalf}, steps(-kHalf, kHalf, 0.16f));
+    const std::vector<float> b = {-kHalf, -kHalf + 0.035f, kHalf - 0.035f, kHalf};
     kit.top(b, b, T, [](float x, float z) {
         if (std::abs(x) > kHalf - 0.035f || std::abs(z) > kHalf - 0.035f) return kGlassRim;
         return kGlass;

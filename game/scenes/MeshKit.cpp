@@ -25,6 +25,19 @@ void MeshKit::patch(glm::vec3 origin, glm::vec3 u, glm::vec3 v, engine::Color ti
     quad(origin, origin + u, origin + u + v, origin + v, tint, outward);
 }
 
+MeshKit& MeshKit::polygon(const std::vector<glm::vec3>& corners, engine::Color tint, glm::vec3 outward) {
+    if (corners.size() < 3) return *this;
+    const auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
+    mesh_.vertices.insert(mesh_.vertices.end(), corners.begin(), corners.end());
+    const bool flip = glm::dot(glm::cross(corners[1] - corners[0], corners[2] - corners[0]), outward) < 0;
+    for (std::uint32_t k = 1; k + 1 < corners.size(); ++k) {
+        mesh_.triangles.insert(mesh_.triangles.end(),
+                               {base, base + (flip ? k + 1 : k), base + (flip ? k : k + 1)});
+        mesh_.triangleTints.push_back(tint);
+    }
+    return *this;
+}
+
 MeshKit& MeshKit::add(const engine::Mesh& mesh, const glm::mat4& transform, engine::Color tint) {
     auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
     for (const auto& v : mesh.vertices) mesh_.vertices.push_back(glm::vec3(transform * glm::vec4(v, 1.0f)));

@@ -41,6 +41,8 @@ public:
         quad(a, b, c, d, tint, outward);
         return *this;
     }
+    // One flat convex face through the corners (in order round it), facing `outward`.
+    MeshKit& polygon(const std::vector<glm::vec3>& corners, engine::Color tint, glm::vec3 outward);
     // A wheel: a short tube along x.
     MeshKit& wheel(glm::vec3 center, float radius, float width, engine::Color tire, engine::Color hub);
 
