@@ -214,16 +214,12 @@ void GlRenderer::QuadBatchBuffer::release() const {
 
 GlRenderer::GlRenderer() {
     GlyphFonts::install();
-    meshProgram_ = link(kMeshVertex, kMeshFragment, error_);
-    flatProgram_ = meshProgram_ ? link(kFlatVertex, kFlatFragment, error_) : 0;
+    flatProgram_ = link(kFlatVertex, kFlatFragment, error_);
     if (!flatProgram_) {
         Log::error("Drawing disabled: " + error_);
         return;
     }
     auto u = [](unsigned p, const char* n) { return glGetUniformLocation(p, n); };
-    mu_ = {u(meshProgram_, "uViewProj"), u(meshProgram_, "uLightDir"), u(meshProgram_, "uLightColor"),
-           u(meshProgram_, "uAmbient"),  u(meshProgram_, "uEye"),      u(meshProgram_, "uViewDir"),
-           u(meshProgram_, "uOrtho")};
     fu_ = {u(flatProgram_, "uViewProj"), u(flatProgram_, "uTex"), u(flatProgram_, "uAlphaOnly")};
 
     glGenBuffers(1, &instanceVbo_);
@@ -271,6 +267,21 @@ GlRenderer::~GlRenderer() {
     glDeleteRenderbuffers(3, rbs);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(flatProgram_);
+}
+
+bool GlRenderer::meshProgram() {
+    // Linked when a frame first has meshes: compiling it is most of the renderer's start, and
+    // the first frames (the splash) draw only pictures.
+    if (meshProgram_ || !ok()) return meshProgram_ != 0;
+    meshProgram_ = link(kMeshVertex, kMeshFragment, error_);
+    if (!meshProgram_) {
+        Log::error("Drawing disabled: " + error_);
+        return false;
+    }
+    auto u = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
+    mu_ = {u("uViewProj"), u("uLightDir"), u("uLightColor"), u("uAmbient"),
+           u("uEye"),      u("uViewDir"),  u("uOrtho")};
+    return true;
 }
 
 bool GlRenderer::ensureTarget(int width, int height) {
@@ -589,6 +600,7 @@ void GlRenderer::drawPass(const CameraPass& pass) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     const bool anyMesh = !pass.opaqueMeshes().empty() || !pass.blendedMeshes().empty();
+    if (anyMesh && !meshProgram()) return;
     if (anyMesh) {
         glUseProgram(meshProgram_);
         glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &pass.viewProjection[0][0]);

@@ -33,7 +33,8 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // False, with the reason, when the shaders could not be built.
+    // False, with the reason, when a shader could not be built (the one for meshes is built
+    // for the first frame that has meshes).
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
@@ -103,6 +104,8 @@ private:
         float u, v;
     };
 
+    // Links the program for meshes if it is not yet (false when it cannot be).
+    bool meshProgram();
     // False when the picture was made anew (its old content is gone).
     bool ensureTarget(int width, int height);
     // Scissors to the rectangle, within the area being drawn anew.
