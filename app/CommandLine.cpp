@@ -1,10 +1,12 @@
 #include "app/CommandLine.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
 #include "engine/core/Log.hpp"
 #include "game/core/LevelId.hpp"
+#include "game/dialogue/DialogueEntry.hpp"
 
 namespace ferlow {
 namespace {
@@ -80,18 +82,11 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             if (auto e = value(out.dialogue)) return e;
         } else if (a == "--answers") {
             if (auto e = value(v)) return e;
-            size_t start = 0;
-            while (start <= v.size()) {
-                size_t comma = v.find(',', start);
-                std::string part =
-                    v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-                long n = 0;
-                if (!toLong(part, n) || n < 1 || n > 4)
-                    return "--answers takes numbers 1-4 separated by commas, not '" + v + "'";
-                out.answers.push_back(static_cast<int>(n));
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-            }
+            const auto list = parseDialogueAnswers(v);
+            if (!list || list->empty() ||
+                !std::all_of(list->begin(), list->end(), [](int32_t n) { return n >= 1 && n <= 4; }))
+                return "--answers takes numbers 1-4 separated by commas, not '" + v + "'";
+            out.answers.assign(list->begin(), list->end());
         } else if (a == "--data-dir") {
             if (auto e = value(out.dataDir)) return e;
         } else if (a == "--asset-dir") {

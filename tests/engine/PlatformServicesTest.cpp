@@ -129,7 +129,10 @@ TEST(CommandLine, ParsesEveryOptionAndRefusesBadOnes) {
                                                {"--autoplay"},
                                                {"--backend", "cloud"},
                                                {"--log-level", "loud"},
-                                               {"--answers", "1,5", "--dialogue", "d"}}) {
+                                               {"--answers", "1,5", "--dialogue", "d"},
+                                               {"--answers", "", "--dialogue", "d"},
+                                               {"--answers", "2,,1", "--dialogue", "d"},
+                                               {"--answers", "2,", "--dialogue", "d"}}) {
         ferlow::CommandLine c;
         EXPECT_TRUE(ferlow::CommandLine::parse(bad, c)) << bad[0];
     }
