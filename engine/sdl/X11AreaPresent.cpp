@@ -39,9 +39,13 @@ std::unique_ptr<X11AreaPresent> X11AreaPresent::open(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return open(info.info.x11.display, info.info.x11.window);
+}
+
+std::unique_ptr<X11AreaPresent> X11AreaPresent::open(Display* display, unsigned long window) {
     auto x = std::make_unique<Handles>();
-    x->display = info.info.x11.display;
-    x->window = info.info.x11.window;
+    x->display = display;
+    x->window = window;
     if (!XShmQueryExtension(x->display)) return nullptr;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(x->display, x->window, &attributes)) return nullptr;

@@ -12,14 +12,19 @@
 
 #include "engine/render/DrawList.hpp"
 
+struct _XDisplay;
+
 namespace engine {
 
 class GlRenderer;
 
 class X11AreaPresent {
 public:
-    // nullptr where the window cannot be reached this way.
+    // nullptr where the window cannot be reached this way: not an X11 window, no MIT-SHM, another
+    // visual.
     static std::unique_ptr<X11AreaPresent> open(SDL_Window* window);
+    // The same for an X window of that display (Xlib's Display and Window).
+    static std::unique_ptr<X11AreaPresent> open(_XDisplay* display, unsigned long window);
     ~X11AreaPresent();
     X11AreaPresent(const X11AreaPresent&) = delete;
     X11AreaPresent& operator=(const X11AreaPresent&) = delete;

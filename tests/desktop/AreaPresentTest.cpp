@@ -1,6 +1,5 @@
 // The window's own present on a software GL: rectangles of the renderer's picture put straight
 // into an X11 window, read back from a virtual display (Xvfb) of the test's own.
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,7 +23,6 @@
 #include "engine/sdl/X11AreaPresent.hpp"
 
 // Last: Xlib's macros would clash with the engine's names.
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -92,30 +90,19 @@ class AreaPresentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(display.name.empty()) << "Xvfb did not start (scripts/install-deps test installs it)";
-        const char* previous = std::getenv("DISPLAY");
-        if (previous) previousDisplay = previous;
-        setenv("DISPLAY", display.name.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("Area", 0, 0, kWidth, kHeight, SDL_WINDOW_SHOWN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
-        x = info.info.x11.display;
-        xWindow = info.info.x11.window;
+        x = XOpenDisplay(display.name.c_str());
+        ASSERT_NE(x, nullptr);
+        xWindow = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, kWidth, kHeight, 0, 0, 0);
+        XSelectInput(x, xWindow, ExposureMask);
+        XMapWindow(x, xWindow);
+        XEvent e;
+        XWindowEvent(x, xWindow, ExposureMask, &e);  // mapped and on screen
         std::string error;
         gpu = engine::GpuContext::acquire(error);
         ASSERT_NE(gpu, nullptr) << error;
     }
     void TearDown() override {
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        unsetenv("SDL_VIDEODRIVER");
-        if (previousDisplay.empty())
-            unsetenv("DISPLAY");
-        else
-            setenv("DISPLAY", previousDisplay.c_str(), 1);
+        if (x) XCloseDisplay(x);
     }
     // What the window shows, rows from the top, as RGBA.
     std::vector<std::uint8_t> windowPixels() {
@@ -142,8 +129,6 @@ protected:
     }
 
     VirtualDisplay display;
-    std::string previousDisplay;
-    SDL_Window* window = nullptr;
     Display* x = nullptr;
     Window xWindow = 0;
     engine::GpuContext* gpu = nullptr;
@@ -177,7 +162,7 @@ TEST_F(AreaPresentTest, TheWholePictureArrivesUprightWithItsColours) {
     engine::HeadlessApp app({kWidth, kHeight});
     scene();
     const engine::Pixels picture = draw(app);
-    auto present = engine::X11AreaPresent::open(window);
+    auto present = engine::X11AreaPresent::open(x, xWindow);
     ASSERT_NE(present, nullptr) << "a local Xvfb offers shared memory and a 24-bit visual";
     ASSERT_TRUE(present->present(gpu->renderer(), {0, 0, kWidth, kHeight}, kWidth, kHeight));
     EXPECT_EQ(windowPixels(), picture.rgba);
@@ -187,7 +172,7 @@ TEST_F(AreaPresentTest, OnlyTheAreaChangesAndAnAreaPastTheEdgeIsCut) {
     engine::HeadlessApp app({kWidth, kHeight});
     const Boxes boxes = scene();
     const engine::Pixels before = draw(app);
-    auto present = engine::X11AreaPresent::open(window);
+    auto present = engine::X11AreaPresent::open(x, xWindow);
     ASSERT_NE(present, nullptr);
     ASSERT_TRUE(present->present(gpu->renderer(), {0, 0, kWidth, kHeight}, kWidth, kHeight));
 
