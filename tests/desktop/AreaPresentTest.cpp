@@ -32,17 +32,16 @@ namespace {
 
 constexpr int kWidth = 64, kHeight = 48, kBottom = 13;
 
-// An Xvfb on a display number it picks itself, gone with the fixture. Servers started side by
-// side (parallel tests) can pick the same number, and the loser exits after announcing it: a
-// display counts only once a client has connected to it.
+// An Xvfb of the test's own, gone with the fixture. Each try names a display number (spread by
+// the process id, so parallel tests rarely meet) and waits for the server to say it is ready on
+// it; a number another server holds makes ours exit, and the next try takes another.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
-        for (int attempt = 0; attempt < 5 && name.empty(); ++attempt) {
-            const std::string candidate = start();
-            if (Display* d = candidate.empty() ? nullptr : XOpenDisplay(candidate.c_str())) {
-                XCloseDisplay(d);
-                name = candidate;
+        for (int attempt = 0; attempt < 8 && name.empty(); ++attempt) {
+            const int number = 2000 + static_cast<int>((getpid() * 7 + attempt * 131) % 20000);
+            if (start(number)) {
+                name = ":" + std::to_string(number);
             } else {
                 stop();
             }
@@ -52,14 +51,13 @@ public:
     std::string name;  // empty when Xvfb did not start
 
 private:
-    std::string start() {
+    bool start(int number) {
         int fds[2];
-        if (pipe(fds) != 0) return {};
-        const std::string fd = std::to_string(fds[1]);
-        // -noreset: the constructor's check is the server's only client, and by default a server
-        // resets when its last client leaves; the test's own connection would land in that reset.
-        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen",  "0",
-                              "320x240x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+        if (pipe(fds) != 0) return false;
+        const std::string display = ":" + std::to_string(number), fd = std::to_string(fds[1]);
+        // -noreset: by default a server resets whenever its last client leaves.
+        const char* argv[] = {"Xvfb",       display.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+                              "320x240x24", "-nolisten",     "tcp",        "-noreset", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -68,14 +66,17 @@ private:
         if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
-        // Xvfb writes the display number once it accepts clients.
+        // Our server writes the number and then a line end once it holds the display and accepts
+        // clients (the pipe must stay open for both: a server that cannot write the line end
+        // stops); one that found the display taken exits without a word.
+        std::string said;
         pollfd p{fds[0], POLLIN, 0};
-        char buf[16] = {};
-        std::string found;
-        if (pid_ && poll(&p, 1, 10000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0)
-            found = ":" + std::string(buf, std::strcspn(buf, "\n"));
+        char c = 0;
+        while (pid_ && said.find('\n') == std::string::npos && poll(&p, 1, 10000) == 1 &&
+               read(fds[0], &c, 1) == 1)
+            said += c;
         close(fds[0]);
-        return found;
+        return said.find('\n') != std::string::npos && std::atoi(said.c_str()) == number;
     }
     void stop() {
         if (!pid_) return;
@@ -91,7 +92,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(display.name.empty()) << "Xvfb did not start (scripts/install-deps test installs it)";
         x = XOpenDisplay(display.name.c_str());
-        ASSERT_NE(x, nullptr);
+        ASSERT_NE(x, nullptr) << "no connection to Xvfb on " << display.name;
         xWindow = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, kWidth, kHeight, 0, 0, 0);
         XSelectInput(x, xWindow, ExposureMask);
         XMapWindow(x, xWindow);
