@@ -245,15 +245,24 @@ Color roadColour(const Arms& arms, float x, float z, bool centreMark) {
     return kPaving;
 }
 
+// Where the road's top changes colour, but for the dashes (which change every 0.125).
 std::vector<float> roadBreaks() {
-    std::vector<float> b = {-kHalf, -kHalf + 0.04f, -kRoad - kKerbW, -kRoad,        -kMarkW,
-                            kMarkW, kRoad,          kRoad + kKerbW,  kHalf - 0.04f, kHalf};
-    return merge(b, steps(-kHalf, kHalf, 0.125f));
+    return {-kHalf, -kHalf + 0.04f, -kRoad - kKerbW, -kRoad,        -kMarkW,
+            kMarkW, kRoad,          kRoad + kKerbW,  kHalf - 0.04f, kHalf};
 }
 
+// The paving, kerbs and asphalt in a few patches; the dashes lie on the asphalt, a hair above
+// it, so their cuts do not run across the whole tile.
 void roadTop(MeshKit& kit, const Arms& arms) {
-    auto b = roadBreaks();
-    kit.top(b, b, T, [&](float x, float z) { return roadColour(arms, x, z, false); });
+    const auto b = roadBreaks();
+    kit.top(b, b, T, [&](float x, float z) {
+        const Color c = roadColour(arms, x, z, false);
+        return c == kMark ? kAsphalt : c;
+    });
+    const auto fine = merge(b, steps(-kHalf, kHalf, 0.125f));
+    kit.top(fine, fine, T + 0.0015f, [&](float x, float z) {
+        return roadColour(arms, x, z, false) == kMark ? kMark : Color::clear();
+    });
 }
 
 // Each arm's asphalt and kerbs run on to the cell's edge, so a solved road has no seam.
