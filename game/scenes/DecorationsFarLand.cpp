@@ -34,6 +34,8 @@ void farCell(Piece& p, int x, int z, int ring, SceneryTheme theme) {
     static const int kBusy[] = {95, 80, 60, 40};  // in 100, by ring
     const bool dressed = static_cast<int>((h >> 16) % 100) < kBusy[std::min(ring, 4) - 1];
     const bool plain = ring > 2;
+    // Every shadow is an object of its own that each frame's update walks past.
+    p.shadows = !plain;
     if (theme == SceneryTheme::Rural) {
         static const Color patches[6] = {kGround, Color::rgb(0x9bd274), kWheat, kSoil, kForestFloor, kGround};
         const int kind = static_cast<int>(h % 6);

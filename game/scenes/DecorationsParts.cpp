@@ -122,6 +122,7 @@ void glowing(Piece& p, const char* name, const MeshPtr& mesh, Color color, glm::
 }
 
 void shadow(Piece& p, glm::vec3 at, float sx, float sz, float strength) {
+    if (!p.shadows) return;
     SceneObject& o = SceneObject::create("Shadow", &p.root);
     o.transform().setLocalPosition(at + glm::vec3(0.035f, G + 0.004f, 0.035f));
     o.transform().setLocalEulerAngles({90, 0, 0});  // the quad lies on the ground

@@ -89,7 +89,8 @@ constexpr float G = 0.03f;  // the top of a decoration's ground tile
 // A model being built.
 struct Piece {
     engine::SceneObject& root;
-    MeshKit* kit;  // null when the model's mesh is already built: only its objects are made
+    MeshKit* kit;         // null when the model's mesh is already built: only its objects are made
+    bool shadows = true;  // off: no blob shadows (far off, where they would cost more than they show)
 };
 
 using Builder = void (*)(Piece&, SceneryTheme);
