@@ -68,7 +68,19 @@ engine::Task SequencedLevelPlayer::completeLoad(std::string sceneName, glm::vec3
 
     engine::Renderer* box = boundingbox ? boundingbox->component<engine::Renderer>() : nullptr;
     if (box && cameraGame) {
-        playOrthosize = std::max(PLAY_ORTHO_SIZE, adjustCameraSize(*box, PLAY_MARGIN));
+        // The strip lies below the grid's box: on a wide screen the grid's fit alone leaves it
+        // under the controls or the screen's bottom edge.
+        engine::Bounds board = box->bounds();
+        bool strip = false;
+        for (const Element& e : grid.blockstrip)
+            if (e.sceneobject)
+                for (const engine::Renderer* r : e.sceneobject->componentsInChildren<engine::Renderer>()) {
+                    board.encapsulate(r->bounds());
+                    strip = true;
+                }
+        playOrthosize =
+            std::max(PLAY_ORTHO_SIZE,
+                     adjustCameraSize(board, PLAY_MARGIN, strip ? PLAY_CONTROLS_MARGIN : PLAY_MARGIN));
         const float size = adjustCameraSize(*box, FIT_MARGIN);
         if (debug()) engine::Log::info(fmt::format("orthosize: {}", size));
         savePosition = cameraGame->transform().position();
@@ -82,11 +94,14 @@ engine::Task SequencedLevelPlayer::completeLoad(std::string sceneName, glm::vec3
 }
 
 float SequencedLevelPlayer::adjustCameraSize(engine::Renderer& renderer, float margin) {
+    return adjustCameraSize(renderer.bounds(), margin, margin);
+}
+
+float SequencedLevelPlayer::adjustCameraSize(const engine::Bounds& b, float margin, float bottomMargin) {
     if (!cameraGame) return 0.0f;
     engine::Camera& cam = *cameraGame;
-    const engine::Bounds b = renderer.bounds();
-    auto inside = [margin](glm::vec3 v) {
-        return v.x >= margin && v.x <= 1.0f - margin && v.y >= margin && v.y <= 1.0f - margin;
+    auto inside = [margin, bottomMargin](glm::vec3 v) {
+        return v.x >= margin && v.x <= 1.0f - margin && v.y >= bottomMargin && v.y <= 1.0f - margin;
     };
     // Counted in tenths so the sizes stay exact multiples of 0.1.
     int tenths = 10;

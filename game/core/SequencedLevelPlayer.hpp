@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/render/Bounds.hpp"
 #include "engine/task/Task.hpp"
 #include "game/core/LevelPlayer.hpp"
 
@@ -35,8 +36,10 @@ public:
     static constexpr float FIT_MARGIN = 0.1f;
     // ...and never so far that the board leaves the view: on a portrait screen a size of 2.5
     // shows under three columns, so boards of four to seven columns would start half hidden.
-    // The play view keeps the whole board in sight with this margin.
+    // The play view keeps the whole board in sight with this margin, and a swap level's strip
+    // above the bottom band of the view where the controls stand.
     static constexpr float PLAY_MARGIN = 0.03f;
+    static constexpr float PLAY_CONTROLS_MARGIN = 0.16f;
     // How long the opening waits for the decorative scene's "Level Overlay" before it goes on
     // without decoration (a scene without one would otherwise keep the loading screen up forever).
     static constexpr float OVERLAY_WAIT_LIMIT = 10.0f;
@@ -47,6 +50,7 @@ public:
     // Fits cameraGame's orthographic size to the renderer's world box with a margin (a fraction
     // of the view) on every side, in steps of 0.1 from 1.1; cameraScenery gets the same size.
     float adjustCameraSize(engine::Renderer& renderer, float margin);
+    float adjustCameraSize(const engine::Bounds& box, float margin, float bottomMargin);
     // The ground piece rises and the camera zooms to its play size (nothing without the piece).
     void startPreliminaryAnimation();
     void UpdateOrthographicCameraSize(float value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
@@ -91,20 +92,24 @@ public:
                 face.width = std::min(face.width, u.x - kMargin - face.x);
         }
         const bool inPlay = controller && controller->uiEnabled && player && !player->won();
-        const bool shown =
-            inPlay && size >= kSmallest && face.height >= 1.3f * size && face.width >= 4.0f * kSmallest;
+        bool shown = inPlay && size >= kSmallest && face.height >= 1.3f * size && face.width > 0.0f;
+        if (shown) {
+            const glm::vec2 at = glm::vec2(face.x, face.y) - screen.min();
+            // Only a change of view moves the label: a frame at rest leaves the interface as it was.
+            if (moved(box->anchoredPosition, at) || moved(box->sizeDelta, {face.width, face.height})) {
+                box->anchoredPosition = at;
+                box->setSize({face.width, face.height});
+            }
+            if (std::abs(text->fontSize - size) > 0.25f) {
+                text->fontSize = size;
+                text->minFontSize = std::min(size, kSmallest);
+            }
+            // Where even the smallest letters find no room beside the undo button, none.
+            const engine::Rect room = text->object().component<engine::RectTransform>()->rect();
+            const float scale = engine::Canvas::scaleFor(engine::Screen::width(), engine::Screen::height());
+            shown = text->layoutFor(room, scale).fits(room.width, room.height);
+        }
         if (box->object().activeSelf() != shown) box->object().setActive(shown);
-        if (!shown) return;
-        const glm::vec2 at = glm::vec2(face.x, face.y) - screen.min();
-        // Only a change of view moves the label: a frame at rest leaves the interface as it was.
-        if (moved(box->anchoredPosition, at) || moved(box->sizeDelta, {face.width, face.height})) {
-            box->anchoredPosition = at;
-            box->setSize({face.width, face.height});
-        }
-        if (std::abs(text->fontSize - size) > 0.25f) {
-            text->fontSize = size;
-            text->minFontSize = std::min(size, kSmallest);
-        }
     }
 
 private:
