@@ -217,7 +217,7 @@ protected:
     void SetUp() override {
         LevelOptions options;
         options.screen = GetParam().size;
-        // A long bar: the swap level with the most moves to spare puts its stars far apart.
+        // A long bar: the level with the most moves to spare puts its stars far apart.
         h = std::make_unique<LevelScreenHarness>(9, options);
         ASSERT_TRUE(h->runUntilPlayable());
     }
@@ -298,6 +298,25 @@ TEST_P(Layout, EveryScreenOfTheLevelFitsInEveryLanguage) {
         finish->onStep2();
         check("second result page", language);
         gc.PopupFinish->setActive(false);
+    }
+}
+
+TEST_P(Layout, ASwapLevelsPlayScreenFitsInEveryLanguage) {
+    // The strip's worded label stands on its tray, beside the undo button.
+    for (int level : {2, 8, 14}) {
+        h.reset();
+        LevelOptions options;
+        options.screen = GetParam().size;
+        h = std::make_unique<LevelScreenHarness>(level, options);
+        ASSERT_TRUE(h->runUntilPlayable());
+        h->app().runFor(3.0);  // the opening's easing done
+        for (const char* language : {"it", "en", "fr"}) {
+            Service::Instance()->ChangeLanguage(language);
+            h->app().step();
+            EXPECT_TRUE(findPath("Board Labels/Strip Label")->activeInHierarchy())
+                << level << " " << language;
+            check("play of level " + std::to_string(level), language);
+        }
     }
 }
 
