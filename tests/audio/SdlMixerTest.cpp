@@ -15,19 +15,25 @@ using engine::AudioClip;
 using engine::AudioMixer;
 using engine::SdlMixer;
 
+bool mixerLoaded() {
+    void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+// Before main, so before any test of this program could have opened a device.
+const bool gMixerLoadedAtStart = mixerLoaded();
+
 // SDL_mixer is no part of the start: its library (and the decoders it pulls in) loads when a
-// device first opens. First in this file, before any test has opened one.
+// device first opens.
 TEST(SdlMixerLoading, TheLibraryLoadsWhenADeviceFirstOpens) {
-    auto loaded = [] {
-        void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-        if (handle) dlclose(handle);
-        return handle != nullptr;
-    };
-    EXPECT_FALSE(loaded());
+    EXPECT_FALSE(gMixerLoadedAtStart);
+    // ctest gives each test a process of its own; a whole run of this program may have opened
+    // a device in an earlier test.
+    if (mixerLoaded()) GTEST_SKIP() << "a test before this one opened a device";
     std::string error;
     auto sdl = SdlMixer::open(error, "dummy");
     ASSERT_TRUE(sdl) << error;
-    EXPECT_TRUE(loaded());
+    EXPECT_TRUE(mixerLoaded());
 }
 
 class SdlMixerTest : public audiotest::HeadlessAudio {

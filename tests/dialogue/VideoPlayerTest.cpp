@@ -42,7 +42,14 @@ bool loaded(const std::string& prefix) {
     return false;
 }
 
+// Before main, so before any test of this program could have opened a video.
+const bool gVideoLoadedAtStart = loaded("libavcodec") || loaded("libavformat");
+
 TEST(VideoPlayer, TheVideoLibrariesLoadOnlyWhenAVideoFirstOpens) {
+    EXPECT_FALSE(gVideoLoadedAtStart);
+    // ctest gives each test a process of its own; a whole run of this program may have opened
+    // a video in an earlier test.
+    if (loaded("libavcodec")) GTEST_SKIP() << "a test before this one opened a video";
     engine::HeadlessApp app;
     auto& player = engine::SceneObject::create("Video").addComponent<VideoPlayer>();
     engine::VideoDecoder idle;
