@@ -23,61 +23,84 @@ trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
 
-now_ms() { date +%s%3N; }
-window_of() {  # the largest top-level window called "$1"
-  xwininfo -root -tree 2>/dev/null | awk -v n="\"$1\":" '$2 == n {print $1, $(NF-1)}' |
-    awk '{split($2, s, "[x+]"); print s[1] * s[2], $1}' | sort -n | tail -1 | cut -d' ' -f2
-}
-painted() {  # a window whose picture has more than a handful of colours (xwd: header, then pixels)
-  xwd -silent -id "$1" 2>/dev/null | python3 -c '
-import struct, sys
-d = sys.stdin.buffer.read()
-if len(d) < 100: sys.exit(1)
-header = struct.unpack(">25I", d[:100])
-pixels = d[header[0] + header[19] * 12:]
-sys.exit(0 if len({pixels[i:i + 4] for i in range(0, len(pixels) - 3, 4 * 97)}) > 16 else 1)'
-}
-# A program that died during its run has no figures: say so (with its last words) rather than
-# count zeros into the medians.
-alive() {
-  kill -0 "$1" 2>/dev/null && [ -r "/proc/$1/stat" ] && return 0
-  wait "$1" 2>/dev/null; local code=$?
-  echo "side-by-side: the $2 run ended early (exit $code):" >&2
-  tail -n 5 "$work/$2.log" >&2
-  return 1
-}
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
-
-# run NAME TITLE SETTLE COMMAND...: prints "first_paint_ms rss_kb cpu_percent" (first paint
-# only for the title screen and the peer: a level's first picture is its loader)
+# run NAME TITLE SETTLE COMMAND...: prints "first_paint_ms rss_kb cpu_percent" (first paint only
+# for the title screen and the peer: a level's first picture is its loader). One Python process
+# per run starts the program and watches it, so no interpreter starts inside the timed part: the
+# first paint is checked every few milliseconds (xwininfo, then xwd of the largest top-level
+# window with the title; painted = more than a handful of colours), resident memory is read
+# after SETTLE seconds and CPU over the 5 seconds after. A program that dies during its run has
+# no figures: the run says so, with the program's last words, rather than count zeros.
 run() {
   local name="$1" title="$2" settle="$3"
   shift 3
-  local t0 pid win="" paint=-1 tries=400
-  [ "$name" = net ] || [ "$name" = title ] || tries=0
-  t0=$(now_ms)
-  "$@" >/dev/null 2>"$work/$name.log" &
-  pid=$!
-  for _ in $(seq "$tries"); do
-    [ -z "$win" ] && win=$(window_of "$title")
-    if [ -n "$win" ] && painted "$win"; then paint=$(( $(now_ms) - t0 )); break; fi
-    sleep 0.005
-  done
-  if [ "$tries" -gt 0 ] && [ "$paint" -lt 0 ]; then
-    echo "side-by-side: the $name run never painted its window" >&2
-    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
-    tail -n 5 "$work/$name.log" >&2
-    return 1
-  fi
-  sleep "$settle"
-  local rss c0 c1
-  alive "$pid" "$name" || return 1
-  rss=$(rss_kb "$pid")
-  c0=$(cpu_ticks "$pid"); sleep 5; c1=$(cpu_ticks "$pid")
-  alive "$pid" "$name" || return 1
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-  echo "$paint $rss $(( (c1 - c0) * 100 / 500 ))"
+  local paint=0
+  if [ "$name" = net ] || [ "$name" = title ]; then paint=1; fi
+  python3 - "$work/$name.log" "$title" "$settle" "$paint" "$@" <<'PY'
+import os, struct, subprocess, sys, time
+log, title, settle, want_paint, cmd = sys.argv[1], sys.argv[2], float(sys.argv[3]), sys.argv[4] == "1", sys.argv[5:]
+
+def window():
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    best = None
+    for line in tree.splitlines():
+        f = line.split()
+        if len(f) > 3 and f[1] == '"%s":' % title:
+            w, h = f[-2].split("+")[0].split("x")
+            if best is None or int(w) * int(h) > best[0]:
+                best = (int(w) * int(h), f[0])
+    return best and best[1]
+
+def painted(win):
+    d = subprocess.run(["xwd", "-silent", "-id", win], capture_output=True).stdout
+    if len(d) < 100:
+        return False
+    header = struct.unpack(">25I", d[:100])
+    pixels = d[header[0] + header[19] * 12:]
+    return len({pixels[i:i + 4] for i in range(0, len(pixels) - 3, 4 * 97)}) > 16
+
+def ticks():
+    with open("/proc/%d/stat" % proc.pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+def ended():
+    if proc.poll() is None:
+        return False
+    with open(log, errors="replace") as f:
+        last = f.read().splitlines()[-5:]
+    print("side-by-side: the run of %s ended early (exit %s):" % (cmd[0], proc.returncode), *last, sep="\n",
+          file=sys.stderr)
+    return True
+
+t0 = time.monotonic()
+proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=open(log, "w"))
+paint, win = -1, None
+while want_paint and time.monotonic() - t0 < 10 and proc.poll() is None:
+    win = win or window()
+    if win and painted(win):
+        paint = round((time.monotonic() - t0) * 1000)
+        break
+    time.sleep(0.003)
+ok = not ended() and not (want_paint and paint < 0)
+if ok:
+    time.sleep(settle)
+    ok = not ended()
+if ok:
+    with open("/proc/%d/status" % proc.pid) as f:
+        rss = next(int(l.split()[1]) for l in f if l.startswith("VmRSS"))
+    c0 = ticks()
+    time.sleep(5)
+    c1 = ticks()
+    ok = not ended()
+elif want_paint and paint < 0 and proc.poll() is None:
+    print("side-by-side: %s never painted its window" % cmd[0], file=sys.stderr)
+if proc.poll() is None:
+    proc.terminate()
+    proc.wait()
+if not ok:
+    sys.exit(1)
+print(paint, rss, (c1 - c0) * 100 // (5 * os.sysconf("SC_CLK_TCK")))
+PY
 }
 
 data="$work/data"
