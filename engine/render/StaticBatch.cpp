@@ -78,7 +78,8 @@ void StaticBatch::rebuild() {
     // Keyed by region (and what else must stay apart), so that each merged part stays local
     // enough to be skipped by a camera that does not see it.
     std::map<std::tuple<bool, int, int>, std::shared_ptr<Mesh>> meshes;
-    std::map<std::tuple<int, const Texture*, BlendMode, int, int>, std::shared_ptr<QuadBatch>> quads;
+    // Quads are few and cheap to draw: one batch for all of a kind, wherever they lie.
+    std::map<std::tuple<int, const Texture*, BlendMode>, std::shared_ptr<QuadBatch>> quads;
     const glm::mat4 toLocal = transform().worldToLocal();
     auto region = [&](const glm::vec3& c) {
         return std::make_pair(static_cast<int>(std::floor(c.x / regionSize)),
@@ -100,9 +101,8 @@ void StaticBatch::rebuild() {
             sr.corners(m, q.corners);
             q.uv = sr.sprite ? sr.sprite->uv() : glm::vec4(0, 0, 1, 1);
             q.color = sr.color;
-            const auto [x, z] = region((q.corners[0] + q.corners[2]) * 0.5f);
             const std::shared_ptr<Texture> texture = sr.sprite ? sr.sprite->texture : nullptr;
-            auto& merged = quads[{sr.sortingOrder, texture.get(), sr.blend, x, z}];
+            auto& merged = quads[{sr.sortingOrder, texture.get(), sr.blend}];
             if (!merged) {
                 merged = std::make_shared<QuadBatch>();
                 merged->texture = texture;

@@ -1,9 +1,9 @@
 #pragma once
 // Draws the static renderers below its object (Renderer::isStatic) merged: meshes into one mesh
 // per kind of face culling and square region of `regionSize` units, flat quads (blob shadows)
-// into one quad batch per picture, blend, sorting order and region. Scenery of hundreds of parts
-// costs a handful of draw calls and cameras still skip the regions they cannot see. What is
-// merged is in this object's space: the object may move, and it follows.
+// into one quad batch per picture, blend and sorting order. Scenery of hundreds of parts costs
+// a handful of draw calls and cameras still skip the regions they cannot see. What is merged is
+// in this object's space: the object may move, and it follows.
 //
 // Only opaque meshes without a light of their own and flat (not billboard) sprites, on the
 // batch's own layer, merge (the others draw on their own, as do static renderers that are not
