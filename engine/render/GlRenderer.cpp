@@ -104,6 +104,28 @@ struct VertexSame {
     }
 };
 
+// One of a mesh's triangles as drawn: its normal, and a sphere around it (centre and radius
+// through its farthest corner); none when an index is out of range or the triangle has no area.
+struct Face {
+    glm::vec3 normal, centre;
+    float radius;
+};
+
+std::optional<Face> faceOf(const Mesh& m, size_t t) {
+    const size_t nv = m.vertices.size();
+    const std::uint32_t i = m.triangles[t * 3], j = m.triangles[t * 3 + 1], k = m.triangles[t * 3 + 2];
+    if (i >= nv || j >= nv || k >= nv) return std::nullopt;
+    const glm::vec3 &a = m.vertices[i], &b = m.vertices[j], &c = m.vertices[k];
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    if (len < 1e-12f) return std::nullopt;
+    const glm::vec3 centre = (a + b + c) / 3.0f;
+    const float radius =
+        std::sqrt(std::max({glm::dot(a - centre, a - centre), glm::dot(b - centre, b - centre),
+                            glm::dot(c - centre, c - centre)}));
+    return Face{n / len, centre, radius};
+}
+
 unsigned compile(GLenum type, const char* source, std::string& error) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
@@ -345,7 +367,6 @@ GlRenderer::MeshBuffer* GlRenderer::meshBuffer(const std::shared_ptr<const Mesh>
     b.triangleCount = mesh->triangleCount();
     for (const Seen& s : b.seen) glDeleteBuffers(1, &s.ibo);
     b.seen.clear();
-    b.faces.clear();
     if (!b.vbo) {
         glGenVertexArrays(1, &b.vao);
         glGenBuffers(1, &b.vbo);
@@ -374,30 +395,19 @@ GlRenderer::MeshBuffer* GlRenderer::meshBuffer(const std::shared_ptr<const Mesh>
     b.indices.clear();
     b.indices.reserve(mesh->triangles.size());
     std::unordered_map<MeshVertex, std::uint32_t, VertexHash, VertexSame> seen;
-    const size_t nv = mesh->vertices.size();
     const bool tints = mesh->triangleTints.size() == mesh->triangleCount();
     for (size_t t = 0; t < mesh->triangleCount(); ++t) {
-        const std::uint32_t i[3] = {mesh->triangles[t * 3], mesh->triangles[t * 3 + 1],
-                                    mesh->triangles[t * 3 + 2]};
-        if (i[0] >= nv || i[1] >= nv || i[2] >= nv) continue;
-        const glm::vec3 &a = mesh->vertices[i[0]], &bb = mesh->vertices[i[1]], &c = mesh->vertices[i[2]];
-        glm::vec3 n = glm::cross(bb - a, c - a);
-        const float len = glm::length(n);
-        if (len < 1e-12f) continue;
-        n /= len;
+        const auto f = faceOf(*mesh, t);
+        if (!f) continue;
+        const glm::vec3 n = f->normal;
         const Color tint = tints ? mesh->triangleTints[t] : Color::white();
-        for (std::uint32_t k : i) {
-            const glm::vec3& p = mesh->vertices[k];
+        for (size_t k = 0; k < 3; ++k) {
+            const glm::vec3& p = mesh->vertices[mesh->triangles[t * 3 + k]];
             const MeshVertex vertex{p.x, p.y, p.z, n.x, n.y, n.z, tint.r8(), tint.g8(), tint.b8(), tint.a8()};
             const auto [at, added] = seen.try_emplace(vertex, static_cast<std::uint32_t>(v.size()));
             if (added) v.push_back(vertex);
             b.indices.push_back(at->second);
         }
-        const glm::vec3 centre = (a + bb + c) / 3.0f;
-        const float radius =
-            std::sqrt(std::max({glm::dot(a - centre, a - centre), glm::dot(bb - centre, bb - centre),
-                                glm::dot(c - centre, c - centre)}));
-        b.faces.push_back({n, centre, radius});
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(),
                  GL_STATIC_DRAW);
@@ -501,7 +511,7 @@ void GlRenderer::setBlend(BlendMode mode) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-const GlRenderer::Seen& GlRenderer::seenFaces(MeshBuffer& b, const Seen& view) {
+const GlRenderer::Seen& GlRenderer::seenFaces(MeshBuffer& b, const Mesh& mesh, const Seen& view) {
     for (Seen& s : b.seen)
         if (s.view == view.view && s.onScreen == view.onScreen && (!s.onScreen || s.toClip == view.toClip)) {
             s.used = frame_;
@@ -525,15 +535,19 @@ const GlRenderer::Seen& GlRenderer::seenFaces(MeshBuffer& b, const Seen& view) {
     // How far a face's radius reaches on screen, across and up (clip units).
     const float across = glm::length(glm::vec3(m[0][0], m[1][0], m[2][0]));
     const float up = glm::length(glm::vec3(m[0][1], m[1][1], m[2][1]));
-    for (size_t t = 0; t < b.faces.size(); ++t) {
-        const Face& f = b.faces[t];
-        if (glm::dot(f.normal, d) > -1e-4f) continue;
+    // The faces in the order they were uploaded (the ones skipped then are skipped again).
+    size_t uploaded = 0;
+    for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+        const auto f = faceOf(mesh, t);
+        if (!f) continue;
+        const std::uint32_t* corners = &b.indices[uploaded++ * 3];
+        if (glm::dot(f->normal, d) > -1e-4f) continue;
         if (view.onScreen) {
-            const glm::vec4 c = view.toClip * glm::vec4(f.centre, 1.0f);
-            const float rx = f.radius * across, ry = f.radius * up;
+            const glm::vec4 c = view.toClip * glm::vec4(f->centre, 1.0f);
+            const float rx = f->radius * across, ry = f->radius * up;
             if (c.x - rx > 1.0f || c.x + rx < -1.0f || c.y - ry > 1.0f || c.y + ry < -1.0f) continue;
         }
-        seenIndices_.insert(seenIndices_.end(), &b.indices[t * 3], &b.indices[t * 3] + 3);
+        seenIndices_.insert(seenIndices_.end(), corners, corners + 3);
     }
     glGenBuffers(1, &s.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
@@ -559,7 +573,7 @@ void GlRenderer::drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cul
     int indexCount = b->indexCount;
     unsigned ibo = b->ibo;
     if (view) {
-        const Seen& s = seenFaces(*b, *view);
+        const Seen& s = seenFaces(*b, *mesh, *view);
         indexCount = s.count;
         ibo = s.ibo;
     }

@@ -59,10 +59,6 @@ public:
     bool software() const { return software_; }
 
 private:
-    struct Face {
-        glm::vec3 normal, centre;
-        float radius;  // around the centre, through the farthest corner
-    };
     // What an orthographic camera sees of a mesh: the faces turned towards it from one
     // direction (`view`, in the mesh's space, rounded), or also only those on the screen for one
     // placement (`toClip`, from the mesh's space, for a mesh drawn once).
@@ -80,9 +76,8 @@ private:
         int indexCount = 0;
         size_t triangleCount = 0;
         std::vector<std::uint32_t> indices;  // as uploaded, three a face
-        std::vector<Face> faces;
-        std::vector<Seen> seen;  // the latest few views asked
-        void release() const;    // the GPU's copies
+        std::vector<Seen> seen;              // the latest few views asked
+        void release() const;                // the GPU's copies
     };
     struct QuadBatchBuffer {
         std::weak_ptr<const QuadBatch> source;
@@ -116,7 +111,7 @@ private:
     // view of an orthographic camera, only the faces it sees.
     void drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cullBackFaces, size_t first,
                        size_t count, const Seen* view = nullptr);
-    const Seen& seenFaces(MeshBuffer& b, const Seen& view);
+    const Seen& seenFaces(MeshBuffer& b, const Mesh& mesh, const Seen& view);
     void flushQuads(size_t first, size_t count, unsigned texture, BlendMode blend);
     void drawUi(const DrawList& list);
     MeshBuffer* meshBuffer(const std::shared_ptr<const Mesh>& mesh);
