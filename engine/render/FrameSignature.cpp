@@ -130,16 +130,23 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
 }
 
-PixelRect ambientArea(const Frame& frame) {
-    PixelRect area;
+void ambientParts(const Frame& frame, std::vector<PixelRect>& out) {
+    out.clear();
     for (size_t i = 0; i < frame.passCount; ++i) {
         const CameraPass& p = frame.passes[i];
         for (const auto& q : p.quads())
-            if (q.ambient) area = unite(area, p.screenArea(q.corners, 4));
+            if (q.ambient) out.push_back(p.screenArea(q.corners, 4));
         for (const auto* meshes : {&p.opaqueMeshes(), &p.blendedMeshes()})
             for (const auto& m : *meshes)
-                if (m.ambient) area = unite(area, p.screenArea(m.mesh->bounds().transformed(m.model)));
+                if (m.ambient) out.push_back(p.screenArea(m.mesh->bounds().transformed(m.model)));
     }
+}
+
+PixelRect ambientArea(const Frame& frame) {
+    static thread_local std::vector<PixelRect> parts;
+    ambientParts(frame, parts);
+    PixelRect area;
+    for (const PixelRect& r : parts) area = unite(area, r);
     return area;
 }
 

@@ -5,6 +5,7 @@
 // signature look the same, so the window can skip drawing (and sleep) while nothing changes, and
 // show ambient changes alone at a reduced rate.
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/Frame.hpp"
 
@@ -19,6 +20,8 @@ FrameSignature frameSignature(const Frame& frame);
 // The pixels (origin bottom left) that the frame's ambient parts (quads and meshes) cover; empty
 // when it has none.
 PixelRect ambientArea(const Frame& frame);
+// The same, part by part (kept in `out`, which is cleared first).
+void ambientParts(const Frame& frame, std::vector<PixelRect>& out);
 // The smallest rectangle holding both (an empty one holds nothing).
 PixelRect unite(const PixelRect& a, const PixelRect& b);
 

@@ -20,6 +20,7 @@
 #include "engine/render/FrameSignature.hpp"
 #include "engine/render/GlRenderer.hpp"
 #include "engine/render/Screenshot.hpp"
+#include "engine/sdl/AreaGroups.hpp"
 #include "engine/sdl/SdlWindowPlacement.hpp"
 #include "engine/ui/EventSystem.hpp"
 
@@ -400,15 +401,20 @@ void SdlPlatform::render() {
     } else {
         unchangedFrames_ = 0;
     }
-    // Ambient changes alone are drawn anew only where the ambient parts were and now are, at a
-    // reduced rate that follows what a redraw costs: smoke, rotors or the goal's arrow cover a
-    // small rectangle, shown ten times a second; weather over most of the picture is a whole
-    // redraw, shown six times a second.
-    const PixelRect ambient = ambientArea(frame_);
-    std::optional<PixelRect> area;
+    // Ambient changes alone are drawn anew only where the ambient parts were and now are, in a
+    // few groups (parts far apart are drawn apart), at a reduced rate that follows what a redraw
+    // costs: smoke, rotors or the goal's arrow cover small rectangles, shown ten times a second;
+    // weather over most of the picture is a whole redraw, shown six times a second.
+    ambientParts(frame_, parts_);
     if (!sceneChanged) {
-        area = unite(shownAmbient_, ambient);
-        const bool wide = static_cast<long>(area->w) * area->h * 2 > static_cast<long>(size.x) * size.y;
+        std::vector<PixelRect> changed = shownParts_;
+        changed.insert(changed.end(), parts_.begin(), parts_.end());
+        // A group costs a pass over the scene's parts of its own: parts closer than about a
+        // 64-pixel square's worth of pixels share one.
+        groups_ = groupAreas(changed, 4, 64 * 64);
+        long covered = 0;
+        for (const PixelRect& g : groups_) covered += static_cast<long>(g.w) * g.h;
+        const bool wide = covered * 2 > static_cast<long>(size.x) * size.y;
         const double interval = wide ? 1.0 / 6.0 : 0.1;
         const double elapsed =
             static_cast<double>(now - shownAt_) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -416,28 +422,37 @@ void SdlPlatform::render() {
             ambientWait_ = interval - elapsed;
             return;
         }
+    } else {
+        groups_ = {PixelRect{0, 0, size.x, size.y}};
     }
     // The start-up scene's frame has nothing in it: the first picture to go to the window is
     // the first real scene's.
     if (!pictureShown_ && frame_.passCount == 0 && frame_.ui.commands.empty()) return;
     GlRenderer& renderer = context_->renderer();
     if (areaPresent_) {
-        renderer.drawOffscreen(frame_, area);
-        if (!areaPresent_->present(renderer, area.value_or(PixelRect{0, 0, size.x, size.y}), size.x,
-                                   size.y)) {
+        for (const PixelRect& g : groups_) {
+            renderer.drawOffscreen(frame_, sceneChanged ? std::nullopt : std::optional<PixelRect>(g));
+            if (areaPresent_->present(renderer, g, size.x, size.y)) continue;
             // The server would not take the picture this way: swap from now on, starting whole.
             Log::warning("Video: shared-memory presents refused; swapping the whole window instead");
             areaPresent_.reset();
-            area.reset();
+            groups_ = {PixelRect{0, 0, size.x, size.y}};
+            break;
         }
     }
     if (!areaPresent_) {
+        // One swap shows everything: the groups' bounding box is drawn anew.
+        std::optional<PixelRect> area;
+        if (!sceneChanged) {
+            area = PixelRect{};
+            for (const PixelRect& g : groups_) area = unite(*area, g);
+        }
         renderer.draw(frame_, 0, area);
         damage_ = area;
         presented_ = true;
     }
     pictureShown_ = true;
-    shownAmbient_ = ambient;
+    shownParts_.swap(parts_);
     shown_ = signature;
     shownSize_ = size;
     shownAt_ = now;

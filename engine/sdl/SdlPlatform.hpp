@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Platform.hpp"
 #include "engine/render/Frame.hpp"
@@ -77,7 +78,8 @@ private:
     glm::ivec2 shownSize_{0, 0};
     Frame frame_;
     FrameSignature shown_;
-    PixelRect shownAmbient_;  // where the ambient parts on screen lie
+    std::vector<PixelRect> shownParts_, parts_;  // where the ambient parts on screen lie, and now lie
+    std::vector<PixelRect> groups_;              // what this frame draws anew
     Uint64 shownAt_ = 0;
     bool mustDraw_ = true, presented_ = false, pictureShown_ = false;
     int unchangedFrames_ = 0;
