@@ -430,8 +430,11 @@ void SdlPlatform::render() {
     if (!pictureShown_ && frame_.passCount == 0 && frame_.ui.commands.empty()) return;
     GlRenderer& renderer = context_->renderer();
     if (areaPresent_) {
-        for (const PixelRect& g : groups_) {
+        // Every group is drawn before any is read back: the rasteriser's threads then wake once
+        // for all of them.
+        for (const PixelRect& g : groups_)
             renderer.drawOffscreen(frame_, sceneChanged ? std::nullopt : std::optional<PixelRect>(g));
+        for (const PixelRect& g : groups_) {
             if (areaPresent_->present(renderer, g, size.x, size.y)) continue;
             // The server would not take the picture this way: swap from now on, starting whole.
             Log::warning("Video: shared-memory presents refused; swapping the whole window instead");
