@@ -28,14 +28,6 @@
 
 extern char** environ;
 
-#if defined(__SANITIZE_ADDRESS__)
-// SDL's X11 video opens the session bus, and libdbus keeps a buffer it frees only in
-// dbus_shutdown(), which this SDL never calls: not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-#endif
-
 namespace {
 
 constexpr int kWidth = 64, kHeight = 48, kBottom = 13;
