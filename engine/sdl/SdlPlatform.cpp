@@ -6,7 +6,6 @@
 #include <link.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -56,11 +55,6 @@ SdlPlatform::~SdlPlatform() {
 }
 
 bool SdlPlatform::open(std::string& error) {
-    if (getenv("DBG_AREA"))
-        fprintf(stderr, "mark open %lld\n",
-                (long long)std::chrono::duration_cast<std::chrono::microseconds>(
-                    std::chrono::system_clock::now().time_since_epoch())
-                    .count());
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // we map touches ourselves
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
