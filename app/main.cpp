@@ -24,7 +24,6 @@
 #include "engine/sdl/SdlPlatform.hpp"
 #include "game/dialogue/DialogueEntry.hpp"
 #include "game/scenes/GameScenes.hpp"
-#include "game/scenes/SplashScene.hpp"
 
 namespace {
 
@@ -145,9 +144,6 @@ int main(int argc, char** argv) {
         engine::SceneManager::instance().addToBuildList("Gallery", engine::buildGalleryScene);
     } else {
         ferlow::registerGameScenes();
-        // The splash background is the first frame's biggest picture (8 MB of pixels): its
-        // decode runs on a picture worker while the window, EGL and GL start.
-        ferlow::loadSplashPictures();
     }
 
     std::string error;

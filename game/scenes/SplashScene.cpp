@@ -52,10 +52,6 @@ Popup_intro& introPopup(engine::SceneObject& canvas) {
 
 }  // namespace
 
-void loadSplashPictures() {
-    UiKit::sprite("UI/Menu/splash_background");  // cached: the splash scene finds it decoded
-}
-
 void buildSplashScene() {
     engine::SceneObject& social = engine::SceneObject::create("Social SDK");
     social.addComponent<SocialStarter>();
