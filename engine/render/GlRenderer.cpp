@@ -456,7 +456,7 @@ unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
     int w = t->width(), h = t->height();
     if (t->isEncoded()) {
         std::string why;
-        if (!t->takePixels(decoded, why)) {
+        if (!decodePng(t->data(), decoded, why)) {
             Log::error("Picture not decoded: " + why);
             failed_[t->id()] = true;
             return 0;

@@ -2,17 +2,11 @@
 // Picture data that the back end turns into a GPU (or software) texture on first use. A texture
 // holds either encoded file bytes (PNG, decoded by the back end) or raw RGBA pixels made in code.
 // The back end caches its texture by id() and rebuilds it when version() changes.
-//
-// A PNG starts decoding on a picture worker as soon as its texture is made, so the first frame's
-// pictures decode while the main thread builds the scene and the GL context instead of inside the
-// first draw; the back end takes the decoded pixels with takePixels().
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/render/Png.hpp"
 
 namespace engine {
 
@@ -30,28 +24,18 @@ public:
     bool isEncoded() const { return encoded_; }
     // PNG bytes when encoded, RGBA pixels otherwise.
     const std::vector<std::uint8_t>& data() const { return data_; }
-    // The RGBA pixels of an encoded texture: the ones decoded ahead (waiting for a decode under
-    // way), else decoded here. The pixels decoded ahead are handed over once (the caller keeps
-    // them on the GPU); a later call decodes the bytes again. False, with the reason, when the
-    // bytes are not a picture libpng can read.
-    bool takePixels(Pixels& out, std::string& error) const;
     // Replaces raw pixels (same size) and bumps the version.
     void setPixels(std::vector<std::uint8_t> rgba);
     // Smooth (linear) or crisp (nearest) scaling; generated gradients want smooth.
     bool smooth = true;
 
-    Texture();
-    ~Texture();
+    Texture() = default;
 
 private:
-    struct Ahead;
-    friend struct PictureWorkers;
-    void decodeAhead() const;  // on a picture worker
     int width_ = 0, height_ = 0;
     bool encoded_ = false;
     std::vector<std::uint8_t> data_;
     std::uint64_t id_ = 0, version_ = 1;
-    std::unique_ptr<Ahead> ahead_;  // the decode on a picture worker, for encoded textures
 };
 
 }  // namespace engine
