@@ -105,6 +105,30 @@ bool LevelScreenHarness::finishDialogues(int maxFrames) {
     return ok;
 }
 
+void LevelScreenHarness::press(glm::vec2 at) {
+    engine::Input::queueTouch(0, engine::TouchPhase::Began, at);
+    engine::Input::queuePointer(at, true);
+    app_->step();
+}
+
+void LevelScreenHarness::moveFingerTo(glm::vec2 at) {
+    engine::Input::queueTouch(0, engine::TouchPhase::Moved, at);
+    engine::Input::queuePointerMove(at);
+    app_->step();
+}
+
+void LevelScreenHarness::release(glm::vec2 at) {
+    engine::Input::queueTouch(0, engine::TouchPhase::Ended, at);
+    engine::Input::queuePointer(at, false);
+    app_->step();
+}
+
+void LevelScreenHarness::drag(glm::vec2 from, glm::vec2 to, int steps) {
+    press(from);
+    for (int i = 1; i <= steps; ++i)
+        moveFingerTo(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+}
+
 void LevelScreenHarness::pinch(float fromDistance, float toDistance) {
     const glm::vec2 c(540.0f, 960.0f);
     const glm::vec2 a(fromDistance * 0.5f, 0.0f), b(toDistance * 0.5f, 0.0f);

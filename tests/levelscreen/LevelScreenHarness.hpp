@@ -47,6 +47,12 @@ public:
     glm::vec2 blockOnScreen(int x, int y);
     // Taps (presses and releases over two frames) a UI element's centre.
     void tapUi(const std::string& objectPath);
+    // One finger, one frame each: down at a point, moved to another, lifted.
+    void press(glm::vec2 at);
+    void moveFingerTo(glm::vec2 at);
+    void release(glm::vec2 at);
+    // Presses at `from`, then moves the finger to `to` in `steps` frames (still down).
+    void drag(glm::vec2 from, glm::vec2 to, int steps);
     // Two fingers around the screen's middle, from one distance apart to another (three
     // frames: down, moved, up), then a frame without touches.
     void pinch(float fromDistance, float toDistance);

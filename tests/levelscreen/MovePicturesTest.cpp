@@ -39,22 +39,8 @@ std::optional<Move> harmlessMove(const LevelState& state) {
 glm::vec2 carryOver(LevelScreenHarness& h, const Move& move) {
     const glm::vec2 from = *LevelAutoplay::screenPositionOf(h.player(), move.a);
     const glm::vec2 target = h.blockOnScreen(move.b.x, move.b.y);
-    engine::Input::queueTouch(0, engine::TouchPhase::Began, from);
-    engine::Input::queuePointer(from, true);
-    h.app().step();
-    for (int i = 1; i <= 10; ++i) {
-        const glm::vec2 p = glm::mix(from, target, static_cast<float>(i) / 10.0f);
-        engine::Input::queueTouch(0, engine::TouchPhase::Moved, p);
-        engine::Input::queuePointerMove(p);
-        h.app().step();
-    }
+    h.drag(from, target, 10);
     return target;
-}
-
-void drop(LevelScreenHarness& h, glm::vec2 at) {
-    engine::Input::queueTouch(0, engine::TouchPhase::Ended, at);
-    engine::Input::queuePointer(at, false);
-    h.app().step();
 }
 
 // Plays the move through the real input, with a picture (`during`) mid-spin or while the block is
@@ -68,7 +54,7 @@ void playShowingTheMove(LevelScreenHarness& h, const Move& move,
     } else {
         const glm::vec2 target = carryOver(h, move);
         during(true);
-        drop(h, target);
+        h.release(target);
     }
     h.app().runFor(BlockMotion::GlideSeconds + 0.1f);
 }

@@ -105,21 +105,9 @@ protected:
                 if (connectors::isMovable(player().grid.getGridElement(x, y).type)) return {x, y};
         return {-1, -1};
     }
-    void press(glm::vec2 at) {
-        engine::Input::queueTouch(0, engine::TouchPhase::Began, at);
-        engine::Input::queuePointer(at, true);
-        h->app().step();
-    }
-    void moveTo(glm::vec2 at) {
-        engine::Input::queueTouch(0, engine::TouchPhase::Moved, at);
-        engine::Input::queuePointerMove(at);
-        h->app().step();
-    }
-    void release(glm::vec2 at) {
-        engine::Input::queueTouch(0, engine::TouchPhase::Ended, at);
-        engine::Input::queuePointer(at, false);
-        h->app().step();
-    }
+    void press(glm::vec2 at) { h->press(at); }
+    void moveTo(glm::vec2 at) { h->moveFingerTo(at); }
+    void release(glm::vec2 at) { h->release(at); }
 
     // Long enough for a moved picture to come to rest.
     void settle() { h->app().runFor(BlockMotion::GlideSeconds + 0.05f); }
@@ -270,15 +258,7 @@ TEST(CarriedBlock, LeavesTheTileItWouldLandOnInSightOnEveryBoardSize) {
         ASSERT_LT(x, grid.getGridWidth());
         const glm::vec2 from = *LevelAutoplay::screenPositionOf(h.player(), {true, 0, 0}),
                         to = h.blockOnScreen(x, y);
-        engine::Input::queueTouch(0, engine::TouchPhase::Began, from);
-        engine::Input::queuePointer(from, true);
-        h.app().step();
-        for (int i = 1; i <= 8; ++i) {
-            const glm::vec2 p = glm::mix(from, to, static_cast<float>(i) / 8.0f);
-            engine::Input::queueTouch(0, engine::TouchPhase::Moved, p);
-            engine::Input::queuePointerMove(p);
-            h.app().step();
-        }
+        h.drag(from, to, 8);
         h.app().runFor(0.5);  // risen all the way
 
         // On screen (y up), the carried block's lowest point stays above the landing tile's top.
@@ -300,8 +280,6 @@ TEST(CarriedBlock, LeavesTheTileItWouldLandOnInSightOnEveryBoardSize) {
         const glm::vec2 landing = span(grid.getGridElement(x, y).block->object());
         EXPECT_GE(carried.x, landing.y) << "the carried block hides " << landing.y - carried.x
                                         << " px of the tile's " << landing.y - landing.x;
-        engine::Input::queueTouch(0, engine::TouchPhase::Ended, to);
-        engine::Input::queuePointer(to, false);
-        h.app().step();
+        h.release(to);
     }
 }
