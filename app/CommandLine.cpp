@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "engine/core/Log.hpp"
-#include "game/core/LevelId.hpp"
 #include "game/dialogue/DialogueEntry.hpp"
+#include "game/puzzle/LevelId.hpp"
 
 namespace ferlow {
 namespace {

@@ -20,8 +20,8 @@
 #include "engine/ui/UiSnapshot.hpp"
 #include "game/dialogue/DialogueClock.hpp"
 #include "game/dialogue/InteractiveTextController.hpp"
-#include "game/levelscreen/GameController.hpp"
-#include "game/levelscreen/LevelAutoplay.hpp"
+#include "game/level/GameController.hpp"
+#include "game/level/LevelAutoplay.hpp"
 
 namespace ferlow {
 namespace {

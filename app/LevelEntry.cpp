@@ -9,15 +9,15 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessPlatform.hpp"
+#include "game/GameScenes.hpp"
 #include "game/audio/SoundManager.hpp"
-#include "game/core/LevelId.hpp"
-#include "game/core/PersistenceManager.hpp"
-#include "game/levelscreen/LevelAutoplay.hpp"
+#include "game/level/LevelAutoplay.hpp"
+#include "game/level/LevelPlayerScene.hpp"
+#include "game/level/scenery/DecorativeScenes.hpp"
 #include "game/localization/ApplicationInitializer.hpp"
 #include "game/localization/Service.hpp"
-#include "game/scenes/DecorativeScenes.hpp"
-#include "game/scenes/GameScenes.hpp"
-#include "game/scenes/LevelPlayerScene.hpp"
+#include "game/persistence/PersistenceManager.hpp"
+#include "game/puzzle/LevelId.hpp"
 
 namespace ferlow {
 

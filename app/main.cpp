@@ -22,8 +22,8 @@
 #include "engine/resources/Resources.hpp"
 #include "engine/sdl/SdlMixer.hpp"
 #include "engine/sdl/SdlPlatform.hpp"
+#include "game/GameScenes.hpp"
 #include "game/dialogue/DialogueEntry.hpp"
-#include "game/scenes/GameScenes.hpp"
 
 namespace {
 

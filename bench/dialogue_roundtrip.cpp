@@ -19,9 +19,9 @@
 #include "engine/headless/HeadlessPlatform.hpp"
 #include "engine/script/JsEngine.hpp"
 #include "game/dialogue/DialogueRequest.hpp"
+#include "game/dialogue/DialogueStage.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/localization/Service.hpp"
-#include "game/scenes/DialogueStage.hpp"
 
 namespace {
 

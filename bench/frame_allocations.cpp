@@ -22,10 +22,10 @@
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/render/FrameRenderer.hpp"
 #include "engine/tween/Tween.hpp"
-#include "game/core/LevelPlayer.hpp"
-#include "game/core/PersistenceManager.hpp"
-#include "game/levelscreen/GameController.hpp"
-#include "game/levelscreen/LevelAutoplay.hpp"
+#include "game/level/GameController.hpp"
+#include "game/level/LevelAutoplay.hpp"
+#include "game/level/LevelPlayer.hpp"
+#include "game/persistence/PersistenceManager.hpp"
 
 namespace {
 std::atomic<long long> gAllocations{0};

@@ -26,13 +26,13 @@
 #include "engine/render/FrameSignature.hpp"
 #include "engine/tween/Tween.hpp"
 #include "game/audio/SoundManager.hpp"
-#include "game/core/PersistenceManager.hpp"
-#include "game/core/SequencedLevelPlayer.hpp"
-#include "game/levelscreen/GameController.hpp"
-#include "game/levelscreen/LevelAutoplay.hpp"
+#include "game/level/GameController.hpp"
+#include "game/level/LevelAutoplay.hpp"
+#include "game/level/LevelPlayerScene.hpp"
+#include "game/level/SequencedLevelPlayer.hpp"
+#include "game/level/scenery/DecorativeScenes.hpp"
 #include "game/localization/Service.hpp"
-#include "game/scenes/DecorativeScenes.hpp"
-#include "game/scenes/LevelPlayerScene.hpp"
+#include "game/persistence/PersistenceManager.hpp"
 
 namespace {
 

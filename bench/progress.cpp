@@ -5,9 +5,9 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/headless/HeadlessApp.hpp"
-#include "game/core/GameState.hpp"
-#include "game/core/GameStateJson.hpp"
-#include "game/core/PersistenceManager.hpp"
+#include "game/persistence/PersistenceManager.hpp"
+#include "game/puzzle/GameState.hpp"
+#include "game/puzzle/GameStateJson.hpp"
 
 namespace {
 

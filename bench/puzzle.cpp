@@ -14,13 +14,13 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
-#include "game/core/BlockPrefabs.hpp"
-#include "game/core/Connectors.hpp"
-#include "game/core/LevelFile.hpp"
-#include "game/core/LevelPlayer.hpp"
-#include "game/core/LevelSolver.hpp"
-#include "game/core/LevelState.hpp"
-#include "game/core/SolutionSearch.hpp"
+#include "game/level/BlockPrefabs.hpp"
+#include "game/level/LevelPlayer.hpp"
+#include "game/level/LevelSolver.hpp"
+#include "game/puzzle/Connectors.hpp"
+#include "game/puzzle/LevelFile.hpp"
+#include "game/puzzle/LevelState.hpp"
+#include "game/puzzle/SolutionSearch.hpp"
 
 namespace {
 using namespace ferlow;

@@ -7,12 +7,12 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/ui/RecyclingListView.hpp"
-#include "game/core/PersistenceManager.hpp"
 #include "game/localization/Service.hpp"
+#include "game/persistence/PersistenceManager.hpp"
 #include "game/rankings/PopUp_Rankings_Controller.hpp"
 #include "game/rankings/RankingsHost.hpp"
-#include "game/scenes/RankingsPanel.hpp"
-#include "game/scenes/UiKit.hpp"
+#include "game/rankings/RankingsPanel.hpp"
+#include "game/ui/UiKit.hpp"
 
 namespace {
 

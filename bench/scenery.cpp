@@ -14,8 +14,8 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/resources/Resources.hpp"
-#include "game/levelscreen/Autogen.hpp"
-#include "game/scenes/DecorativeScenes.hpp"
+#include "game/level/scenery/Autogen.hpp"
+#include "game/level/scenery/DecorativeScenes.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/core/Log.hpp"
-#include "game/core/GameState.hpp"
-#include "game/core/GameStateJson.hpp"
+#include "game/puzzle/GameState.hpp"
+#include "game/puzzle/GameStateJson.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (engine::Log::setEnabled(false), true);

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "game/core/LevelFile.hpp"
-#include "game/core/LevelState.hpp"
-#include "game/core/SolutionSearch.hpp"
+#include "game/puzzle/LevelFile.hpp"
+#include "game/puzzle/LevelState.hpp"
+#include "game/puzzle/SolutionSearch.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace ferlow;

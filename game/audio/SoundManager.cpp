@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "game/menus/Constants.hpp"
+#include "game/menu/Constants.hpp"
 
 namespace ferlow {
 

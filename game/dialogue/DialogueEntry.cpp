@@ -16,11 +16,11 @@
 #include "engine/render/Camera.hpp"
 #include "engine/resources/Resources.hpp"
 #include "game/dialogue/DialogueAutoPlayer.hpp"
+#include "game/dialogue/DialogueStage.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/dialogue/InteractiveTextController.hpp"
 #include "game/localization/ApplicationInitializer.hpp"
 #include "game/localization/Service.hpp"
-#include "game/scenes/DialogueStage.hpp"
 
 namespace ferlow {
 

@@ -16,7 +16,7 @@
 #include "engine/video/VideoPlayer.hpp"
 #include "game/dialogue/DialogueClock.hpp"
 #include "game/dialogue/DialogueStageCommands.hpp"
-#include "game/menus/Constants.hpp"
+#include "game/menu/Constants.hpp"
 
 namespace ferlow {
 

@@ -7,9 +7,9 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RecyclingListView.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/core/PersistenceManager.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menus/Constants.hpp"
+#include "game/menu/Constants.hpp"
+#include "game/persistence/PersistenceManager.hpp"
 #include "game/rankings/RankingsHost.hpp"
 #include "game/rankings/ScoreboardItem.hpp"
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
-#include "game/rankings/Player.hpp"
+#include "game/puzzle/Player.hpp"
 
 namespace engine {
 class Image;

@@ -5,8 +5,8 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/core/PersistenceManager.hpp"
-#include "game/menus/Constants.hpp"
+#include "game/menu/Constants.hpp"
+#include "game/persistence/PersistenceManager.hpp"
 
 namespace ferlow {
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/resources/Resources.hpp"
 #include "game/audio/SimpleSoundPlayer.hpp"
 #include "game/audio/SoundManager.hpp"
-#include "game/menus/Constants.hpp"
+#include "game/menu/Constants.hpp"
 
 namespace {
 

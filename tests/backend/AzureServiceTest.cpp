@@ -13,8 +13,8 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
-#include "game/core/PersistenceManager.hpp"
-#include "game/rankings/AzureService.hpp"
+#include "game/backend/AzureService.hpp"
+#include "game/persistence/PersistenceManager.hpp"
 
 namespace ferlow {
 namespace {

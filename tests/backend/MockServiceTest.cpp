@@ -7,7 +7,7 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
-#include "game/rankings/MockService.hpp"
+#include "game/backend/MockService.hpp"
 
 namespace ferlow {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/FocusRing.hpp"
-#include "game/core/SolutionSearch.hpp"
-#include "game/levelscreen/BoardCursor.hpp"
+#include "game/level/BoardCursor.hpp"
+#include "game/puzzle/SolutionSearch.hpp"
 
 using namespace ferlow;
 using namespace ferlow::testing;

@@ -25,11 +25,11 @@
 #include "engine/script/JsEngine.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/dialogue/DialogueStage.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/dialogue/InteractiveTextController.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menus/Constants.hpp"
-#include "game/scenes/DialogueStage.hpp"
+#include "game/menu/Constants.hpp"
 
 namespace dialogue_test {
 

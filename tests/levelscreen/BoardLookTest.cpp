@@ -10,12 +10,12 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/core/LevelSolver.hpp"
-#include "game/core/ThingAnimator.hpp"
-#include "game/levelscreen/LevelAutoplay.hpp"
-#include "game/levelscreen/SnowCover.hpp"
-#include "game/scenes/BoardTray.hpp"
-#include "game/scenes/LevelBlocks.hpp"
+#include "game/level/BoardTray.hpp"
+#include "game/level/LevelAutoplay.hpp"
+#include "game/level/LevelBlocks.hpp"
+#include "game/level/LevelSolver.hpp"
+#include "game/level/SnowCover.hpp"
+#include "game/level/ThingAnimator.hpp"
 
 using namespace ferlow;
 using namespace ferlow::testing;

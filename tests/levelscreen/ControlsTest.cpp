@@ -14,13 +14,13 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "game/audio/SoundManager.hpp"
-#include "game/core/BlockMotion.hpp"
-#include "game/core/PersistenceManager.hpp"
-#include "game/core/PipeBlock.hpp"
-#include "game/levelscreen/PinchZoomPan.hpp"
-#include "game/levelscreen/PopUp_Finish_Controller.hpp"
-#include "game/levelscreen/SwipeHandler.hpp"
+#include "game/level/BlockMotion.hpp"
+#include "game/level/PinchZoomPan.hpp"
+#include "game/level/PipeBlock.hpp"
+#include "game/level/PopUp_Finish_Controller.hpp"
 #include "game/localization/Service.hpp"
+#include "game/menu/SwipeHandler.hpp"
+#include "game/persistence/PersistenceManager.hpp"
 
 using namespace ferlow;
 using namespace ferlow::testing;

@@ -15,9 +15,9 @@
 #include "engine/core/Settings.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/headless/HeadlessApp.hpp"
-#include "game/core/GameState.hpp"
-#include "game/core/PersistenceManager.hpp"
 #include "game/localization/Service.hpp"
+#include "game/persistence/PersistenceManager.hpp"
+#include "game/puzzle/GameState.hpp"
 
 using namespace ferlow;
 using ferlow::testing::expectNoErrorLines;

@@ -15,8 +15,8 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Screenshot.hpp"
-#include "game/levelscreen/Autogen.hpp"
-#include "game/levelscreen/Level_Completed.hpp"
+#include "game/level/Level_Completed.hpp"
+#include "game/level/scenery/Autogen.hpp"
 
 using namespace ferlow;
 using namespace ferlow::testing;

@@ -11,9 +11,9 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/levelscreen/Level_Completed.hpp"
+#include "game/level/BoardTray.hpp"
+#include "game/level/Level_Completed.hpp"
 #include "game/localization/Service.hpp"
-#include "game/scenes/BoardTray.hpp"
 
 namespace ferlow::testing {
 namespace {

@@ -10,12 +10,12 @@
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tween.hpp"
 #include "game/audio/SoundManager.hpp"
-#include "game/core/PersistenceManager.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
+#include "game/level/LevelBlocks.hpp"
+#include "game/level/LevelPlayerScene.hpp"
+#include "game/level/scenery/DecorativeScenes.hpp"
 #include "game/localization/Service.hpp"
-#include "game/scenes/DecorativeScenes.hpp"
-#include "game/scenes/LevelBlocks.hpp"
-#include "game/scenes/LevelPlayerScene.hpp"
+#include "game/persistence/PersistenceManager.hpp"
 
 namespace ferlow::testing {
 

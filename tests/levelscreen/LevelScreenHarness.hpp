@@ -13,10 +13,10 @@
 #include "engine/analytics/AnalyticsCapture.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/headless/HeadlessApp.hpp"
-#include "game/core/GameState.hpp"
-#include "game/core/SequencedLevelPlayer.hpp"
-#include "game/levelscreen/GameController.hpp"
-#include "game/levelscreen/LevelAutoplay.hpp"
+#include "game/level/GameController.hpp"
+#include "game/level/LevelAutoplay.hpp"
+#include "game/level/SequencedLevelPlayer.hpp"
+#include "game/puzzle/GameState.hpp"
 
 namespace ferlow::testing {
 

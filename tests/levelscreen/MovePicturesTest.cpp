@@ -12,10 +12,10 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/tween/Tween.hpp"
-#include "game/core/BlockMotion.hpp"
-#include "game/levelscreen/Level_Completed.hpp"
-#include "game/levelscreen/PopUp_Finish_Controller.hpp"
-#include "game/levelscreen/PopUp_Pause_Controller.hpp"
+#include "game/level/BlockMotion.hpp"
+#include "game/level/Level_Completed.hpp"
+#include "game/level/PopUp_Finish_Controller.hpp"
+#include "game/level/PopUp_Pause_Controller.hpp"
 #include "game/localization/Service.hpp"
 
 namespace ferlow::testing {

@@ -11,12 +11,12 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/tween/Tween.hpp"
-#include "game/core/BlockMotion.hpp"
-#include "game/core/PipeBlock.hpp"
-#include "game/levelscreen/BlockSwapper.hpp"
-#include "game/levelscreen/PinchZoomPan.hpp"
-#include "game/scenes/LevelBlocks.hpp"
-#include "game/scenes/LevelPlayerScene.hpp"
+#include "game/level/BlockMotion.hpp"
+#include "game/level/BlockSwapper.hpp"
+#include "game/level/LevelBlocks.hpp"
+#include "game/level/LevelPlayerScene.hpp"
+#include "game/level/PinchZoomPan.hpp"
+#include "game/level/PipeBlock.hpp"
 
 using namespace ferlow;
 using namespace ferlow::testing;

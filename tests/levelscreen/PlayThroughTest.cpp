@@ -7,9 +7,9 @@
 #include "LevelScreenHarness.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/storage/Preferences.hpp"
-#include "game/core/PersistenceManager.hpp"
-#include "game/core/ThingAnimator.hpp"
-#include "game/levelscreen/PopUp_Finish_Controller.hpp"
+#include "game/level/PopUp_Finish_Controller.hpp"
+#include "game/level/ThingAnimator.hpp"
+#include "game/persistence/PersistenceManager.hpp"
 
 using namespace ferlow;
 using namespace ferlow::testing;

@@ -10,7 +10,7 @@
 #include "engine/storage/Preferences.hpp"
 #include "game/localization/ApplicationInitializer.hpp"
 #include "game/localization/Service.hpp"
-#include "game/scenes/StartupScene.hpp"
+#include "game/splash/StartupScene.hpp"
 #include "localization/CatalogFixture.hpp"
 
 #include <cstdlib>

@@ -11,9 +11,9 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/core/PersistenceManager.hpp"
-#include "game/menus/PopUp_Levels_Controller.hpp"
-#include "game/menus/UIController.hpp"
+#include "game/menu/PopUp_Levels_Controller.hpp"
+#include "game/menu/UIController.hpp"
+#include "game/persistence/PersistenceManager.hpp"
 
 namespace {
 

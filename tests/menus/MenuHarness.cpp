@@ -8,13 +8,13 @@
 #include "engine/storage/Preferences.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/core/PersistenceManager.hpp"
+#include "game/GameScenes.hpp"
 #include "game/dialogue/DialogueAutoPlayer.hpp"
+#include "game/dialogue/DialogueStage.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
-#include "game/levelscreen/LevelAutoplay.hpp"
+#include "game/level/LevelAutoplay.hpp"
 #include "game/localization/Service.hpp"
-#include "game/scenes/DialogueStage.hpp"
-#include "game/scenes/GameScenes.hpp"
+#include "game/persistence/PersistenceManager.hpp"
 
 namespace ferlow::testing {
 

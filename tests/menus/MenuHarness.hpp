@@ -10,7 +10,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
-#include "game/core/GameState.hpp"
+#include "game/puzzle/GameState.hpp"
 
 namespace ferlow::testing {
 

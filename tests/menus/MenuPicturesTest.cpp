@@ -10,9 +10,9 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/core/LevelId.hpp"
-#include "game/menus/PopUp_Levels_Controller.hpp"
-#include "game/menus/UIController.hpp"
+#include "game/menu/PopUp_Levels_Controller.hpp"
+#include "game/menu/UIController.hpp"
+#include "game/puzzle/LevelId.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/Settings.hpp"
 #include "engine/device/Device.hpp"
-#include "game/menus/Constants.hpp"
-#include "game/rankings/AzureService.hpp"
+#include "game/backend/AzureService.hpp"
+#include "game/menu/Constants.hpp"
 
 namespace ferlow {
 namespace {

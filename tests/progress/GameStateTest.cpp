@@ -6,9 +6,9 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/headless/HeadlessApp.hpp"
-#include "game/core/GameState.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menus/Constants.hpp"
+#include "game/menu/Constants.hpp"
+#include "game/puzzle/GameState.hpp"
 
 namespace ferlow {
 namespace {

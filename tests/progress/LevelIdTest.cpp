@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "game/core/GameState.hpp"
-#include "game/core/LevelCatalogue.hpp"
-#include "game/core/LevelId.hpp"
+#include "game/puzzle/GameState.hpp"
+#include "game/puzzle/LevelCatalogue.hpp"
+#include "game/puzzle/LevelId.hpp"
 
 namespace ferlow {
 namespace {

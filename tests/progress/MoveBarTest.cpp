@@ -1,7 +1,7 @@
 // The move bar: its length, the stars over it and the rating, by par and moves taken.
 #include <gtest/gtest.h>
 
-#include "game/core/MoveBar.hpp"
+#include "game/puzzle/MoveBar.hpp"
 
 namespace ferlow {
 namespace {

@@ -19,13 +19,13 @@
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/storage/Preferences.hpp"
 #include "engine/storage/StorageNotices.hpp"
-#include "game/core/GameStateJson.hpp"
-#include "game/core/PersistenceManager.hpp"
+#include "game/backend/AzureService.hpp"
+#include "game/backend/MockService.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menus/Constants.hpp"
-#include "game/rankings/AzureService.hpp"
-#include "game/rankings/MockService.hpp"
-#include "game/scenes/SaveNoticeBanner.hpp"
+#include "game/menu/Constants.hpp"
+#include "game/persistence/PersistenceManager.hpp"
+#include "game/persistence/SaveNoticeBanner.hpp"
+#include "game/puzzle/GameStateJson.hpp"
 
 namespace ferlow {
 namespace {

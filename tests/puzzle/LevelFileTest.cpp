@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/core/LevelFile.hpp"
+#include "game/puzzle/LevelFile.hpp"
 
 namespace ferlow {
 namespace {

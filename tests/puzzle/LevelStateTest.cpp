@@ -1,7 +1,7 @@
 // The level state and its moves, and the grid of block objects that shows it.
 #include <gtest/gtest.h>
 
-#include "game/core/LevelState.hpp"
+#include "game/puzzle/LevelState.hpp"
 #include "tests/puzzle/PuzzleFixture.hpp"
 
 namespace ferlow {

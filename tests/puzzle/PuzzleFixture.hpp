@@ -13,12 +13,12 @@
 #include "engine/core/Time.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/resources/Resources.hpp"
-#include "game/core/BlockPrefabs.hpp"
-#include "game/core/Connectors.hpp"
-#include "game/core/LevelPlayer.hpp"
-#include "game/levelscreen/BlockSwapper.hpp"
-#include "game/levelscreen/RotoClick.hpp"
-#include "game/scenes/LevelBlocks.hpp"
+#include "game/level/BlockPrefabs.hpp"
+#include "game/level/BlockSwapper.hpp"
+#include "game/level/LevelBlocks.hpp"
+#include "game/level/LevelPlayer.hpp"
+#include "game/level/RotoClick.hpp"
+#include "game/puzzle/Connectors.hpp"
 
 namespace ferlow::testing {
 

@@ -7,9 +7,9 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "game/core/SolutionSearch.hpp"
-#include "game/menus/Constants.hpp"
-#include "game/scenes/LevelBlocks.hpp"
+#include "game/level/LevelBlocks.hpp"
+#include "game/menu/Constants.hpp"
+#include "game/puzzle/SolutionSearch.hpp"
 #include "tests/puzzle/PuzzleFixture.hpp"
 
 namespace ferlow {

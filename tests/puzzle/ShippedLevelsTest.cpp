@@ -6,9 +6,9 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
-#include "game/core/BlockPrefabs.hpp"
-#include "game/core/GameState.hpp"
-#include "game/core/LevelPlayer.hpp"
+#include "game/level/BlockPrefabs.hpp"
+#include "game/level/LevelPlayer.hpp"
+#include "game/puzzle/GameState.hpp"
 
 namespace ferlow {
 namespace {

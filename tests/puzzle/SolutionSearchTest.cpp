@@ -8,9 +8,9 @@
 #include <random>
 #include <set>
 
-#include "game/core/LevelFile.hpp"
-#include "game/core/LevelState.hpp"
-#include "game/core/SolutionSearch.hpp"
+#include "game/puzzle/LevelFile.hpp"
+#include "game/puzzle/LevelState.hpp"
+#include "game/puzzle/SolutionSearch.hpp"
 
 namespace ferlow {
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
-#include "game/core/LevelFile.hpp"
-#include "game/core/LevelState.hpp"
-#include "game/menus/Constants.hpp"
+#include "game/menu/Constants.hpp"
+#include "game/puzzle/LevelFile.hpp"
+#include "game/puzzle/LevelState.hpp"
 #include "tests/puzzle/PuzzleFixture.hpp"
 
 namespace ferlow {

@@ -13,14 +13,14 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/levelscreen/PopUp_OK_Controller.hpp"
-#include "game/levelscreen/PopUp_YesNo_Controller.hpp"
+#include "game/dialogue/DialogueStage.hpp"
 #include "game/localization/Message.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menus/Constants.hpp"
-#include "game/rankings/NicknameController.hpp"
-#include "game/scenes/DialogueStage.hpp"
-#include "game/scenes/NicknameScene.hpp"
+#include "game/menu/Constants.hpp"
+#include "game/nickname/NicknameController.hpp"
+#include "game/nickname/NicknameScene.hpp"
+#include "game/ui/PopUp_OK_Controller.hpp"
+#include "game/ui/PopUp_YesNo_Controller.hpp"
 
 namespace ferlow {
 namespace {

@@ -10,16 +10,16 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/levelscreen/PopUp_OK_Controller.hpp"
+#include "game/backend/AzureService.hpp"
 #include "game/localization/Message.hpp"
 #include "game/localization/Service.hpp"
-#include "game/rankings/AzureService.hpp"
-#include "game/rankings/NicknameController.hpp"
+#include "game/nickname/NicknameController.hpp"
+#include "game/nickname/NicknameScene.hpp"
 #include "game/rankings/PopUp_Rankings_Controller.hpp"
 #include "game/rankings/RankingsHost.hpp"
-#include "game/scenes/NicknameScene.hpp"
-#include "game/scenes/RankingsPanel.hpp"
-#include "game/scenes/UiKit.hpp"
+#include "game/rankings/RankingsPanel.hpp"
+#include "game/ui/PopUp_OK_Controller.hpp"
+#include "game/ui/UiKit.hpp"
 
 namespace ferlow {
 namespace {

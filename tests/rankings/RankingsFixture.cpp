@@ -9,12 +9,12 @@
 #include "engine/render/Screenshot.hpp"
 #include "engine/storage/Preferences.hpp"
 #include "game/audio/SoundManager.hpp"
-#include "game/core/GameStateJson.hpp"
-#include "game/core/PersistenceManager.hpp"
+#include "game/dialogue/DialogueStage.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
-#include "game/levelscreen/LevelAutoplay.hpp"
+#include "game/level/LevelAutoplay.hpp"
 #include "game/localization/Service.hpp"
-#include "game/scenes/DialogueStage.hpp"
+#include "game/persistence/PersistenceManager.hpp"
+#include "game/puzzle/GameStateJson.hpp"
 
 namespace ferlow::testing {
 

@@ -16,8 +16,8 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/headless/SilentMixer.hpp"
-#include "game/core/GameState.hpp"
-#include "game/rankings/BackendService.hpp"
+#include "game/backend/BackendService.hpp"
+#include "game/puzzle/GameState.hpp"
 
 namespace ferlow::testing {
 

@@ -11,16 +11,16 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RecyclingListView.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/core/PersistenceManager.hpp"
-#include "game/levelscreen/PopUp_YesNo_Controller.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menus/Constants.hpp"
+#include "game/menu/Constants.hpp"
+#include "game/persistence/PersistenceManager.hpp"
 #include "game/rankings/PopUp_Rankings_Controller.hpp"
 #include "game/rankings/RankingsHost.hpp"
+#include "game/rankings/RankingsPanel.hpp"
 #include "game/rankings/ScoreboardItem.hpp"
-#include "game/scenes/Popups.hpp"
-#include "game/scenes/RankingsPanel.hpp"
-#include "game/scenes/UiKit.hpp"
+#include "game/ui/PopUp_YesNo_Controller.hpp"
+#include "game/ui/Popups.hpp"
+#include "game/ui/UiKit.hpp"
 
 namespace ferlow {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core/Prefab.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
-#include "game/levelscreen/Autogen.hpp"
+#include "game/level/scenery/Autogen.hpp"
 
 using namespace engine;
 using ferlow::Autogen;

@@ -14,12 +14,12 @@
 #include "engine/render/Animator.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Renderer.hpp"
-#include "game/levelscreen/Autogen.hpp"
-#include "game/scenes/BoardTray.hpp"
-#include "game/scenes/Decorations.hpp"
-#include "game/scenes/DecorativeScenes.hpp"
-#include "game/scenes/GroundPiece.hpp"
-#include "game/scenes/LevelBlocks.hpp"
+#include "game/level/BoardTray.hpp"
+#include "game/level/GroundPiece.hpp"
+#include "game/level/LevelBlocks.hpp"
+#include "game/level/scenery/Autogen.hpp"
+#include "game/level/scenery/Decorations.hpp"
+#include "game/level/scenery/DecorativeScenes.hpp"
 #include "scenery/ScenePreview.hpp"
 
 using namespace engine;

@@ -8,9 +8,9 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Mesh.hpp"
-#include "game/levelscreen/IsoCameraFollow.hpp"
-#include "game/levelscreen/PinchZoomPan.hpp"
-#include "game/levelscreen/SwipeHandler.hpp"
+#include "game/level/IsoCameraFollow.hpp"
+#include "game/level/PinchZoomPan.hpp"
+#include "game/menu/SwipeHandler.hpp"
 
 using namespace engine;
 using ferlow::IsoCameraFollow;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <set>
 
-#include "game/scenes/MeshKit.hpp"
+#include "game/level/MeshKit.hpp"
 
 namespace {
 

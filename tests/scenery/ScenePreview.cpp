@@ -11,8 +11,8 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Screenshot.hpp"
-#include "game/levelscreen/Autogen.hpp"
-#include "game/scenes/DecorativeScenes.hpp"
+#include "game/level/scenery/Autogen.hpp"
+#include "game/level/scenery/DecorativeScenes.hpp"
 
 namespace scenery {
 

@@ -9,9 +9,9 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/menus/FadeAlpha.hpp"
-#include "game/menus/PostProc.hpp"
-#include "game/menus/ScaleToOne.hpp"
+#include "game/ui/FadeAlpha.hpp"
+#include "game/ui/PostProc.hpp"
+#include "game/ui/ScaleToOne.hpp"
 
 using namespace engine;
 using ferlow::FadeAlpha;

@@ -7,8 +7,8 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/tween/Tween.hpp"
-#include "game/core/ThingAnimator.hpp"
-#include "game/menus/Constants.hpp"
+#include "game/level/ThingAnimator.hpp"
+#include "game/menu/Constants.hpp"
 
 using namespace engine;
 using ferlow::ThingAnimator;

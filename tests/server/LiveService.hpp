@@ -11,7 +11,7 @@
 
 #include "TempFolder.hpp"
 #include "engine/headless/HeadlessApp.hpp"
-#include "game/rankings/AzureService.hpp"
+#include "game/backend/AzureService.hpp"
 #include "server/RankingsServer.hpp"
 
 namespace ferlow::testing {

@@ -20,10 +20,10 @@
 #include "engine/headless/HeadlessPlatform.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/storage/Preferences.hpp"
-#include "game/core/GameStateJson.hpp"
-#include "game/core/PersistenceManager.hpp"
-#include "game/rankings/AzureService.hpp"
-#include "game/rankings/MockService.hpp"
+#include "game/backend/AzureService.hpp"
+#include "game/backend/MockService.hpp"
+#include "game/persistence/PersistenceManager.hpp"
+#include "game/puzzle/GameStateJson.hpp"
 
 namespace {
 

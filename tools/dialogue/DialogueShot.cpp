@@ -18,10 +18,10 @@
 #include "engine/headless/HeadlessPlatform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/dialogue/DialogueStage.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/dialogue/InteractiveTextController.hpp"
 #include "game/localization/Service.hpp"
-#include "game/scenes/DialogueStage.hpp"
 
 namespace {
 bool shown(const engine::Ref<engine::SceneObject>& o) {

@@ -1,7 +1,7 @@
 #include "tools/levelcheck/LevelCheck.hpp"
 
-#include "game/core/LevelFile.hpp"
-#include "game/core/LevelState.hpp"
+#include "game/puzzle/LevelFile.hpp"
+#include "game/puzzle/LevelState.hpp"
 
 namespace ferlow::levelcheck {
 namespace {

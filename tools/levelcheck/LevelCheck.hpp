@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/SolutionSearch.hpp"
+#include "game/puzzle/SolutionSearch.hpp"
 
 namespace ferlow::levelcheck {
 

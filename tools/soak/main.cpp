@@ -20,7 +20,7 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/headless/HeadlessApp.hpp"
-#include "game/core/LevelId.hpp"
+#include "game/puzzle/LevelId.hpp"
 
 namespace {
 

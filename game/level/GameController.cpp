@@ -1,0 +1,491 @@
+#include "game/level/GameController.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/analytics/Analytics.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/dialogue/DramaticDialogueSystem.hpp"
+#include "game/level/BoardCursor.hpp"
+#include "game/level/Level_Completed.hpp"
+#include "game/level/PinchZoomPan.hpp"
+#include "game/level/PopUp_Finish_Controller.hpp"
+#include "game/level/PopUp_Pause_Controller.hpp"
+#include "game/level/SequencedLevelPlayer.hpp"
+#include "game/localization/Service.hpp"
+#include "game/menu/Constants.hpp"
+#include "game/persistence/PersistenceManager.hpp"
+#include "game/puzzle/GameState.hpp"
+#include "game/puzzle/LevelCatalogue.hpp"
+#include "game/puzzle/MoveBar.hpp"
+#include "game/ui/PopUp_OK_Controller.hpp"
+#include "game/ui/PopUp_YesNo_Controller.hpp"
+#include "game/ui/Popups.hpp"
+
+namespace ferlow {
+
+namespace {
+
+bool debug() {
+    return Constants::debugEnabled;
+}
+
+std::string localized(const std::string& key) {
+    Service* s = Service::Instance();
+    return s ? s->GetText(key) : std::string();
+}
+
+// The countdowns step by 0.1 in float; a small tolerance keeps them at exactly twenty steps.
+constexpr float kCountdownEpsilon = 1e-4f;
+
+}  // namespace
+
+// --- rating and identifiers ---------------------------------------------------------------
+
+int GameController::rating(int par, int totalMoves) {
+    return MoveBar(par).rating(totalMoves);
+}
+
+// A level screen without a level (it shows its error and leaves) still reports its events.
+std::string GameController::GetAnalyticsWorldId(const GameState& state) {
+    const std::optional<LevelId> level = state.currentLevel();
+    return level ? level->analyticsWorldId() : "world-1";
+}
+
+std::string GameController::GetAnalyticsLevelId(const GameState& state) {
+    const std::optional<LevelId> level = state.currentLevel();
+    return level ? level->analyticsLevelId() : "level-1";
+}
+
+engine::Ref<engine::SceneObject> GameController::levelObjectOf(const LevelKind& kind) const {
+    switch (kind.id) {
+        case LevelKind::Id::Roads:
+            return levelRoads;
+        case LevelKind::Id::Pipes:
+            return levelPipes;
+        case LevelKind::Id::Neon:
+            return levelNeon;
+    }
+    return {};
+}
+
+const std::string& GameController::tutorialScriptOf(const LevelKind& kind) const {
+    switch (kind.id) {
+        case LevelKind::Id::Roads:
+            return tutorialRoads;
+        case LevelKind::Id::Pipes:
+            return tutorialPipes;
+        case LevelKind::Id::Neon:
+            return tutorialNeon;
+    }
+    return tutorialRoads;
+}
+
+void GameController::startWeather(Weather weather) {
+    switch (weather) {
+        case Weather::None:
+            break;
+        case Weather::Rain:
+            if (weatherRain) weatherRain->setActive(true);
+            sm->PlaySFX("ambient_rain", true, 86400.0f);
+            break;
+        case Weather::Sun:
+            if (weatherSun) weatherSun->setActive(true);
+            break;
+        case Weather::Wind:
+            if (weatherWind) weatherWind->setActive(true);
+            sm->PlaySFX("ambient_wind", true, 86400.0f);
+            break;
+        case Weather::Snow:
+            if (weatherSnow) weatherSnow->setActive(true);
+            break;
+    }
+}
+
+// --- scene start --------------------------------------------------------------------------
+
+void GameController::start() {
+    pm = &PersistenceManager::instance();
+    sm = &SoundManager::instance();
+    GameState& state = pm->getGameState();
+    const std::optional<LevelId> level = state.currentLevel();
+
+    if (level) sm->PlayBGM(std::string(level->worldName()), true);
+
+    if (dramaticDialogueController) dramaticDialogueController->setActive(false);
+    if (undoButton) undoButton->setInteractable(false);
+    // Ctrl+Q in a level asks first: the moves of the level in play would be lost.
+    engine::Ref<GameController> asker(this);
+    engine::Application::setQuitQuestion([asker] {
+        if (!asker) return false;
+        asker->askToQuit();
+        return true;
+    });
+
+    startTask(minimumLoadingTime());
+
+    engine::Analytics::progressionEvent(engine::ProgressionStatus::Start, GetAnalyticsWorldId(state),
+                                        GetAnalyticsLevelId(state));
+
+    std::string fileName, sceneName, thingId, thingDirection;
+    if (level) {
+        const LevelRow& row = LevelCatalogue::row(*level);
+        const std::string key = level->catalogueKey();
+        fileName = state.getLevelFilename(key);
+        sceneName = state.getLevelDecorativeSceneName(key);
+        thingId = state.getLevelThing(key);
+        thingDirection = state.getThingsAdditionalDirection(key);
+        explanation_ = state.getExplanationResourceName(key);
+        kind_ = row.kind;
+        activeLevel = levelObjectOf(*kind_);
+        startWeather(row.weather);
+    }
+
+    auto* gestures = object().component<PinchZoomPan>();
+    uiEnabled = false;
+    if (!activeLevel) {
+        // A level number outside the catalogue (or a level type the scene has no object for):
+        // nothing can be played, so say so and go back.
+        engine::Log::error(fmt::format("Level {} has no playable entry (type '{}')", state.currentPlayLevel,
+                                       kind_ ? kind_->name : std::string_view()));
+        showLoadError();
+        return;
+    }
+    activeLevel->setActive(true);
+    activeLevelPlayer = activeLevel->component<LevelPlayer>();
+    if (!activeLevelPlayer) {
+        engine::Log::error("The level object '" + activeLevel->name() + "' has no level runtime");
+        showLoadError();
+        return;
+    }
+    activeLevelPlayer->disableGameInteractions();
+    if (gestures) {
+        gestures->setEnabled(false);
+        engine::Ref<GameController> self(this);
+        gestures->OnPinchZoomPanStarted.add([self] {
+            if (self && self->activeLevelPlayer) self->activeLevelPlayer->disableGameInteractions();
+        });
+        gestures->OnPinchZoomPanEnded.add([self] {
+            if (self && self->activeLevelPlayer) self->activeLevelPlayer->enableGameInteractions();
+        });
+    }
+
+    engine::Ref<GameController> self(this);
+    const bool loaded = activeLevelPlayer->Initialize(std::string(kind_->name), fileName, sceneName,
+                                                      kind_->extraMoveDown, thingId, thingDirection, [self] {
+                                                          if (self) self->levelLoaded();
+                                                      });
+    if (!loaded) showLoadError();
+}
+
+void GameController::showLoadError() {
+    // The loader goes once its minimum time is up; the message stays above it until OK.
+    loadFailed_ = true;
+    loaderFinished = true;
+    engine::Ref<GameController> self(this);
+    openOkPopup(localized("level_load_error"), [self](PopUp_OK_Controller&) {
+        if (self) self->closeLevelPlayer();
+    });
+}
+
+void GameController::update() {
+    // The spinner turns for as long as the loader shows, also after the level is ready and the
+    // loader only waits out its minimum time.
+    if (loader && loader->activeSelf() && loader->childCount() > 0)
+        loader->child(0).transform().rotate({0.0f, 0.0f, 1.0f}, -1.0f);
+    // On a desktop, Escape pauses, as the pause button does (not over another popup), unless it
+    // puts back a block that the keyboard picked up.
+    if (engine::Input::keyDown(engine::Key::Escape) && topLevelPopupContainer &&
+        topLevelPopupContainer->childCount() == 0) {
+        auto* cursor = object().component<BoardCursor>();
+        if (!(cursor && cursor->cancelPick())) onPause();
+    }
+}
+
+// --- loading ------------------------------------------------------------------------------
+
+engine::Task GameController::minimumLoadingTime() {
+    if (loader) loader->setActive(true);
+    loaderFinished = false;
+    countdown_ = 2.0f;
+    while (true) {
+        if (loaderFinished && countdown_ <= kCountdownEpsilon) {
+            if (loader) loader->setActive(false);
+            if (!loadFailed_)
+                if (auto* seq = dynamic_cast<SequencedLevelPlayer*>(activeLevelPlayer.get()))
+                    seq->startPreliminaryAnimation();
+            co_return;
+        }
+        co_await engine::wait(0.1);
+        countdown_ -= 0.1f;
+    }
+}
+
+void GameController::levelLoaded() {
+    setStarLit(star1.get(), true);
+    setStarLit(star2.get(), true);
+    setStarLit(star3.get(), true);
+
+    const MoveBar bar(activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0);
+    expectedMoves = bar.length();
+    const float width = sliderFillMask ? sliderFillMask->sizeDelta.x : 0.0f;
+    oneMoveFillwidth = width / static_cast<float>(expectedMoves);
+    auto placeStar = [](engine::SceneObject* star, float x) {
+        if (!star) return;
+        if (auto* rt = star->component<engine::RectTransform>()) rt->anchoredPosition = {x, 0.0f};
+    };
+    placeStar(star1.get(), 0.0f);
+    placeStar(star2.get(), static_cast<float>(MoveBar::secondStarAt()) * oneMoveFillwidth);
+    placeStar(star3.get(), static_cast<float>(bar.thirdStarAt()) * oneMoveFillwidth);
+
+    engine::Ref<GameController> self(this);
+    auto next = [self] {
+        if (self)
+            self->startTutorial(*self->kind_, [self] {
+                if (self) self->ready();
+            });
+    };
+    bool started = false;
+    if (auto script = engine::Resources::loadText(explanation_);
+        script && !script->empty() && dramaticDialogueController) {
+        dramaticDialogueController->setActive(true);
+        if (auto* host = dramaticDialogueController->component<DramaticDialogueSystem>()) {
+            host->RunScript(*script, next, explanation_);
+            started = true;
+        } else {
+            dramaticDialogueController->setActive(false);
+        }
+    }
+    if (!started) next();
+    loaderFinished = true;
+}
+
+void GameController::startTutorial(const LevelKind& kind, std::function<void()> whenDone) {
+    GameState& state = pm->getGameState();
+    bool* seen = &(state.*kind.tutorialSeen);
+    const std::string* script = &tutorialScriptOf(kind);
+    const std::string type(kind.name);
+    if (*seen) {
+        whenDone();
+        return;
+    }
+    auto text = engine::Resources::loadText(*script);
+    auto* host = dramaticDialogueController ? dramaticDialogueController->component<DramaticDialogueSystem>()
+                                            : nullptr;
+    if (!text || text->empty() || !host) {
+        // Without its script the tutorial cannot be shown: play starts, and it stays due.
+        engine::Log::error("Tutorial script '" + *script + "' is missing");
+        whenDone();
+        return;
+    }
+    dramaticDialogueController->setActive(true);
+    host->RunScript(
+        *text,
+        [type, whenDone] {
+            engine::Analytics::designEvent("tutorial:finish:" + type);
+            whenDone();
+        },
+        *script);
+    *seen = true;
+    pm->Synchronize();
+    engine::Analytics::designEvent("tutorial:start:" + type);
+}
+
+void GameController::ready() {
+    if (!activeLevelPlayer) return;
+    activeLevelPlayer->enableGameInteractions();
+    activeLevelPlayer->StartTimer();
+    if (auto* gestures = object().component<PinchZoomPan>()) gestures->setEnabled(true);
+    uiEnabled = true;
+}
+
+// --- play ---------------------------------------------------------------------------------
+
+void GameController::setStarLit(engine::SceneObject* star, bool lit) {
+    if (!star) return;
+    if (auto* toggle = star->componentInChildren<engine::Toggle>(true)) toggle->setIsOn(lit);
+}
+
+void GameController::onMove(int movesSoFar) {
+    const int par = activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0;
+    const MoveBar bar(par);
+    const int remaining = bar.left(movesSoFar);
+    const float fill = sliderFillMask ? sliderFillMask->sizeDelta.x : 0.0f;
+    if (debug())
+        engine::Log::info(
+            fmt::format("Moves So Far: {}  Expected ({}): {}   Position: {}    onemove: {}   fillwidth: {}",
+                        movesSoFar, par, expectedMoves, remaining, oneMoveFillwidth, fill));
+    if (sm) sm->PlaySFX("item_move");
+    const int lit = bar.stars(movesSoFar);
+    setStarLit(star1.get(), true);
+    setStarLit(star2.get(), lit >= 2);
+    setStarLit(star3.get(), lit >= 3);
+    if (sliderFillMask) sliderFillMask->setSize({oneMoveFillwidth * static_cast<float>(remaining), 100.0f});
+    if (undoButton) undoButton->setInteractable(true);
+}
+
+void GameController::onUndoMove() {
+    if (!uiEnabled) return;
+    if (activeLevelPlayer) activeLevelPlayer->undoMove();
+    if (undoButton) undoButton->setInteractable(false);
+    if (sm) sm->PlaySFX("undo");
+}
+
+void GameController::onRestartLevel() {
+    if (!uiEnabled) return;
+    sm->PlaySFX("menu_window_open");
+    engine::Ref<GameController> self(this);
+    openYesNoPopup(
+        localized("restart_popup"),
+        [self](PopUp_YesNo_Controller&) {
+            if (!self) return;
+            const GameState& state = self->pm->getGameState();
+            engine::Analytics::progressionEvent(engine::ProgressionStatus::Fail, GetAnalyticsWorldId(state),
+                                                GetAnalyticsLevelId(state));
+            engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_LEVEL_PLAYER);
+            self->sm->PlaySFX("level_restart");
+        },
+        [self](PopUp_YesNo_Controller&) {
+            if (self) self->sm->PlaySFX("menu_window_close");
+        });
+}
+
+void GameController::askToQuit() {
+    if (quitQuestion_) return;  // already on screen
+    auto* popup = Popups::open<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get());
+    if (!popup) return;
+    popup->Initialize(
+        localized("quit_game_popup"),
+        [](PopUp_YesNo_Controller&) {
+            if (auto* app = engine::Application::current()) app->quit(0);
+        },
+        [](PopUp_YesNo_Controller&) {});
+    quitQuestion_ = &popup->object();
+}
+
+void GameController::onPause() {
+    if (!uiEnabled) return;
+    sm->PlaySFX("menu_window_open");
+    engine::Ref<GameController> self(this);
+    openPausePopup(
+        [self](PopUp_Pause_Controller&) {
+            if (!self) return;
+            const GameState& state = self->pm->getGameState();
+            engine::Analytics::progressionEvent(engine::ProgressionStatus::Fail, GetAnalyticsWorldId(state),
+                                                GetAnalyticsLevelId(state));
+            self->sm->PlaySFX("menu_window_close");
+            self->sm->StopSFX("ambient_rain");
+            self->sm->StopSFX("ambient_wind");
+            self->closeLevelPlayer();
+        },
+        [self](PopUp_Pause_Controller&) {
+            if (self) self->sm->PlaySFX("menu_window_close");
+        });
+}
+
+// --- the end of the level -----------------------------------------------------------------
+
+void GameController::onGameWonInitiated() {
+    if (activeLevelPlayer) activeLevelPlayer->disableGameInteractions();
+    if (auto* gestures = object().component<PinchZoomPan>()) gestures->setEnabled(false);
+    uiEnabled = false;
+}
+
+void GameController::runLevelCompleted() {
+    if (LevelCompleted) LevelCompleted->Run();
+}
+
+void GameController::onGameWon(int totalMoves, float time) {
+    sm->StopSFX("ambient_rain");
+    sm->StopSFX("ambient_wind");
+    const int par = activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0;
+    if (debug())
+        engine::Log::info(
+            fmt::format("Finish with totalMoves: {}  Expected ({}): {}", totalMoves, par, expectedMoves));
+    sm->PlaySFX("level_end");
+
+    const int stars = rating(par, totalMoves);
+    GameState& state = pm->getGameState();
+    engine::Analytics::progressionEvent(engine::ProgressionStatus::Complete, GetAnalyticsWorldId(state),
+                                        GetAnalyticsLevelId(state), "stars" + std::to_string(stars),
+                                        totalMoves);
+
+    const std::string key = state.currentLevel()->key();
+    if (state.getLevelStars(key) < stars) state.setLevelStars(key, stars);
+    pm->Synchronize();
+    state.SetLevelScores(time);
+    pm->Synchronize();
+
+    if (state.IsRegistered && engine::Device::isNetworkReachable())
+        pm->BackendService().UpdatePlayer(
+            state.Player, [](Player) {},
+            [](const std::string& message) { engine::Log::error("UpdatePlayer error: " + message); });
+
+    if (PopupFinish) {
+        PopupFinish->setActive(true);
+        if (auto* finish = PopupFinish->component<PopUp_Finish_Controller>()) {
+            if (!state.IsBonusLevel())
+                finish->onOpenFinish();
+            else
+                finish->onStep2();
+        }
+    }
+    resultShown_ = true;
+}
+
+void GameController::closeLevelPlayer() {
+    if (leaving_) return;
+    leaving_ = true;
+    if (pm) pm->getGameState().currentPlayLevel = -1;
+    startTask(returnToMainMenu());
+}
+
+engine::Task GameController::returnToMainMenu() {
+    if (loader) loader->setActive(true);
+    auto& scenes = engine::SceneManager::instance();
+    if (scenes.buildIndexOf(Constants::SCENE_NAME_MAIN_MENU) < 0) {
+        // A build without the menus (the developer's level entry): leaving the level ends the run.
+        engine::Log::info("No main menu in this build: leaving the level quits");
+        co_await engine::nextFrame();
+        if (auto* app = engine::Application::current()) app->quit(0);
+        co_return;
+    }
+    loading = scenes.loadSceneAsync(Constants::SCENE_NAME_MAIN_MENU);
+    if (loading) loading->allowSceneActivation = false;
+    countdown_ = 2.0f;
+    while (loading) {
+        if (loading->progress() >= 0.88f && countdown_ <= kCountdownEpsilon) {
+            loading->allowSceneActivation = true;
+            co_return;
+        }
+        co_await engine::wait(0.1);
+        countdown_ -= 0.1f;
+    }
+}
+
+// --- popups -------------------------------------------------------------------------------
+
+void GameController::openYesNoPopup(const std::string& text, YesNoCallback yes, YesNoCallback no) {
+    if (auto* popup = Popups::open<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get()))
+        popup->Initialize(text, std::move(yes), std::move(no));
+}
+
+void GameController::openOkPopup(const std::string& text, OkCallback ok) {
+    if (auto* popup = Popups::open<PopUp_OK_Controller>(PopupOkPrototype, topLevelPopupContainer.get()))
+        popup->Initialize(text, std::move(ok));
+}
+
+void GameController::openPausePopup(PauseCallback quit, PauseCallback resume) {
+    if (auto* popup = Popups::open<PopUp_Pause_Controller>(PopupPausePrototype, topLevelPopupContainer.get()))
+        popup->Initialize(std::move(quit), std::move(resume));
+}
+
+}  // namespace ferlow

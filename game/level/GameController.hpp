@@ -1,0 +1,133 @@
+#pragma once
+// Runs one played level from the moment the level scene starts until the player leaves it:
+// picks the level object of the level's type, switches the weather on, hands the level to its
+// LevelPlayer, plays the explanation and (the first time) the tutorial, then lets the player
+// move. During play it turns the moves into the bar and its three stars and serves the undo,
+// restart and pause buttons; once the level is solved it rates, stores, reports and opens the
+// result screen. It also owns the loading spinner and the way back to the main menu.
+//
+// It sits on the level scene's object "GameController": the main menu waits for an object of
+// that name to know that the level scene is up.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Prefab.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "game/puzzle/LevelKinds.hpp"
+
+namespace engine {
+class SceneObject;
+class Button;
+class RectTransform;
+}  // namespace engine
+
+namespace ferlow {
+
+class GameState;
+class LevelPlayer;
+class Level_Completed;
+class PersistenceManager;
+class SoundManager;
+class PopUp_YesNo_Controller;
+class PopUp_OK_Controller;
+class PopUp_Pause_Controller;
+
+class GameController : public engine::Component {
+public:
+    using YesNoCallback = std::function<void(PopUp_YesNo_Controller&)>;
+    using OkCallback = std::function<void(PopUp_OK_Controller&)>;
+    using PauseCallback = std::function<void(PopUp_Pause_Controller&)>;
+
+    static inline const std::string OBJECT_NAME = "GameController";
+
+    engine::Ref<PersistenceManager> pm;
+    engine::Ref<SoundManager> sm;
+    engine::Ref<engine::SceneObject> PopupFinish;
+    engine::Ref<engine::SceneObject> topLevelPopupContainer;
+    engine::Prefab PopupYesNoPrototype;
+    engine::Prefab PopupOkPrototype;
+    engine::Prefab PopupPausePrototype;
+    engine::Ref<engine::SceneObject> loader;
+    bool loaderFinished = true;
+    engine::Ref<engine::SceneObject> levelPipes;
+    engine::Ref<engine::SceneObject> levelRoads;
+    engine::Ref<engine::SceneObject> levelNeon;
+    engine::Ref<engine::SceneObject> activeLevel;
+    engine::Ref<LevelPlayer> activeLevelPlayer;
+    int expectedMoves = 0;
+    float oneMoveFillwidth = 0.0f;
+    engine::Ref<engine::SceneObject> star1;
+    engine::Ref<engine::SceneObject> star2;
+    engine::Ref<engine::SceneObject> star3;
+    engine::Ref<engine::RectTransform> sliderFillMask;
+    engine::Ref<engine::Button> undoButton;
+    engine::Ref<Level_Completed> LevelCompleted;
+    engine::Ref<engine::SceneObject> weatherSun;
+    engine::Ref<engine::SceneObject> weatherSnow;
+    engine::Ref<engine::SceneObject> weatherRain;
+    engine::Ref<engine::SceneObject> weatherWind;
+    engine::Ref<engine::SceneObject> dramaticDialogueController;
+    // Resource paths of the three level-type tutorial scripts.
+    std::string tutorialRoads;
+    std::string tutorialPipes;
+    std::string tutorialNeon;
+    bool uiEnabled = false;
+    std::shared_ptr<engine::AsyncOperation> loading;
+
+    void start() override;
+    void update() override;
+
+    void onMove(int movesSoFar);
+    void onUndoMove();
+    void onRestartLevel();
+    void onPause();
+    // Ctrl+Q: the yes/no question before the game quits.
+    void askToQuit();
+    void onGameWonInitiated();
+    void runLevelCompleted();
+    void onGameWon(int totalMoves, float time);
+    void closeLevelPlayer();
+
+    void openYesNoPopup(const std::string& text, YesNoCallback yes, YesNoCallback no);
+    void openOkPopup(const std::string& text, OkCallback ok);
+    void openPausePopup(PauseCallback quit, PauseCallback resume);
+
+    static std::string GetAnalyticsWorldId(const GameState& state);
+    static std::string GetAnalyticsLevelId(const GameState& state);
+
+    // The rating of a play: 1, 2 or the top grade 4 (never 3); MoveBar's.
+    static int rating(int par, int totalMoves);
+    // The level kind read at scene start; nullptr before, or for a level number the catalogue
+    // does not have.
+    const LevelKind* levelKind() const { return kind_; }
+    // The level could not be set up (a message is shown and the player is sent back).
+    bool loadFailed() const { return loadFailed_; }
+    // The result screen has been opened and the result saved.
+    bool resultShown() const { return resultShown_; }
+    float countdown() const { return countdown_; }
+
+private:
+    engine::Task minimumLoadingTime();
+    engine::Task returnToMainMenu();
+    void levelLoaded();
+    void startTutorial(const LevelKind& kind, std::function<void()> ready);
+    engine::Ref<engine::SceneObject> levelObjectOf(const LevelKind& kind) const;
+    const std::string& tutorialScriptOf(const LevelKind& kind) const;
+    void startWeather(Weather weather);
+    void ready();
+    void setStarLit(engine::SceneObject* star, bool lit);
+    void showLoadError();
+
+    const LevelKind* kind_ = nullptr;
+    std::string explanation_;
+    float countdown_ = 0.0f;
+    bool loadFailed_ = false;
+    bool leaving_ = false;
+    bool resultShown_ = false;
+    engine::Ref<engine::SceneObject> quitQuestion_;
+};
+
+}  // namespace ferlow

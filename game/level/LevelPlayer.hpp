@@ -1,0 +1,153 @@
+#pragma once
+// The level runtime: owns one level while it is played. Initialize reads the level file into the
+// level state and its view (the grid of block objects), places the blocks, starts the opening
+// sequence and creates the solver; the rules of play (which input is live, how moves count, undo,
+// when the solver runs, the clock) follow. Moves change the state and the grid shows them.
+//
+// The opening sequence (decoration, camera fit) and the closing scenes (camera back, blocks
+// lowered, the vehicle, pins or neon, the banner) are the level screen's: they are virtual frame
+// tasks here, called in the game's order, and a level object that plays them derives from this.
+#include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Prefab.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/task/Task.hpp"
+#include "game/level/Element.hpp"
+#include "game/level/Grid.hpp"
+#include "game/level/LevelSolver.hpp"
+#include "game/puzzle/LevelKinds.hpp"
+#include "game/puzzle/LevelState.hpp"
+#include "game/puzzle/PuzzleTypes.hpp"
+
+namespace engine {
+class Camera;
+class SceneObject;
+}  // namespace engine
+
+namespace ferlow {
+
+class GameController;
+
+class LevelPlayer : public engine::Component {
+public:
+    // A second receiver of the notices the controller gets (tests, the developer autoplay).
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void onMove(int /*movesSoFar*/) {}
+        virtual void onGameWonInitiated() {}
+        virtual void runLevelCompleted() {}
+        virtual void onGameWon(int /*totalMoves*/, float /*time*/) {}
+    };
+
+    LevelPlayer();
+
+    std::mt19937 random;  // seeded by engine::Random::freshSeed(); draws the turns of empty cells
+    engine::Ref<engine::Camera> cameraGame;
+    engine::Ref<engine::Camera> cameraScenery;
+    glm::vec3 savePosition{0.0f};
+    float saveOrthosize = 0.0f;
+    engine::Ref<GameController> controller;
+    engine::Ref<engine::SceneObject> boundingbox;
+    glm::vec3 repositionOffset{0.0f};
+    std::vector<Element> prototypes;
+    std::map<ElementType, Element> dprototypes;
+    // The puzzle as it stands, changed only by onMove and undoMove; grid is its picture.
+    LevelState state;
+    Grid grid;
+    std::unique_ptr<LevelSolver> solver;
+    GameType gameType = GameType::ROTOCLICK;
+    engine::Ref<engine::SceneObject> blockStripPlaceholder;
+    int32_t expectedMoves = 0;
+    int32_t userMoves = 0;
+    float timer = 0.0f;
+    bool isPlaying = false;
+    std::string levelType;
+    float moveDownAmount = 0.0f;
+    std::string thingId;
+    engine::Ref<engine::SceneObject> thing1;
+    engine::Ref<engine::SceneObject> thing2;
+    engine::Ref<engine::SceneObject> thing3;
+    engine::Ref<engine::SceneObject> thing;
+    std::string thingAdditionalAnimationDirection;
+    // The three names above as Initialize read them: the level kind (nullptr for a name no kind
+    // has), the vehicle that drives (nullptr for none) and what its cargo does.
+    const LevelKind* kind = nullptr;
+    const Vehicle* vehicle = nullptr;
+    CargoAction cargo = CargoAction::None;
+    engine::Prefab newThingPrototype;
+    // The last move while it can still be undone.
+    std::optional<Move> undoableMove;
+    Listener* listener = nullptr;
+
+    // Reads the level and sets it up (interactions off, blocks placed, opening sequence started,
+    // solver made). A level file that is missing or malformed leaves the level unloaded: the
+    // answer is false, loadError() says why and the callback is never called.
+    bool Initialize(const std::string& levelType, const std::string& levelFileName,
+                    const std::string& additionalSceneName, float extraMoveDown, const std::string& thingId,
+                    const std::string& thingDirection, std::function<void()> loadCompletedCallback);
+    // Reads "Levels/" + path into a new state, grid and strip; sets expectedMoves and the game
+    // type (swaps with a strip). On failure nothing is built and loadError() holds the reason.
+    bool FromFile(const std::string& path);
+    // The same from a level text at hand; name is what error messages call it.
+    bool FromText(std::string_view text, const std::string& name);
+    const std::string& loadError() const { return loadError_; }
+
+    // --- rules of play ---------------------------------------------------------------------
+    // Switches the move input of this level's game type on (and points it here) or off.
+    void enableGameInteractions();
+    void disableGameInteractions();
+    // The clock starts from zero; it runs on scaled game time until the solving move.
+    void StartTimer();
+    void update() override;
+    // A move of the move input: played on the state and shown on the grid, counted, told to the
+    // controller, then the solver runs. A move the player cannot make (a block that is not
+    // movable, a place outside the grid and the strip) changes and counts nothing: false.
+    bool onMove(const Move& move);
+    // Takes back the last move once by its inverse: a tap turns the block back, a swap exchanges
+    // the two blocks again. One move less is counted and the solver runs again.
+    void undoMove();
+    void trySolve();
+    bool won() const { return won_; }
+
+protected:
+    // The opening sequence, started by Initialize with the decorative scene, the placement
+    // offset and the controller's callback. Without the level screen's version it only reports
+    // the level loaded, one frame later.
+    virtual engine::Task completeLoad(std::string sceneName, glm::vec3 offset,
+                                      std::function<void()> loadCompletedCallback);
+    // The closing sequence, started by the solving move: the controller hears that the level is
+    // won at once, the scenes play, and the result goes out with the time of the solving move.
+    virtual engine::Task winningSequence();
+    // Its parts, in order; the level screen supplies them. The banner step tells the controller
+    // and leaves it two seconds.
+    virtual engine::Task resetCameraZoom();
+    virtual engine::Task landOnZero(float howMuch);
+    virtual engine::Task moveThing(std::string thingId);
+    virtual engine::Task popNewThings();
+    virtual engine::Task neonEffect();
+    virtual engine::Task neonSphere();
+    virtual engine::Task levelCompleted();
+
+    void notifyMove();
+    void notifyGameWonInitiated();
+    void notifyRunLevelCompleted();
+    void notifyGameWon();
+
+private:
+    void destroyBlocks();
+    std::string loadError_;
+    bool won_ = false;
+};
+
+}  // namespace ferlow

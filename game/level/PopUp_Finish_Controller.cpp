@@ -1,0 +1,127 @@
+#include "game/level/PopUp_Finish_Controller.hpp"
+
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/Sprite.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/level/GameController.hpp"
+#include "game/localization/Service.hpp"
+#include "game/menu/Constants.hpp"
+#include "game/persistence/PersistenceManager.hpp"
+#include "game/ui/UiSparkles.hpp"
+
+namespace ferlow {
+
+namespace {
+
+std::string localized(const std::string& key) {
+    Service* s = Service::Instance();
+    return s ? s->GetText(key) : std::string();
+}
+
+GameState& state() {
+    return PersistenceManager::instance().getGameState();
+}
+
+// The played level's key in the star and score tables, and its catalogue key.
+std::string levelKey() {
+    const std::optional<LevelId> level = state().currentLevel();
+    return level ? level->key() : std::string();
+}
+
+// "Biometano 3", "Efficienza 10", "Livello bonus B1": as the level map numbers it.
+std::string levelName() {
+    const std::optional<LevelId> level = state().currentLevel();
+    return level ? localized(std::string(level->nameKey())) + " " + level->shownNumber() : std::string();
+}
+
+std::string catalogueKey() {
+    const std::optional<LevelId> level = state().currentLevel();
+    return level ? level->catalogueKey() : std::string();
+}
+
+}  // namespace
+
+std::string PopUp_Finish_Controller::evaluationKey(int rating) const {
+    if (rating <= 0) return {};
+    if (rating == 1) return eval_bene;
+    if (rating == 2) return eval_ottimo;
+    if (rating == 3) return eval_eccellente;
+    return eval_fantastico;
+}
+
+void PopUp_Finish_Controller::onOpenFinish() {
+    GameState& gs = state();
+    const int rating = gs.getLevelStars(levelKey());
+    if (title) title->text = levelName();
+    if (pillolaText) pillolaText->text = gs.getLevelInfo(catalogueKey());
+    if (const std::string key = evaluationKey(rating); !key.empty() && evaluation) {
+        if (auto sprite = engine::Sprite::load(localized(key))) evaluation->sprite = sprite;
+    }
+    if (step1) step1->setActive(true);
+    if (step2) step2->setActive(false);
+}
+
+void PopUp_Finish_Controller::onStep2() {
+    GameState& gs = state();
+    if (step1) step1->setActive(false);
+    if (step2) step2->setActive(true);
+    if (gs.IsBonusLevel() && title) title->text = levelName();
+    if (scoreText) scoreText->text = std::to_string(gs.GetLevelScore(levelKey()));
+    startTask(poppingStar(gs.getLevelStars(levelKey())));
+}
+
+void PopUp_Finish_Controller::activateStar(engine::SceneObject* star, engine::SceneObject* effect,
+                                           bool active) {
+    if (star) {
+        // The lit star: the first child below the star that is animated.
+        engine::SceneObject* lit = nullptr;
+        for (auto* anim : star->componentsInChildren<engine::Animator>(true))
+            if (&anim->object() != star) {
+                lit = &anim->object();
+                break;
+            }
+        if (lit) lit->setActive(active);
+    }
+    if (active && effect) {
+        effect->setActive(true);
+        if (auto* sparkles = effect->componentInChildren<UiSparkles>(true)) sparkles->play();
+    }
+}
+
+engine::Task PopUp_Finish_Controller::poppingStar(int stars) {
+    auto& sound = SoundManager::instance();
+    activateStar(s1.get(), s1effect.get(), stars > 0);
+    sound.PlaySFX("reward_s1");
+    co_await engine::wait(0.2);
+    activateStar(s2.get(), s2effect.get(), stars > 1);
+    sound.PlaySFX("reward_s2");
+    co_await engine::wait(0.2);
+    activateStar(s3.get(), s3effect.get(), stars > 2);
+    sound.PlaySFX("reward_s3");
+    co_await engine::nextFrame();
+}
+
+void PopUp_Finish_Controller::onGameReplay() {
+    // Every button leaves the scene; a second press while the first one is under way does not
+    // start a second load.
+    if (leaving_) return;
+    leaving_ = true;
+    engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_LEVEL_PLAYER);
+}
+
+void PopUp_Finish_Controller::onGameNext() {
+    if (leaving_) return;
+    leaving_ = true;
+    if (controller) controller->closeLevelPlayer();
+}
+
+void PopUp_Finish_Controller::onGameClose() {
+    if (leaving_) return;
+    leaving_ = true;
+    state().menuOpenDirectSection = -1;
+    if (controller) controller->closeLevelPlayer();
+}
+
+}  // namespace ferlow

@@ -1,0 +1,47 @@
+#include "game/level/PopUp_Pause_Controller.hpp"
+
+#include "engine/analytics/Analytics.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/audio/SoundSwitches.hpp"
+#include "game/persistence/PersistenceManager.hpp"
+
+namespace ferlow {
+
+void PopUp_Pause_Controller::Initialize(Callback quitCallback, Callback continueCallback) {
+    pm = &PersistenceManager::instance();
+    sm = &SoundManager::instance();
+    const GameState& state = pm->getGameState();
+    // Showing the saved values is not a change: the switches' handlers must not run for it.
+    if (music) music->setIsOnWithoutNotify(state.musicActive);
+    if (sound) sound->setIsOnWithoutNotify(state.soundActive);
+    QuitAction = std::move(quitCallback);
+    ContinueAction = std::move(continueCallback);
+    engine::Analytics::designEvent("settings:pause:open");
+}
+
+void PopUp_Pause_Controller::onToggleSound() {
+    if (sound) SoundSwitches::setSoundActive(sound->isOn(), "pause");
+}
+
+void PopUp_Pause_Controller::onToggleMusic() {
+    if (music) SoundSwitches::setMusicActive(music->isOn(), "pause");
+}
+
+void PopUp_Pause_Controller::onQuitButton() {
+    if (closed_) return;
+    closed_ = true;
+    if (QuitAction) QuitAction(*this);
+    engine::SceneObject::destroy(object());
+    engine::Analytics::designEvent("settings:pause:close:quit");
+}
+
+void PopUp_Pause_Controller::onContinueButton() {
+    if (closed_) return;
+    closed_ = true;
+    if (ContinueAction) ContinueAction(*this);
+    engine::SceneObject::destroy(object());
+    engine::Analytics::designEvent("settings:pause:close:continue");
+}
+
+}  // namespace ferlow

@@ -1,0 +1,331 @@
+#include "game/menu/UIController.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/analytics/Analytics.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/PagedScrollView.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/dialogue/DramaticDialogueSystem.hpp"
+#include "game/localization/LocalizerText.hpp"
+#include "game/localization/Service.hpp"
+#include "game/menu/Constants.hpp"
+#include "game/menu/PopUp_BonusLevelBlocked_Controller.hpp"
+#include "game/menu/PopUp_Levels_Controller.hpp"
+#include "game/menu/PopUp_Settings_Controller.hpp"
+#include "game/persistence/PersistenceManager.hpp"
+#include "game/puzzle/GameState.hpp"
+#include "game/puzzle/LevelId.hpp"
+#include "game/rankings/PopUp_Rankings_Controller.hpp"
+#include "game/ui/FadeAlpha.hpp"
+#include "game/ui/PopUp_OK_Controller.hpp"
+#include "game/ui/PopUp_YesNo_Controller.hpp"
+#include "game/ui/Popups.hpp"
+
+namespace ferlow {
+
+namespace {
+
+constexpr float kCountdownEpsilon = 1e-4f;
+constexpr float kReadyProgress = 0.88f;
+
+std::string localized(const std::string& key) {
+    Service* s = Service::Instance();
+    return s ? s->GetText(key) : std::string();
+}
+
+bool hasStars(const GameState& state, LevelId level) {
+    return state.getLevelStars(level.key()) > 0;
+}
+
+}  // namespace
+
+GameState& UIController::state() {
+    return pm->getGameState();
+}
+
+int UIController::worldPictureNumber(const GameState& state, int world) {
+    int played = 0;
+    while (played < LevelId::LevelsPerWorld && hasStars(state, LevelId::regular(world, played))) ++played;
+    return std::min(played + 1, 12);
+}
+
+void UIController::showWorldPictures() {
+    const int biometano = worldPictureNumber(state(), 0);
+    const int efficienza = worldPictureNumber(state(), 1);
+    if (Constants::debugEnabled)
+        engine::Log::info(fmt::format("World pictures: biometano {}, efficienza {}", biometano, efficienza));
+    if (worldBiometano)
+        worldBiometano->sprite =
+            engine::Sprite::load("Worlds/WorldSelect_Biometano_" + std::to_string(biometano));
+    if (worldEfficienzaEnergetica)
+        worldEfficienzaEnergetica->sprite =
+            engine::Sprite::load("Worlds/WorldSelect_Efficienza_" + std::to_string(efficienza));
+}
+
+void UIController::start() {
+    pm = &PersistenceManager::instance();
+    GameState& gs = state();
+    SoundManager::instance().PlayBGM("menu", true);
+
+    if (soundOnOff) soundOnOff->setIsOnWithoutNotify(gs.soundActive);
+    if (musicOnOff) musicOnOff->setIsOnWithoutNotify(gs.musicActive);
+    if (notificationsOnOff) notificationsOnOff->setIsOnWithoutNotify(gs.notificationsActive);
+
+    showWorldPictures();
+
+    if (fadeFromBlack) {
+        engine::Image* curtain = fadeFromBlack->fader.get();
+        if (curtain) curtain->raycastTarget = true;
+        engine::Ref<engine::Image> curtainRef(curtain);
+        fadeFromBlack->alphaFrom = 1.0f;
+        fadeFromBlack->alphaTo = 0.0f;
+        fadeFromBlack->onFadeOutUpdate(1.0f);
+        fadeFromBlack->Go([curtainRef] {
+            if (curtainRef) curtainRef->raycastTarget = false;
+        });
+    }
+
+    if (dramaticDialogueController) dramaticDialogueController->setActive(false);
+    if (worldScrollSnap) worldScrollSnap->goToPage(0, false);
+    onChangePage(0);
+
+    if (gs.menuOpenDirectSection != -1) {
+        SoundManager::instance().PlaySFX("level_unlock");
+        onOpenLevels(gs.menuOpenDirectSection);
+    }
+
+    engine::Ref<UIController> self(this);
+    if (!gs.tutorialWelcomeSeen) {
+        runFirstTimeDialogue(tutorialFirstWelcome, gs.tutorialWelcomeSeen, "welcome", [self] {
+            if (!self) return;
+            GameState& s = self->state();
+            if (s.forcedBootToLevelZero) return;
+            s.forcedBootToLevelZero = true;
+            self->pm->Synchronize();
+            self->startPlayLevel(0);
+        });
+    } else if (!gs.RankingsButtonTutorialSeen) {
+        runFirstTimeDialogue(rankingsButtonTutorial, gs.RankingsButtonTutorialSeen, "rankingsButton");
+    }
+    if (hasStars(gs, LevelId::regular(0, 11)) && !gs.epilogueBiometanoSeen)
+        runFirstTimeDialogue(epilogueBiometano, gs.epilogueBiometanoSeen, "epilogue:biometano");
+    if (hasStars(gs, LevelId::regular(1, 11)) && !gs.epilogueEfficienzaSeen)
+        runFirstTimeDialogue(epilogueEfficienza, gs.epilogueEfficienzaSeen, "epilogue:efficienza");
+}
+
+void UIController::update() {
+    if (!loading || !loader || loader->childCount() == 0) return;
+    engine::Transform& spinner = loader->child(0).transform();
+    spinner.setLocalRotation(spinner.localRotation() * engine::Transform::euler({0.0f, 0.0f, -1.0f}));
+}
+
+void UIController::runFirstTimeDialogue(const std::string& script, bool& seen, const std::string& name,
+                                        std::function<void()> then) {
+    auto* host = dramaticDialogueController ? dramaticDialogueController->component<DramaticDialogueSystem>()
+                                            : nullptr;
+    auto text = engine::Resources::loadText(script);
+    if (!host || !text || text->empty()) {
+        // Without its script the dialogue cannot run; it stays due and the menu goes on.
+        engine::Log::error("Dialogue script '" + script + "' is missing");
+        if (then) then();
+        return;
+    }
+    dramaticDialogueController->setActive(true);
+    host->RunScript(
+        *text,
+        [name, then = std::move(then)] {
+            engine::Analytics::designEvent("tutorial:finish:" + name);
+            if (then) then();
+        },
+        script);
+    seen = true;
+    pm->Synchronize();
+    engine::Analytics::designEvent("tutorial:start:" + name);
+}
+
+// --- pages --------------------------------------------------------------------------------
+
+void UIController::switchToBiometano() {
+    if (worldScrollSnap) worldScrollSnap->goToPage(0);
+}
+void UIController::switchToEfficienzaEnergetica() {
+    if (worldScrollSnap) worldScrollSnap->goToPage(1);
+}
+void UIController::switchToLocked() {
+    if (worldScrollSnap) worldScrollSnap->goToPage(2);
+}
+
+void UIController::onChangePage(int page) {
+    SoundManager::instance().PlaySFX("menu_swipe");
+    const std::string* key = page == 0   ? &Constants::SECTION_BIOMETANO
+                             : page == 1 ? &Constants::SECTION_EFFICIENZA_ENERGETICA
+                             : page == 2 ? &Constants::SECTION_LOCKED
+                                         : nullptr;
+    if (!key || !sectionTitle) return;
+    // The title follows a change of language too.
+    if (auto* localizer = sectionTitle->object().component<LocalizerText>())
+        localizer->UpdateLocalization(*key);
+    else
+        sectionTitle->text = localized(*key);
+}
+
+// --- level map ----------------------------------------------------------------------------
+
+void UIController::onOpenLevels(int section) {
+    GameState& gs = state();
+    if (section != 0 && section != 1) {
+        openOkPopup(localized("coming_soon"), {});
+        return;
+    }
+    if (section == 0 && hasStars(gs, LevelId::regular(0, 0)) && !gs.tutorialWorld0Seen)
+        runFirstTimeDialogue(tutorialWorldBiometano, gs.tutorialWorld0Seen, "world:biometano");
+    if (section == 1 && !gs.tutorialWorld1Seen)
+        runFirstTimeDialogue(tutorialWorldEfficienzaEnergetica, gs.tutorialWorld1Seen, "world:efficienza");
+    gs.menuOpenDirectSection = section;
+    if (PopupLevels) {
+        PopupLevels->setActive(true);
+        if (auto* levels = PopupLevels->component<PopUp_Levels_Controller>()) levels->onOpenLevels(section);
+    }
+}
+
+void UIController::onCloseLevels() {
+    state().menuOpenDirectSection = -1;
+    if (!PopupLevels) return;
+    if (auto* levels = PopupLevels->component<PopUp_Levels_Controller>()) levels->onCloseLevels();
+    PopupLevels->setActive(false);
+}
+
+// --- settings, legal pages, contact -------------------------------------------------------
+
+void UIController::onOpenSettings() {
+    SoundManager::instance().PlaySFX("menu_window_open");
+    if (!PopupSettings) return;
+    PopupSettings->setActive(true);
+    if (auto* settings = PopupSettings->component<PopUp_Settings_Controller>()) settings->onOpenSettings();
+}
+
+void UIController::onCloseSettings() {
+    SoundManager::instance().PlaySFX("menu_window_close");
+    if (PopupSettings) PopupSettings->setActive(false);
+}
+
+void UIController::askToOpen(const std::string& textKey, const std::string& event, const std::string& url) {
+    openYesNoPopup(localized(textKey),
+                   [event, url](PopUp_YesNo_Controller&) {
+                       engine::Analytics::designEvent(event);
+                       if (!url.empty()) engine::Device::openUrl(url);
+                   },
+                   {});
+}
+
+void UIController::onTermsAndconditions() {
+    askToOpen("terms_conditions", "settings:termsandconds", Constants::TERM_AND_COND_URL());
+}
+void UIController::onLegalNotes() {
+    askToOpen("legal_notes", "settings:legalnotes", Constants::LEGAL_NOTES_URL());
+}
+void UIController::onContactUs() {
+    askToOpen("contact_us", "settings:contactus", Constants::CONTACT_US_URL());
+}
+
+// --- rankings -----------------------------------------------------------------------------
+
+void UIController::OnRankingsButtonPressed() {
+    SoundManager::instance().PlaySFX("menu_window_open");
+    if (!PopupRankings) return;
+    PopupRankings->setActive(true);
+    if (auto* panel = PopupRankings->component<PopUp_Rankings_Controller>()) panel->Initialize();
+}
+
+void UIController::OnRankingsBackButtonPressed() {
+    SoundManager::instance().PlaySFX("menu_window_close");
+    if (PopupRankings) PopupRankings->setActive(false);
+}
+
+void UIController::OpenRankingsBlockedPopup(const std::string& text, std::function<void()> yes,
+                                            std::function<void()> no) {
+    auto* popup =
+        Popups::open<PopUp_YesNo_Controller>(PopupRankingsBlockedPrototype, topLevelPopupContainer.get());
+    if (!popup) return;
+    popup->Initialize(
+        text,
+        [yes = std::move(yes)](PopUp_YesNo_Controller&) {
+            if (yes) yes();
+        },
+        [no = std::move(no)](PopUp_YesNo_Controller&) {
+            if (no) no();
+        });
+}
+
+void UIController::StartRankingsTutorial() {
+    GameState& gs = state();
+    if (gs.RankingsPageTutorialSeen) return;
+    runFirstTimeDialogue(rankingsPageTutorial, gs.RankingsPageTutorialSeen, "rankingsPage");
+}
+
+// --- starting a level ---------------------------------------------------------------------
+
+void UIController::startPlayLevel(int levelId) {
+    if (loading) return;  // a level is already on its way
+    state().currentPlayLevel = levelId;
+    SoundManager::instance().PlaySFX("level_start");
+    startTask(levelLoad());
+}
+
+engine::Task UIController::levelLoad() {
+    if (loader) loader->setActive(true);
+    loading = engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_LEVEL_PLAYER);
+    if (!loading) {
+        if (loader) loader->setActive(false);
+        co_return;
+    }
+    loading->allowSceneActivation = false;
+    float countdown = 2.0f;
+    while (!(loading->progress() >= kReadyProgress && countdown <= kCountdownEpsilon)) {
+        co_await engine::wait(0.1);
+        countdown -= 0.1f;
+    }
+    loading->allowSceneActivation = true;
+    while (!engine::SceneObject::find("GameController")) co_await engine::wait(0.1);
+    if (loader) loader->setActive(false);
+}
+
+// --- popups -------------------------------------------------------------------------------
+
+void UIController::openLevelBlockedPopup(const std::string& text, OkCallback ok) {
+    if (auto* popup =
+            Popups::open<PopUp_OK_Controller>(PopupLevelBlockedPrototype, topLevelPopupContainer.get()))
+        popup->Initialize(text, std::move(ok));
+}
+
+void UIController::OpenBonusLevelBlockedPopup(const std::string& text, int starCount,
+                                              BonusBlockedCallback ok) {
+    if (auto* popup = Popups::open<PopUp_BonusLevelBlocked_Controller>(PopupBonusLevelBlockedPrototype,
+                                                                       topLevelPopupContainer.get()))
+        popup->Initialize(text, starCount, std::move(ok));
+}
+
+void UIController::OpenBonusLevelUnlockedPopup(const std::string& text, OkCallback ok) {
+    if (auto* popup =
+            Popups::open<PopUp_OK_Controller>(PopupBonusLevelUnlockedPrototype, topLevelPopupContainer.get()))
+        popup->Initialize(text, std::move(ok));
+}
+
+void UIController::openOkPopup(const std::string& text, OkCallback ok) {
+    if (auto* popup = Popups::open<PopUp_OK_Controller>(PopupOkPrototype, topLevelPopupContainer.get()))
+        popup->Initialize(text, std::move(ok));
+}
+
+void UIController::openYesNoPopup(const std::string& text, YesNoCallback yes, YesNoCallback no) {
+    if (auto* popup = Popups::open<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get()))
+        popup->Initialize(text, std::move(yes), std::move(no));
+}
+
+}  // namespace ferlow

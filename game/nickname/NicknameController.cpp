@@ -1,0 +1,276 @@
+#include "game/nickname/NicknameController.hpp"
+
+#include <regex>
+
+#include "engine/analytics/Analytics.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/tween/Tween.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/InputField.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/dialogue/DramaticDialogueSystem.hpp"
+#include "game/localization/Message.hpp"
+#include "game/localization/Service.hpp"
+#include "game/menu/Constants.hpp"
+#include "game/persistence/PersistenceManager.hpp"
+#include "game/ui/FadeAlpha.hpp"
+#include "game/ui/PopUp_OK_Controller.hpp"
+#include "game/ui/PopUp_YesNo_Controller.hpp"
+#include "game/ui/Popups.hpp"
+
+namespace ferlow {
+namespace {
+
+std::string localized(const std::string& key) {
+    Service* service = Service::Instance();
+    return service ? service->GetText(key) : key;
+}
+
+}  // namespace
+
+void NicknameController::awake() {
+    PersistenceManager& pm = PersistenceManager::instance();
+    persistanceManager = engine::Ref<PersistenceManager>(&pm);
+    backendService = &pm.BackendService();
+    gameState = &pm.getGameState();
+    soundManager = &SoundManager::instance();
+}
+
+void NicknameController::start() {
+    soundManager->PlayBGM("menu", true);
+    if (dramaticDialogueController) dramaticDialogueController->setActive(false);
+    showBusy(false);
+
+    sceneLoader = engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_MAIN_MENU);
+    if (sceneLoader) sceneLoader->allowSceneActivation = false;
+
+    if (FadeAlpha* fader = blackFader.get()) {
+        fader->alphaFrom = 1.0f;
+        fader->alphaTo = 0.0f;
+        fader->object().setActive(true);
+        engine::Ref<FadeAlpha> curtain = blackFader;
+        fader->Go([curtain] {
+            if (curtain) curtain->object().setActive(false);
+        });
+    }
+    HideError();
+    startTutorial();
+}
+
+void NicknameController::startTutorial() {
+    if (gameState->NicknameTutorialSeen) return;
+    const std::string& path =
+        gameState->IsNewPlayer() ? newPlayerNicknameTutorial : oldPlayerNicknameTutorial;
+    auto* host = dramaticDialogueController ? dramaticDialogueController->component<DramaticDialogueSystem>()
+                                            : nullptr;
+    auto script = engine::Resources::loadText(path);
+    if (!host || !script || script->empty()) {
+        // Without its script the tutorial cannot be shown; it stays due for the next visit.
+        engine::Log::error("Nickname tutorial script '" + path + "' is missing");
+        return;
+    }
+    dramaticDialogueController->setActive(true);
+    host->RunScript(
+        *script, [] { engine::Analytics::designEvent("tutorial:finish:nickname"); }, path);
+    gameState->NicknameTutorialSeen = true;
+    persistanceManager->Synchronize();
+    engine::Analytics::designEvent("tutorial:start:nickname");
+}
+
+void NicknameController::update() {
+    // One degree clockwise per frame, tied to frames like every busy indicator of the game.
+    if (engine::SceneObject* loader = confirmButtonLoader.get();
+        loader && loader->activeSelf() && loader->childCount() > 0)
+        loader->child(0).transform().rotate({0.0f, 0.0f, 1.0f}, -1.0f);
+}
+
+bool NicknameController::isAlphanumeric(const std::string& text) const {
+    return std::regex_match(text, std::regex(alphanumericRegex));
+}
+
+void NicknameController::showBusy(bool busy) {
+    if (confirmButtonLoader) confirmButtonLoader->setActive(busy);
+    if (engine::Button* button = confirmButton.get()) button->object().setActive(!busy);
+}
+
+void NicknameController::OnConfirmButtonClick() {
+    if (leaving_) return;
+    soundManager->PlaySFX("menu_window_open");
+    const std::string nickname = nicknameInputField ? nicknameInputField->text() : std::string();
+    if (nickname.empty()) {
+        ShowError(localized("nickname_subtitle"), Constants::InfoColor);
+        return;
+    }
+    if (!isAlphanumeric(nickname)) {
+        ShowError(localized("nickname_error_alpha"), Constants::ErrorColor);
+        return;
+    }
+    if (!engine::Device::isNetworkReachable()) {
+        ShowError(localized("nickname_error_network_retry"), Constants::ErrorColor);
+        return;
+    }
+    HideError();
+    showBusy(true);
+    engine::Ref<NicknameController> self = ref<NicknameController>();
+    backendService->GetPlayer(
+        engine::Device::uniqueIdentifier(),
+        [self, nickname](std::optional<Player> player) {
+            if (!self || self->leaving_) return;
+            if (player) {
+                self->onPlayerFound(*player);
+                return;
+            }
+            self->backendService->ValidateNickname(
+                nickname,
+                [self, nickname](bool admitted) {
+                    if (self && !self->leaving_) self->onNicknameChecked(nickname, admitted);
+                },
+                [self](const std::string& message) {
+                    if (self && !self->leaving_) self->onBackendFailed("ValidateNickname", message);
+                });
+        },
+        [self](const std::string& message) {
+            if (self && !self->leaving_) self->onBackendFailed("GetPlayer", message);
+        });
+}
+
+void NicknameController::onPlayerFound(const Player& player) {
+    // The service knows this device: it is registered under the service's nickname, whatever
+    // was typed. The busy indicator stays until the screen goes.
+    engine::Log::info("Player already registered as " + player.Nickname);
+    HideError();
+    gameState->IsRegistered = true;
+    gameState->Player = player;
+    persistanceManager->Synchronize();
+    engine::Ref<NicknameController> self = ref<NicknameController>();
+    OpenPlayerFoundPopup(Message::Format(localized("player_found"), {player.Nickname}),
+                         [self](PopUp_OK_Controller&) {
+                             if (!self) return;
+                             self->soundManager->PlaySFX("menu_window_open");
+                             self->LoadNextScene();
+                         });
+}
+
+void NicknameController::onNicknameChecked(const std::string& nickname, bool admitted) {
+    showBusy(false);
+    if (!admitted) {
+        ShowError(localized("nickname_error_not_admitted"), Constants::ErrorColor);
+        return;
+    }
+    engine::Ref<NicknameController> self = ref<NicknameController>();
+    OpenConfirmationModal(
+        localized("confirm_popup"),
+        [self, nickname](PopUp_YesNo_Controller&) {
+            if (!self || self->leaving_) return;
+            self->soundManager->PlaySFX("menu_window_open");
+            // The name the service admitted, even if the field was edited while it answered.
+            engine::Log::info("Nickname confirmed: " + nickname);
+            self->gameState->IsRegistered = true;
+            self->gameState->Player.Nickname = nickname;
+            self->persistanceManager->Synchronize();
+            self->LoadNextScene();
+        },
+        [self](PopUp_YesNo_Controller&) {
+            if (self) self->soundManager->PlaySFX("menu_window_close");
+        });
+}
+
+void NicknameController::onBackendFailed(const std::string& call, const std::string& message) {
+    engine::Log::error(call + " error: " + message);
+    showBusy(false);
+    ShowError(localized("nickname_error_connection_retry"), Constants::ErrorColor);
+}
+
+void NicknameController::OnSkipButtonClick() {
+    if (leaving_) return;
+    engine::Ref<NicknameController> self = ref<NicknameController>();
+    OpenConfirmationModal(
+        localized("nickname_skip"),
+        [self](PopUp_YesNo_Controller&) {
+            if (!self || self->leaving_) return;
+            self->soundManager->PlaySFX("menu_window_open");
+            engine::Log::info("Registration skipped");
+            self->LoadNextScene();
+        },
+        [self](PopUp_YesNo_Controller&) {
+            if (self) self->soundManager->PlaySFX("menu_window_close");
+        });
+}
+
+void NicknameController::OnNicknameInputFieldEndEdit() {
+    HideError();
+}
+
+void NicknameController::ShowError(const std::string& message, engine::Color colour) {
+    if (engine::Text* text = errorText.get()) text->text = message;
+    if (engine::Image* box = errorBackgroundImage.get()) {
+        box->color = colour;
+        box->object().setActive(true);
+    }
+    engine::InputField* field = nicknameInputField.get();
+    if (!field) return;
+    // A shake still running from the press before is stopped where the field rests, so
+    // repeated presses never walk the field away from its place.
+    engine::SceneObject& o = field->object();
+    if (!haveRestPosition_) {
+        fieldRestPosition_ = o.transform().localPosition();
+        haveRestPosition_ = true;
+    }
+    engine::Tween::cancelAll(o);
+    o.transform().setLocalPosition(fieldRestPosition_);
+    engine::Tween::shake(o, shakeAmount, shakeTime);
+}
+
+void NicknameController::HideError() {
+    if (engine::Text* text = errorText.get()) text->text.clear();
+    if (engine::Image* box = errorBackgroundImage.get()) box->object().setActive(false);
+}
+
+void NicknameController::OpenConfirmationModal(const std::string& text,
+                                               std::function<void(PopUp_YesNo_Controller&)> yes,
+                                               std::function<void(PopUp_YesNo_Controller&)> no) {
+    if (auto* popup = Popups::open<PopUp_YesNo_Controller>(confirmationPopup, popupContainer.get()))
+        popup->Initialize(text, std::move(yes), std::move(no));
+}
+
+void NicknameController::OpenPlayerFoundPopup(const std::string& text,
+                                              std::function<void(PopUp_OK_Controller&)> ok) {
+    if (auto* popup = Popups::open<PopUp_OK_Controller>(playerFoundPopup, popupContainer.get()))
+        popup->Initialize(text, std::move(ok));
+}
+
+void NicknameController::LoadNextScene() {
+    if (leaving_) return;
+    leaving_ = true;
+    engine::Ref<NicknameController> self = ref<NicknameController>();
+    auto next = [self] {
+        if (self) self->startTask(self->GoToNextScene());
+    };
+    FadeAlpha* fader = blackFader.get();
+    if (!fader) {
+        next();
+        return;
+    }
+    fader->object().setActive(true);
+    fader->alphaFrom = 0.0f;
+    fader->alphaTo = 1.0f;
+    fader->Go(next);
+}
+
+engine::Task NicknameController::GoToNextScene() {
+    if (!sceneLoader) {
+        // The held-back load could not start; a direct load at least leaves this screen.
+        engine::SceneManager::instance().loadScene(Constants::SCENE_NAME_MAIN_MENU);
+        co_return;
+    }
+    while (sceneLoader->progress() < 0.88f) co_await engine::nextFrame();
+    sceneLoader->allowSceneActivation = true;
+}
+
+}  // namespace ferlow

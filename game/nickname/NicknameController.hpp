@@ -1,0 +1,106 @@
+#pragma once
+// The nickname screen ("3_Nickname"): the player picks a nickname to join the ranking, a
+// device the service already knows is recognised, or the player skips. Whatever happens, the
+// screen fades to black and activates the main menu, whose load it starts at once.
+//
+// Registration is local: a confirmed nickname marks the progress record as registered; the
+// service first hears of it at the next UpdatePlayer (a won level, the rankings panel).
+//
+// Backend replies arrive on the main thread, possibly after the player pressed skip or after the
+// scene is gone: the callbacks hold a weak handle to this controller and drop replies once the
+// screen is leaving, so nothing changes after the player chose to go.
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Prefab.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/render/Color.hpp"
+#include "engine/task/Task.hpp"
+#include "game/puzzle/Player.hpp"
+
+namespace engine {
+class AsyncOperation;
+class Button;
+class Image;
+class InputField;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace ferlow {
+
+class BackendService;
+class FadeAlpha;
+class GameState;
+class PersistenceManager;
+class PopUp_OK_Controller;
+class PopUp_YesNo_Controller;
+class SoundManager;
+
+class NicknameController : public engine::Component {
+public:
+    // Set in the scene.
+    engine::Ref<engine::SceneObject> dramaticDialogueController;  // the dialogue host's object
+    std::string oldPlayerNicknameTutorial;                        // script paths
+    std::string newPlayerNicknameTutorial;
+    engine::Ref<engine::SceneObject> popupContainer;
+    engine::Prefab confirmationPopup;  // yes/no
+    engine::Prefab playerFoundPopup;   // OK
+    engine::Ref<FadeAlpha> blackFader;
+    engine::Ref<engine::SceneObject> confirmButtonLoader;  // its first child spins
+    engine::Ref<engine::Button> confirmButton;
+    engine::Ref<engine::InputField> nicknameInputField;
+    engine::Ref<engine::Text> errorText;
+    engine::Ref<engine::Image> errorBackgroundImage;
+
+    // Taken when the object is created.
+    engine::Ref<PersistenceManager> persistanceManager;
+    BackendService* backendService = nullptr;
+    GameState* gameState = nullptr;
+    SoundManager* soundManager = nullptr;
+
+    // The pending load of the main menu, started with the scene.
+    std::shared_ptr<engine::AsyncOperation> sceneLoader;
+
+    glm::vec3 shakeAmount{3.0f, 3.0f, 0.0f};
+    float shakeTime = 0.5f;
+    std::string alphanumericRegex = "^[a-zA-Z0-9]*$";
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // Bound to the screen's controls.
+    void OnConfirmButtonClick();
+    void OnSkipButtonClick();
+    void OnNicknameInputFieldEndEdit();
+
+    void ShowError(const std::string& message, engine::Color colour);
+    void HideError();
+    void OpenConfirmationModal(const std::string& text, std::function<void(PopUp_YesNo_Controller&)> yes,
+                               std::function<void(PopUp_YesNo_Controller&)> no);
+    void OpenPlayerFoundPopup(const std::string& text, std::function<void(PopUp_OK_Controller&)> ok);
+    void LoadNextScene();
+    engine::Task GoToNextScene();
+
+    // Whether the whole text matches alphanumericRegex (ASCII letters and digits only).
+    bool isAlphanumeric(const std::string& text) const;
+    // The fade to the main menu has begun; later backend replies are dropped.
+    bool isLeaving() const { return leaving_; }
+
+private:
+    void startTutorial();
+    void showBusy(bool busy);
+    void onPlayerFound(const Player& player);
+    void onNicknameChecked(const std::string& nickname, bool admitted);
+    void onBackendFailed(const std::string& call, const std::string& message);
+
+    bool leaving_ = false;
+    bool haveRestPosition_ = false;
+    glm::vec3 fieldRestPosition_{0.0f};
+};
+
+}  // namespace ferlow

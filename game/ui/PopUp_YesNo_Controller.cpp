@@ -1,0 +1,30 @@
+#include "game/ui/PopUp_YesNo_Controller.hpp"
+
+#include "engine/core/SceneObject.hpp"
+
+namespace ferlow {
+
+void PopUp_YesNo_Controller::Initialize(const std::string& message, Callback yesCallback,
+                                        Callback noCallback) {
+    if (text) text->text = message;
+    yesAction = std::move(yesCallback);
+    noAction = std::move(noCallback);
+}
+
+void PopUp_YesNo_Controller::onYesButton() {
+    close(yesAction);
+}
+void PopUp_YesNo_Controller::onNoButton() {
+    close(noAction);
+}
+
+void PopUp_YesNo_Controller::close(const Callback& action) {
+    // The popup goes away at the end of the frame; a second press before then must not run a
+    // callback twice.
+    if (closed_) return;
+    closed_ = true;
+    if (action) action(*this);
+    engine::SceneObject::destroy(object());
+}
+
+}  // namespace ferlow
