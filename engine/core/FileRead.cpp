@@ -34,7 +34,7 @@ FileRead readFile(const std::filesystem::path& path, std::size_t maxBytes) {
     }
     if (static_cast<std::size_t>(info.st_size) > maxBytes) {
         ::close(fd);
-        result.status = FileRead::Status::Unreadable;
+        result.status = FileRead::Status::TooLarge;
         result.reason = "the file is too large";
         return result;
     }

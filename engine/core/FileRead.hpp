@@ -8,7 +8,8 @@
 namespace engine {
 
 struct FileRead {
-    enum class Status { Ok, Missing, Unreadable };
+    // TooLarge: the file is there and readable but bigger than the caller's limit (nothing was read).
+    enum class Status { Ok, Missing, Unreadable, TooLarge };
     Status status = Status::Missing;
     std::string bytes;
     // Why the file could not be read ("Permission denied", "it is a folder"), empty when Ok.

@@ -23,6 +23,9 @@ namespace {
 // Deeper than anything the game writes by far, shallow enough for the recursive parts of the
 // JSON library.
 constexpr int kMaxNesting = 64;
+// A player's preferences are a few kilobytes. A file far beyond that is damaged (or not ours),
+// and parsing it could take all the memory there is: it is set aside unread.
+constexpr std::size_t kMaxFileBytes = 4u * 1024u * 1024u;
 
 struct Store {
     bool loaded = false;
@@ -93,8 +96,12 @@ nlohmann::json& values() {
     s.values = nlohmann::json::object();
     const auto path = Preferences::filePath();
     removeLeftoverTemporaries(path);
-    FileRead file = readFile(path);
+    FileRead file = readFile(path, kMaxFileBytes);
     if (file.status == FileRead::Status::Missing) return s.values;
+    if (file.status == FileRead::Status::TooLarge) {
+        setAside(path, "is too large");
+        return s.values;
+    }
     if (!file.ok()) {
         s.readOnly = true;
         Log::errorf(

@@ -2,11 +2,11 @@
 // The key-value preference store: one JSON object in <data-dir>/preferences.json.
 // save() writes a temporary file, flushes it to disk and renames it over the old one, so the file
 // on disk always holds either the old or the new content; temporary files left by a save that
-// was killed are removed at the next start. A file that is not a JSON object, or is nested
-// deeper than 64 levels, is moved aside as preferences.json.corrupt-<timestamp> and the store
-// starts empty. A file that exists but cannot be read (no permission, a folder of that name) is
-// never overwritten: the store runs in memory and nothing is saved. Each of these, and a save
-// that fails, is posted as a StorageNotice for the player.
+// was killed are removed at the next start. A file that is not a JSON object, is nested deeper
+// than 64 levels or is larger than 4 MiB is moved aside as preferences.json.corrupt-<timestamp>
+// and the store starts empty. A file that exists but cannot be read (no permission, a folder of
+// that name) is never overwritten: the store runs in memory and nothing is saved. Each of these,
+// and a save that fails, is posted as a StorageNotice for the player.
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -116,23 +116,41 @@ TEST(Preferences, AKilledSaveNeverLeavesATornFile) {
     EXPECT_EQ(temporaries, std::vector<std::string>{"preferences.json.tmp-1"});
 }
 
-TEST(Preferences, AFileNestedTooDeeplyIsSetAsideAndSavingGoesOn) {
-    HeadlessApp app;
-    StorageNotices::take();
+// Files the store must not even try to hold: each is moved aside whole, the player is told, and
+// the game starts afresh and saves again.
+TEST(Preferences, ADamagedFileIsSetAsideAndSavingGoesOn) {
+    // Small keys just past 4 MiB: valid JSON, but parsing one of hundreds of MiB took all memory.
+    std::string huge = "{";
+    for (int i = 0; huge.size() <= 4u * 1024u * 1024u; ++i) huge += "\"k" + std::to_string(i) + "\":0,";
+    huge.back() = '}';
     const size_t depth = 100000;  // deep enough to overflow any recursive walk of the tree
-    const std::string text = "{\"k\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
-    { std::ofstream(Preferences::filePath(), std::ios::binary) << text; }
-    Preferences::reload();
-    LogCapture log;
-    EXPECT_FALSE(Preferences::hasKey("k"));
-    EXPECT_EQ(log.texts(LogLevel::Error).size(), 1u);
-    Preferences::setString("lang", "fr");
-    EXPECT_TRUE(Preferences::save());
-    auto notices = StorageNotices::take();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].kind, StorageNotice::Kind::SetAside);
-    EXPECT_EQ(notices[0].path.filename().string().rfind("preferences.json.corrupt-", 0), 0u);
-    EXPECT_EQ(readFile(notices[0].path), text);
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"nested too deeply", "{\"k\":" + std::string(depth, '[') + std::string(depth, ']') + "}"},
+        {"too large", huge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessApp app;
+        StorageNotices::take();
+        { std::ofstream(Preferences::filePath(), std::ios::binary) << c.text; }
+        Preferences::reload();
+        LogCapture log;
+        EXPECT_FALSE(Preferences::hasKey("k"));
+        EXPECT_FALSE(Preferences::hasKey("k0"));
+        EXPECT_EQ(log.texts(LogLevel::Error).size(), 1u);
+        Preferences::setString("lang", "fr");
+        EXPECT_TRUE(Preferences::save());
+        auto notices = StorageNotices::take();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].kind, StorageNotice::Kind::SetAside);
+        EXPECT_EQ(notices[0].path.filename().string().rfind("preferences.json.corrupt-", 0), 0u);
+        EXPECT_EQ(readFile(notices[0].path), c.text);
+        Preferences::reload();
+        EXPECT_EQ(Preferences::getString("lang"), "fr");
+    }
 }
 
 // Running as root, no permission bit stops us reading: a folder of the file's name stands for
