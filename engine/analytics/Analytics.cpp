@@ -1,7 +1,12 @@
 #include "engine/analytics/Analytics.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -30,6 +35,47 @@ void rotateIfFull(const std::filesystem::path& path, std::size_t adding) {
     old += ".1";
     std::filesystem::rename(path, old, ec);
     if (ec) Log::errorf("Analytics: cannot rotate {}: {}", path.string(), ec.message());
+}
+
+// A line that an earlier run left unfinished (the power went mid-write) is cut off, so that the
+// file holds whole lines only and the next event starts a line of its own.
+void dropTornLastLine(int fd, const std::filesystem::path& path) {
+    struct stat info {};
+    char last = '\n';
+    if (::fstat(fd, &info) != 0 || info.st_size == 0 || ::pread(fd, &last, 1, info.st_size - 1) != 1 ||
+        last == '\n')
+        return;
+    std::string text(static_cast<size_t>(info.st_size), '\0');
+    if (::pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) return;
+    const size_t end = text.rfind('\n');
+    const off_t keep = end == std::string::npos ? 0 : static_cast<off_t>(end + 1);
+    if (::ftruncate(fd, keep) == 0)
+        Log::warningf("Analytics: dropped the unfinished last line of {}", path.string());
+}
+
+// Appends the whole line or nothing: a write cut short (a full disk, a file size limit) is taken
+// back. Returns 0 or the error number.
+int appendLine(const std::filesystem::path& path, const std::string& line) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    dropTornLastLine(fd, path);
+    int error = 0;
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (error != 0 && done > 0) {
+        const off_t end = ::lseek(fd, 0, SEEK_END);
+        if (end >= static_cast<off_t>(done)) (void)::ftruncate(fd, end - static_cast<off_t>(done));
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
 }
 
 }  // namespace
@@ -116,13 +162,8 @@ void Analytics::send(const AnalyticsEvent& event) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     const std::string line = event.toJsonLine() + '\n';
     rotateIfFull(path, line.size());
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out) {
-        out << line;
-        out.flush();
-    }
-    if (!out) {
-        if (!gWriteFailed) Log::errorf("Analytics: cannot write {}", path.string());
+    if (int error = appendLine(path, line); error != 0) {
+        if (!gWriteFailed) Log::errorf("Analytics: cannot write {}: {}", path.string(), std::strerror(error));
         gWriteFailed = true;
         return;
     }

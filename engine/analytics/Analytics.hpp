@@ -9,9 +9,10 @@
 // (a relative name is taken inside the data folder).
 // Nothing is written before initialize() (the splash starts the client, as the real SDK needs);
 // every event sent is also handed to the live AnalyticsCapture objects, initialised or not, so
-// tests can read what the game reported. Each line is appended and flushed at once: a crash
-// loses no event that was sent before it. A file that cannot be written costs one error line,
-// never the game.
+// tests can read what the game reported. Each line is appended at once, whole or not at all: a
+// crash loses no event that was sent before it, a write cut short (a full disk) is taken back, and
+// a last line that an earlier run left unfinished is cut off before the next one is added, so the
+// file holds whole lines only. A file that cannot be written costs one error line, never the game.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <sstream>
@@ -87,7 +89,7 @@ TEST_F(AnalyticsTest, TheFileIsRotatedAtOneMebibyteKeepingOneOlderFile) {
     auto old = path;
     old += ".1";
     const std::string event = "{\"event\":\"design\",\"id\":\"next\"}\n";
-    const std::string nearlyFull(1024 * 1024 - event.size(), 'x');
+    const std::string nearlyFull = std::string(1024 * 1024 - event.size() - 1, 'x') + '\n';
     { std::ofstream(path, std::ios::binary) << nearlyFull; }
     Analytics::initialize();
     Analytics::designEvent("next");  // fits exactly
@@ -102,6 +104,37 @@ TEST_F(AnalyticsTest, TheFileIsRotatedAtOneMebibyteKeepingOneOlderFile) {
     Analytics::designEvent("next");  // a second rotation replaces the older file
     EXPECT_EQ(readFile(old), event + nearlyFull);
     EXPECT_EQ(readFile(path), event);
+}
+
+// A full disk cut a line short and the next event went on after the fragment; a line torn by an
+// earlier run's end must not swallow the next event either.
+TEST_F(AnalyticsTest, TheFileHoldsWholeLinesOnly) {
+    const auto path = app.dataDir() / "analytics.jsonl";
+    const std::string first = "{\"event\":\"design\",\"id\":\"first\"}\n";
+    { std::ofstream(path, std::ios::binary) << first << "{\"event\":\"des"; }
+    Analytics::initialize();
+    Analytics::designEvent("next");
+    const std::string whole = first + "{\"event\":\"design\",\"id\":\"next\"}\n";
+    EXPECT_EQ(readFile(path), whole);
+
+    // The disk fills up ten bytes into the next line (a file size limit stands for a full disk).
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &before);
+    rlimit limit{}, saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    limit = saved;
+    limit.rlim_cur = whole.size() + 10;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    LogCapture log;
+    Analytics::designEvent("lost-to-the-full-disk");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &before, nullptr);
+    EXPECT_EQ(log.texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(readFile(path), whole);
+    Analytics::designEvent("after");
+    EXPECT_EQ(readFile(path), whole + "{\"event\":\"design\",\"id\":\"after\"}\n");
 }
 
 TEST_F(AnalyticsTest, AnUnwritableFileCostsOneErrorLineAndNoEvent) {
