@@ -23,6 +23,7 @@
 #include "engine/sdl/SdlMixer.hpp"
 #include "engine/sdl/SdlPlatform.hpp"
 #include "game/GameScenes.hpp"
+#include "game/backend/AzureService.hpp"
 #include "game/dialogue/DialogueEntry.hpp"
 
 namespace {
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // A rankings service on this machine (`make run`'s) needs no network to be reached.
+    engine::Device::setServiceAddress(ferlow::AzureService::selectedBasePath());
     if (cl.online) engine::Device::overrideReachability(*cl.online);
 
     std::unique_ptr<engine::Platform> platform;

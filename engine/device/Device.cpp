@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,7 @@ namespace engine {
 namespace {
 std::optional<std::string> gIdOverride;
 std::optional<bool> gReachOverride;
+bool gServiceOnThisMachine = false;
 bool gDryRun = false;
 
 std::string trim(std::string s) {
@@ -118,8 +120,33 @@ std::string Device::systemLanguage() {
     return "Unknown";
 }
 
+bool Device::isLoopbackAddress(std::string_view url) {
+    // scheme://[user@]host[:port][/path]
+    if (auto scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+    url = url.substr(0, url.find_first_of("/?#"));
+    if (auto at = url.rfind('@'); at != std::string_view::npos) url.remove_prefix(at + 1);
+    std::string host;
+    if (url.starts_with("[")) {
+        host = lower(url.substr(1, url.find(']') - 1));
+    } else {
+        host = lower(url.substr(0, url.find(':')));
+    }
+    if (host == "localhost" || host == "::1") return true;
+    // 127.0.0.0/8, written as four numbers.
+    unsigned parts[4];
+    char rest = 0;
+    return std::sscanf(host.c_str(), "%3u.%3u.%3u.%3u%c", &parts[0], &parts[1], &parts[2], &parts[3],
+                       &rest) == 4 &&
+           parts[0] == 127 && parts[1] < 256 && parts[2] < 256 && parts[3] < 256;
+}
+
+void Device::setServiceAddress(std::string_view url) {
+    gServiceOnThisMachine = isLoopbackAddress(url);
+}
+
 bool Device::isNetworkReachable() {
     if (gReachOverride) return *gReachOverride;
+    if (gServiceOnThisMachine) return true;
     // /proc/net/route: any route that is up and not on the loopback device.
     std::ifstream in("/proc/net/route");
     std::string line;

@@ -19,9 +19,15 @@ public:
     static std::string systemLanguage();
     static std::string languageNameForLocale(std::string_view locale);
 
-    // True when the routing table has a route off this machine; --offline / --online override.
+    // True when the routing table has a route off this machine, or when the service the game
+    // talks to is on this machine itself; --offline / --online override.
     static bool isNetworkReachable();
     static void overrideReachability(std::optional<bool> reachable);
+    // The base address of the service the game talks to. One on a loopback host ("localhost",
+    // 127.0.0.0/8, [::1]) is reached without any network, so a machine with no route off it
+    // still counts as reachable.
+    static void setServiceAddress(std::string_view url);
+    static bool isLoopbackAddress(std::string_view url);
 
     // Opens http, https and mailto addresses with the desktop opener (one argument, no shell).
     // Anything else is refused with an error line.

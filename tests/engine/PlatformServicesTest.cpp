@@ -48,6 +48,34 @@ TEST(Device, OnlyWebAndMailAddressesAreOpened) {
     Device::overrideReachability(std::nullopt);
 }
 
+// `make run`'s service on this machine is reached on a machine with no route off it.
+TEST(Device, AServiceOnThisMachineCountsAsReachable) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://localhost:44338", true},
+        {"https://LocalHost", true},
+        {"https://127.0.0.1:4000/api", true},
+        {"http://127.200.3.4", true},
+        {"https://[::1]:44338/", true},
+        {"https://user@127.0.0.1:1", true},
+        {"https://ferlow.korvel.example", false},
+        {"https://localhost.korvel.example", false},
+        {"https://127.0.0.1.korvel.example", false},
+        {"https://128.0.0.1", false},
+        {"https://127.0.0.256", false},
+        {"https://[::2]", false},
+        {"https://korvel.example/?next=127.0.0.1", false},
+        {"", false},
+    };
+    for (const auto& [url, loopback] : cases) EXPECT_EQ(Device::isLoopbackAddress(url), loopback) << url;
+    Device::overrideReachability(std::nullopt);
+    Device::setServiceAddress("https://127.0.0.1:44338");
+    EXPECT_TRUE(Device::isNetworkReachable());
+    Device::overrideReachability(false);  // --offline still wins
+    EXPECT_FALSE(Device::isNetworkReachable());
+    Device::overrideReachability(std::nullopt);
+    Device::setServiceAddress("");
+}
+
 TEST(Input, PhasesAdvanceFrameByFrame) {
     HeadlessApp app;
     Input::queueTouch(3, TouchPhase::Began, {10, 10});

@@ -11,6 +11,8 @@
 # the flow's own line. The device speaks Italian; a language the player chose wins after a restart.
 # With the rankings service, a line "//! no backend calls" makes its stretch fail if the game
 # sends the service anything during it (each run has a fresh service, and its log lists the calls).
+# "//! network: loopback only" plays the flow on a machine with no route off it: in a network
+# namespace of its own with only the loopback up (skipped where no namespace can be made).
 cmake_minimum_required(VERSION 3.25)
 
 function(play work)
@@ -18,6 +20,7 @@ function(play work)
   file(MAKE_DIRECTORY ${work}/data)
   get_filename_component(script ${FLOW} NAME_WE)
   set(runner)
+  set(isolate)
   set(backend --backend offline)
   set(extra)
   file(STRINGS ${FLOW} headers REGEX "^//! ")
@@ -28,6 +31,13 @@ function(play work)
     elseif(header MATCHES "^//! args: (.+)$")
       separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
       list(APPEND extra ${more})
+    elseif(header MATCHES "^//! network: loopback only$")
+      execute_process(COMMAND unshare -rn ip link set lo up RESULT_VARIABLE isolated OUTPUT_QUIET ERROR_QUIET)
+      if(NOT isolated EQUAL 0)
+        message("flow skipped: no network namespace can be made here (unshare -rn, ip)")
+        return()
+      endif()
+      set(isolate unshare -rn sh -c "ip link set lo up && exec \"\$@\"" loopback-only)
     elseif(header MATCHES "^//! no backend calls$")
       if(NOT runner)
         message(FATAL_ERROR "flow ${script}: '${header}' needs '//! server: rankings' above it")
@@ -53,7 +63,7 @@ function(play work)
     set(part ${work}/${script}.run${run}.jsonl)
     file(WRITE ${part} "${before}${stretch}")
     execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_MESSAGES LANG=it_IT.UTF-8
-                            ${runner} ${PROGRAM} --headless ${backend} --data-dir ${work}/data ${extra} --input ${part}
+                            ${isolate} ${runner} ${PROGRAM} --headless ${backend} --data-dir ${work}/data ${extra} --input ${part}
                     RESULT_VARIABLE code OUTPUT_VARIABLE steps ERROR_VARIABLE err)
     file(APPEND ${work}/steps.jsonl "${steps}")
     if(NOT code EQUAL 0)
