@@ -1,5 +1,8 @@
 #include "app/InputScript.hpp"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -490,11 +493,26 @@ void InputScript::fail(engine::Application& app, int line, const std::string& st
     result["t"] = roundTime(engine::Time::unscaledTime());
     result["error"] = reason;
     out_ << result.dump() << std::endl;
-    err_ << (fromStdin_ ? "stdin" : source_) << ":" << line << ": " << reason << std::endl;
-    const std::filesystem::path picture =
-        fromStdin_ ? folder_ / "stdin.failed.png" : std::filesystem::path(source_ + ".failed.png");
-    app.platform().screenshot(picture.string());
+    const std::filesystem::path picture = failedFramePath();
+    const bool shot = !picture.empty() && app.platform().screenshot(picture.string());
+    err_ << (fromStdin_ ? "stdin" : source_) << ":" << line << ": " << reason
+         << (shot ? " (the frame is in " + picture.string() + ")"
+                  : std::string(" (the frame could not be written)"))
+         << std::endl;
     app.quit(1);
+}
+
+std::filesystem::path InputScript::failedFramePath() const {
+    if (!fromStdin_) return source_ + ".failed.png";
+    // Steps from standard input have no folder of their own (the program that writes them may
+    // run in a checkout): the frame goes to a temporary file of its own.
+    std::error_code ec;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / "ferlow-stdin-XXXXXX.failed.png").string();
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(std::string_view(".failed.png").size()));
+    if (fd < 0) return {};
+    ::close(fd);
+    return pattern;
 }
 
 std::string InputScript::describeScreen(const engine::UiSnapshot& snap) const {

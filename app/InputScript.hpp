@@ -4,10 +4,11 @@
 // picture. Every press goes through the platform input (the events a window or a touch screen
 // would deliver), so the game cannot tell a script from a person.
 //
-// Each step prints one JSON result line on stdout. A step that fails prints `FILE:LINE: reason`
-// on stderr, writes the current frame next to FILE as FILE.failed.png and ends the run with
-// exit code 1; after the last step the run ends with 0. FILE "-" reads the steps from standard
-// input as they arrive, each result line flushed before the next step is read.
+// Each step prints one JSON result line on stdout. A step that fails writes the current frame
+// next to FILE as FILE.failed.png, prints `FILE:LINE: reason (the frame is in PATH)` on stderr
+// and ends the run with exit code 1; after the last step the run ends with 0. FILE "-" reads the
+// steps from standard input as they arrive, each result line flushed before the next step is
+// read; its failed frame goes to a temporary file (ferlow-stdin-XXXXXX.failed.png).
 //
 // Time limits count game time (unscaled, so a paused game does not stop them): headless runs
 // step fixed frames as fast as the machine allows, a window runs in real time.
@@ -110,6 +111,8 @@ private:
     void pressDialogues();
     void succeed(nlohmann::ordered_json extra = {});
     void fail(engine::Application& app, int line, const std::string& step, const std::string& reason);
+    // Where a failing run's last frame goes; empty when no file can be made for it.
+    std::filesystem::path failedFramePath() const;
     std::filesystem::path resolve(const std::string& path) const;
     double elapsed() const;
     bool sceneShown(const std::string& name) const;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "TempFolder.hpp"
 #include "app/InputScript.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
@@ -177,7 +178,33 @@ TEST(InputScript, AMissingTargetFailsWithItsLineOnceItsTimeRunsOut) {
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("\"Gioca\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(the frame is in " + r.file.string() + ".failed.png)"), std::string::npos) << r.err;
     EXPECT_TRUE(std::filesystem::exists(r.file.string() + ".failed.png"));
+}
+
+// Steps from standard input have no folder: the failed frame once landed in the working folder
+// (a checkout's root, after a test run from there).
+TEST(InputScript, AFailedRunFromStandardInputLeavesItsFrameInATemporaryFile) {
+    Screen s;
+    const ferlow::testing::TempFolder work("ferlow-stdin-cwd");
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    std::istringstream in("{\"until\": {\"text\": \"Fine\"}, \"timeout\": 0}\n");
+    std::ostringstream out, err;
+    engine::Application& a = s.app.app();
+    ferlow::InputScript script("-", true, in, out, err);
+    ASSERT_TRUE(script.open(a));
+    EXPECT_EQ(script.finish(a, a.run(200, [&] { script.beforeFrame(a); })), 1);
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(std::filesystem::is_empty(work.path()));
+    const std::string text = err.str(), says = "(the frame is in ";
+    const auto at = text.find(says);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::filesystem::path frame = text.substr(at + says.size(), text.find(')', at) - at - says.size());
+    EXPECT_EQ(frame.parent_path(), std::filesystem::temp_directory_path()) << text;
+    EXPECT_TRUE(frame.filename().string().ends_with(".failed.png")) << text;
+    EXPECT_GT(std::filesystem::file_size(frame), 0u);
+    std::filesystem::remove(frame);
 }
 
 TEST(InputScript, AMalformedLineFailsBeforeAnythingRuns) {
