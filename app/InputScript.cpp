@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "engine/core/Application.hpp"
-#include "engine/core/Random.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/headless/SilentMixer.hpp"
@@ -21,7 +20,6 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/UiSnapshot.hpp"
-#include "game/dialogue/DialogueClock.hpp"
 #include "game/dialogue/InteractiveTextController.hpp"
 #include "game/level/GameController.hpp"
 #include "game/level/LevelAutoplay.hpp"
@@ -39,7 +37,6 @@ constexpr double kPinchSeconds = 0.3;
 constexpr float kPinchSpread = 300.0f;  // canvas units between the two fingers at the start
 constexpr int kFinger = 0;
 constexpr int kPinchA = 30, kPinchB = 31;
-constexpr uint32_t kRepeatableSeed = 12;
 
 // Every step, and the fields it takes besides its own.
 const std::map<std::string, std::set<std::string>>& stepFields() {
@@ -333,17 +330,10 @@ InputScript::InputScript(std::string source, bool headless, std::istream& in, st
             reader->ended = true;
         }).detach();
     }
-    if (headless_) {
-        // The same script on the same data replays the same frames: fixed seeds, and the
-        // dialogue threads paced by game time.
-        engine::Random::makeRepeatable(kRepeatableSeed);
-        DialogueClock::setLockstep(true);
-    }
 }
 
 InputScript::~InputScript() {
     if (auto* o = solver_.get()) engine::SceneObject::destroy(o);
-    if (headless_) DialogueClock::setLockstep(false);
 }
 
 std::filesystem::path InputScript::resolve(const std::string& path) const {
@@ -424,7 +414,6 @@ bool InputScript::sceneShown(const std::string& name) const {
 }
 
 void InputScript::beforeFrame(engine::Application& app) {
-    if (headless_) DialogueClock::settle(engine::Time::unscaledTime());
     if (failed_ || finished_) return;
     // A scene counts as shown once it has run a frame (its components have started).
     std::map<std::string, long> seen;

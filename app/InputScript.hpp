@@ -63,9 +63,7 @@ struct InputStep {
 class InputScript {
 public:
     // source: the script file, or "-" for standard input (in). Without headless, standard input
-    // is read without blocking the window. Make it before the first scene is built: a headless run
-    // is made repeatable (fixed seeds, dialogue threads in step with the frames). The steps'
-    // result lines go to out, failures to err.
+    // is read without blocking the window. The steps' result lines go to out, failures to err.
     InputScript(std::string source, bool headless, std::istream& in = std::cin, std::ostream& out = std::cout,
                 std::ostream& err = std::cerr);
     ~InputScript();

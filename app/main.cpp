@@ -12,6 +12,7 @@
 #include "app/Gallery.hpp"
 #include "app/InputScript.hpp"
 #include "app/LevelEntry.hpp"
+#include "app/RepeatableRun.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/FileRead.hpp"
 #include "engine/core/Log.hpp"
@@ -141,6 +142,9 @@ int main(int argc, char** argv) {
     if (!cl.input.empty()) script.emplace(cl.input, cl.headless);
     // Developer entries: one dialogue script on the stage, one level, or the engine gallery.
     if (!cl.dialogue.empty()) return ferlow::runDialogueEntry(app);
+    // Headless runs (tests, screenshots, scripted flows) replay exactly.
+    std::optional<ferlow::RepeatableRun> repeatable;
+    if (cl.headless) repeatable.emplace();
     if (cl.level) {
         if (int code = ferlow::prepareLevelEntry(app, *cl.level, cl.autoplay)) return code;
     } else if (cl.gallery) {
@@ -169,10 +173,14 @@ int main(int argc, char** argv) {
         if (!script->open(app)) return 1;
         code = script->finish(app, app.run(cl.frames, [&] {
             openAudioAfterFirstFrame();
+            if (repeatable) repeatable->beforeFrame();
             script->beforeFrame(app);
         }));
     } else {
-        code = app.run(cl.frames, openAudioAfterFirstFrame);
+        code = app.run(cl.frames, [&] {
+            openAudioAfterFirstFrame();
+            if (repeatable) repeatable->beforeFrame();
+        });
     }
     if (!cl.screenshot.empty() && !app.platform().screenshot(cl.screenshot)) {
         std::fprintf(stderr, "ferlow: could not write the screenshot '%s'\n", cl.screenshot.c_str());
