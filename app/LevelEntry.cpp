@@ -18,6 +18,7 @@
 #include "game/localization/Service.hpp"
 #include "game/persistence/PersistenceManager.hpp"
 #include "game/puzzle/LevelId.hpp"
+#include "game/ui/SceneNames.hpp"
 
 namespace ferlow {
 
@@ -30,7 +31,7 @@ int prepareLevelEntry(engine::Application& app, int level, bool autoplay) {
     // them) are there to return to.
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
-    scenes.addToBuildList(LevelPlayerScene::NAME, LevelPlayerScene::build);
+    scenes.addToBuildList(Constants::SCENE_NAME_LEVEL_PLAYER, LevelPlayerScene::build);
     registerGameScenes();
     if (scenes.buildIndexOf("Level1") < 0) registerDecorativeScenes();
 

@@ -33,6 +33,7 @@
 #include "game/level/scenery/DecorativeScenes.hpp"
 #include "game/localization/Service.hpp"
 #include "game/persistence/PersistenceManager.hpp"
+#include "game/ui/SceneNames.hpp"
 
 namespace {
 
@@ -53,7 +54,7 @@ void openLevel(engine::HeadlessApp& app, int level) {
     engine::Log::setEnabled(false);
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
-    scenes.addToBuildList(LevelPlayerScene::NAME, LevelPlayerScene::build);
+    scenes.addToBuildList(Constants::SCENE_NAME_LEVEL_PLAYER, LevelPlayerScene::build);
     registerDecorativeScenes();
     if (!Service::IsInstantiated()) Service::CreateInstance("en");
     GameState& gs = PersistenceManager::instance().getGameState();
@@ -120,7 +121,7 @@ void BM_LevelScreen_SceneBuild(benchmark::State& state) {
             engine::HeadlessApp app({kW, kH});
             auto& scenes = engine::SceneManager::instance();
             scenes.clearBuildList();
-            scenes.addToBuildList(LevelPlayerScene::NAME, LevelPlayerScene::build);
+            scenes.addToBuildList(Constants::SCENE_NAME_LEVEL_PLAYER, LevelPlayerScene::build);
             registerDecorativeScenes();
             GameState& gs = PersistenceManager::instance().getGameState();
             gs.currentPlayLevel = 23;

@@ -15,6 +15,22 @@ function(ferlow_sources var dir)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
+# ferlow_include_root(TARGET SCOPE FOLDER...): gives TARGET an include root of its own: a folder
+# in the build tree that holds one link per source folder the target shows ("engine",
+# "game/puzzle"). Include lines keep naming headers from the repository's top
+# ("engine/core/Log.hpp"), but a header resolves only where its library is linked, so the build
+# itself refuses an include against the layers (the engine cannot see game/, the rules see
+# neither the engine nor the screens, nothing below the program sees app/).
+function(ferlow_include_root target scope)
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  foreach(folder ${ARGN})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # Everything a program of ours links: the game, both back ends and the engine.
 set(FERLOW_ALL_LIBS ferlow_app ferlow_game ferlow_engine_headless ferlow_engine_sdl ferlow_engine)
 
@@ -25,6 +41,7 @@ function(ferlow_test name)
   add_executable(test_${name} ${ARGN} ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
   target_link_libraries(test_${name} PRIVATE ${FERLOW_ALL_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  ferlow_include_root(test_${name} PRIVATE tests)
   # The code under test keeps the build's optimisation; the tests' own files (assertion macros
   # by the thousand) build about a quarter quicker at -O1 and run no slower that anyone could notice.
   target_compile_options(test_${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)

@@ -7,16 +7,17 @@
 #include "game/nickname/NicknameScene.hpp"
 #include "game/splash/SplashScene.hpp"
 #include "game/splash/StartupScene.hpp"
+#include "game/ui/SceneNames.hpp"
 
 namespace ferlow {
 
 void registerGameScenes() {
     auto& scenes = engine::SceneManager::instance();
     scenes.addToBuildList(SCENE_NAME_STARTUP, buildStartupScene);
-    scenes.addToBuildList("0_Splash", buildSplashScene);
-    scenes.addToBuildList("1_MainMenu", buildMainMenuScene);
-    scenes.addToBuildList("2_LevelPlayer", LevelPlayerScene::build);
-    scenes.addToBuildList(NicknameScene::NAME, buildNicknameScene);
+    scenes.addToBuildList(Constants::SCENE_NAME_SPLASH, buildSplashScene);
+    scenes.addToBuildList(Constants::SCENE_NAME_MAIN_MENU, buildMainMenuScene);
+    scenes.addToBuildList(Constants::SCENE_NAME_LEVEL_PLAYER, LevelPlayerScene::build);
+    scenes.addToBuildList(Constants::SCENE_NICKNAME, buildNicknameScene);
     registerDecorativeScenes();
 }
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/JsonDepth.hpp"
+#include "wire/JsonDepth.hpp"
 
 namespace ferlow {
 namespace {
@@ -79,8 +79,7 @@ std::string wrongType(std::string_view side, std::string_view name, std::string_
 constexpr int kMaxNesting = 64;
 
 std::string parseObject(std::string_view side, std::string_view body, json& out) {
-    if (!engine::jsonNestingWithin(body, kMaxNesting))
-        return fmt::format("The {} is nested too deeply", side);
+    if (!jsonNestingWithin(body, kMaxNesting)) return fmt::format("The {} is nested too deeply", side);
     out = json::parse(body.begin(), body.end(), nullptr, false);
     if (out.is_discarded()) return fmt::format("The {} is not valid JSON", side);
     if (!out.is_object()) return fmt::format("The {} is not a JSON object", side);

@@ -13,9 +13,9 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/core/FileRead.hpp"
-#include "engine/core/JsonDepth.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/storage/StorageNotices.hpp"
+#include "wire/JsonDepth.hpp"
 
 namespace engine {
 namespace {
@@ -110,7 +110,7 @@ nlohmann::json& values() {
         StorageNotices::post({StorageNotice::Kind::CannotRead, file.reason, path});
         return s.values;
     }
-    if (!jsonNestingWithin(file.bytes, kMaxNesting)) {
+    if (!ferlow::jsonNestingWithin(file.bytes, kMaxNesting)) {
         setAside(path, "is nested too deeply");
         return s.values;
     }

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 
 namespace ferlow {
 

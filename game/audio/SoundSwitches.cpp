@@ -3,8 +3,8 @@
 #include "engine/analytics/Analytics.hpp"
 #include "engine/core/Log.hpp"
 #include "game/audio/SoundManager.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/persistence/PersistenceManager.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 
 namespace ferlow {
 

@@ -22,7 +22,7 @@
 #include "game/dialogue/Utils.hpp"
 #include "game/localization/Service.hpp"
 #include "game/localization/Utils.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 
 namespace ferlow {
 

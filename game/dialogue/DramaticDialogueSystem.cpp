@@ -16,7 +16,7 @@
 #include "engine/video/VideoPlayer.hpp"
 #include "game/dialogue/DialogueClock.hpp"
 #include "game/dialogue/DialogueStageCommands.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 
 namespace ferlow {
 

@@ -18,7 +18,7 @@
 #include "game/level/LevelPlayerScene.hpp"
 #include "game/level/PinchZoomPan.hpp"
 #include "game/level/PipeBlock.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 
 namespace ferlow {
 

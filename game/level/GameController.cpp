@@ -21,14 +21,15 @@
 #include "game/level/PopUp_Pause_Controller.hpp"
 #include "game/level/SequencedLevelPlayer.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/persistence/PersistenceManager.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 #include "game/puzzle/GameState.hpp"
 #include "game/puzzle/LevelCatalogue.hpp"
 #include "game/puzzle/MoveBar.hpp"
 #include "game/ui/PopUp_OK_Controller.hpp"
 #include "game/ui/PopUp_YesNo_Controller.hpp"
 #include "game/ui/Popups.hpp"
+#include "game/ui/SceneNames.hpp"
 
 namespace ferlow {
 

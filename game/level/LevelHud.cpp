@@ -19,6 +19,7 @@
 #include "game/level/GameController.hpp"
 #include "game/level/LevelPlayer.hpp"
 #include "game/level/Level_Completed.hpp"
+#include "game/level/PausePopup.hpp"
 #include "game/level/PopUp_Finish_Controller.hpp"
 #include "game/ui/Popups.hpp"
 #include "game/ui/UiKit.hpp"
@@ -268,7 +269,7 @@ void LevelHud::buildPopupContainer(GameController& gc) {
     gc.topLevelPopupContainer = popups;
     gc.PopupYesNoPrototype = Popups::yesNo();
     gc.PopupOkPrototype = Popups::ok();
-    gc.PopupPausePrototype = Popups::pause();
+    gc.PopupPausePrototype = pausePopup();
 }
 
 void LevelHud::buildBanner(GameController& gc) {

@@ -14,7 +14,6 @@ namespace ferlow {
 
 class LevelPlayerScene {
 public:
-    static inline const std::string NAME = "2_LevelPlayer";
     // The layer of everything the game camera draws (blocks, vehicles, pins, weather); the
     // scenery camera draws every other layer (the decorative scenes use their own).
     static constexpr int LevelLayer = 9;

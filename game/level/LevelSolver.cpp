@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "game/level/LevelPlayer.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 
 namespace ferlow {
 

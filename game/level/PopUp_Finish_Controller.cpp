@@ -7,8 +7,8 @@
 #include "game/audio/SoundManager.hpp"
 #include "game/level/GameController.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/persistence/PersistenceManager.hpp"
+#include "game/ui/SceneNames.hpp"
 #include "game/ui/UiSparkles.hpp"
 
 namespace ferlow {

@@ -17,7 +17,7 @@
 #include "game/level/SpecialObjectHolder.hpp"
 #include "game/level/ThingAnimator.hpp"
 #include "game/level/scenery/Autogen.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 
 namespace ferlow {
 

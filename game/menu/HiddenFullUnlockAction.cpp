@@ -5,10 +5,10 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/resources/Resources.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/persistence/PersistenceManager.hpp"
 #include "game/puzzle/GameState.hpp"
 #include "game/puzzle/LevelId.hpp"
+#include "game/ui/SceneNames.hpp"
 
 namespace ferlow {
 

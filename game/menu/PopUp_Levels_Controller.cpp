@@ -8,7 +8,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/localization/LocalizerText.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/menu/LevelMapConstants.hpp"
 #include "game/menu/Level_Progress_Controller.hpp"
 
 namespace ferlow {

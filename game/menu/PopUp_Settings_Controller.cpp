@@ -4,9 +4,9 @@
 #include "engine/ui/Toggle.hpp"
 #include "game/audio/SoundSwitches.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/menu/LanguageToggle.hpp"
 #include "game/persistence/PersistenceManager.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 
 namespace ferlow {
 

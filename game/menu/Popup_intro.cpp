@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/device/Device.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/menu/CompanyAddresses.hpp"
 
 namespace ferlow {
 

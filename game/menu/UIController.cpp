@@ -15,11 +15,13 @@
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/localization/LocalizerText.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/menu/CompanyAddresses.hpp"
+#include "game/menu/LevelMapConstants.hpp"
 #include "game/menu/PopUp_BonusLevelBlocked_Controller.hpp"
 #include "game/menu/PopUp_Levels_Controller.hpp"
 #include "game/menu/PopUp_Settings_Controller.hpp"
 #include "game/persistence/PersistenceManager.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 #include "game/puzzle/GameState.hpp"
 #include "game/puzzle/LevelId.hpp"
 #include "game/rankings/PopUp_Rankings_Controller.hpp"
@@ -27,6 +29,7 @@
 #include "game/ui/PopUp_OK_Controller.hpp"
 #include "game/ui/PopUp_YesNo_Controller.hpp"
 #include "game/ui/Popups.hpp"
+#include "game/ui/SceneNames.hpp"
 
 namespace ferlow {
 

@@ -17,12 +17,13 @@
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/localization/Message.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/persistence/PersistenceManager.hpp"
 #include "game/ui/FadeAlpha.hpp"
+#include "game/ui/MessageColors.hpp"
 #include "game/ui/PopUp_OK_Controller.hpp"
 #include "game/ui/PopUp_YesNo_Controller.hpp"
 #include "game/ui/Popups.hpp"
+#include "game/ui/SceneNames.hpp"
 
 namespace ferlow {
 namespace {

@@ -13,7 +13,6 @@ namespace ferlow {
 //   Fader                     the black curtain of the fade in and out
 class NicknameScene {
 public:
-    static constexpr const char* NAME = "3_Nickname";
     static constexpr const char* NewPlayerTutorial = "Tutorials/tutorial_nickname_new.js";
     static constexpr const char* OldPlayerTutorial = "Tutorials/tutorial_nickname_old.js";
     // Longest nickname the service admits.

@@ -14,8 +14,8 @@
 #include "engine/storage/StorageNotices.hpp"
 #include "game/backend/AzureService.hpp"
 #include "game/backend/MockService.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/persistence/SaveNoticeBanner.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 #include "game/puzzle/GameStateJson.hpp"
 
 namespace ferlow {

@@ -8,11 +8,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Log.hpp"
-#include "engine/resources/Resources.hpp"
-#include "game/localization/Service.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 #include "game/puzzle/LevelCatalogue.hpp"
+#include "game/puzzle/PuzzleHost.hpp"
 
 namespace ferlow {
 namespace {
@@ -96,15 +94,15 @@ int GameState::GetLevelScore(std::string_view levelId) const {
 void GameState::SetLevelScores(float seconds) {
     const std::optional<LevelId> level = currentLevel();
     if (!level) {
-        engine::Log::errorf("GameState SetLevelScores: {} is not a level; score not recorded",
-                            currentPlayLevel);
+        PuzzleLog::errorf("GameState SetLevelScores: {} is not a level; score not recorded",
+                          currentPlayLevel);
         return;
     }
     const std::string key = level->key();
     const int* stars = levelStars.find(key);
     if (!stars) {
         // The caller stores the rating first; without one there is nothing to score.
-        engine::Log::errorf("GameState SetLevelScores: level [{}] has no stars; score not recorded", key);
+        PuzzleLog::errorf("GameState SetLevelScores: level [{}] has no stars; score not recorded", key);
         return;
     }
     const long long weight = level->weight();
@@ -148,10 +146,10 @@ void GameState::unpack(std::string_view packed, LevelTable& into) {
         }
         int value = 0;
         if (colon == std::string_view::npos || !parseInt(valueText, value)) {
-            engine::Log::errorf("GameState unpack: broken piece [{}] skipped", piece);
+            PuzzleLog::errorf("GameState unpack: broken piece [{}] skipped", piece);
             continue;
         }
-        if (Constants::debugEnabled) engine::Log::infof("GameState unpack [{}] = {}", key, value);
+        if (Constants::debugEnabled) PuzzleLog::infof("GameState unpack [{}] = {}", key, value);
         into.set(std::string(key), value);
     }
 }
@@ -160,22 +158,22 @@ void GameState::beforeWrite() {
     s_levelStars = pack(levelStars);
     s_levelScores = pack(levelScores);
     if (Constants::debugEnabled) {
-        engine::Log::infof("GameState Packed to [{}]", *s_levelStars);
-        engine::Log::infof("GameState Packed to [{}]", *s_levelScores);
+        PuzzleLog::infof("GameState Packed to [{}]", *s_levelStars);
+        PuzzleLog::infof("GameState Packed to [{}]", *s_levelScores);
     }
 }
 
 void GameState::afterLoad() {
     if (Constants::debugEnabled) {
-        engine::Log::infof("GameState is packed as [{}]", s_levelStars.value_or(""));
-        engine::Log::infof("GameState is packed as [{}]", s_levelScores.value_or(""));
+        PuzzleLog::infof("GameState is packed as [{}]", s_levelStars.value_or(""));
+        PuzzleLog::infof("GameState is packed as [{}]", s_levelScores.value_or(""));
     }
     if (!s_levelStars) {
-        engine::Log::error("GAMESTATE AFTERLOAD CALLED WITH NULL s_levelStars");
+        PuzzleLog::error("GAMESTATE AFTERLOAD CALLED WITH NULL s_levelStars");
         s_levelStars = "";
     }
     if (!s_levelScores) {
-        engine::Log::error("GAMESTATE AFTERLOAD CALLED WITH NULL s_levelScores");
+        PuzzleLog::error("GAMESTATE AFTERLOAD CALLED WITH NULL s_levelScores");
         s_levelScores = "";
     }
     unpack(*s_levelStars, levelStars);
@@ -195,7 +193,7 @@ std::optional<int> GameState::catalogueIndex(std::string_view levelID, std::stri
     int index = -1;
     // The first character is dropped whatever it is ("_5" and "x5" both name row 5).
     if (levelID.empty() || !parseInt(levelID.substr(1), index) || index < 0 || index >= LevelId::Count) {
-        engine::Log::errorf("GameState {}: level key [{}] is not in the catalogue", operation, levelID);
+        PuzzleLog::errorf("GameState {}: level key [{}] is not in the catalogue", operation, levelID);
         return std::nullopt;
     }
     return index;
@@ -226,13 +224,14 @@ std::string GameState::getLevelInfo(std::string_view levelID) const {
     if (!r) return "";
     if (r->info.empty()) {
         // The bonus levels have no info text; their result page does not ask for one.
-        engine::Log::errorf("GameState getLevelInfo: level key [{}] has no info text", levelID);
+        PuzzleLog::errorf("GameState getLevelInfo: level key [{}] has no info text", levelID);
         return "";
     }
     std::string path = "Infos/" + std::string(r->info);
-    std::optional<std::string> content = engine::Resources::loadText(path);
+    const PuzzleHost& host = PuzzleHost::current();
+    std::optional<std::string> content = host.loadText ? host.loadText(path) : std::nullopt;
     if (!content) {
-        engine::Log::errorf("GameState getLevelInfo: the info resource [{}] is missing", path);
+        PuzzleLog::errorf("GameState getLevelInfo: the info resource [{}] is missing", path);
         return "";
     }
     // The resource holds one text key; the line break an editor leaves at its end is not part
@@ -240,12 +239,12 @@ std::string GameState::getLevelInfo(std::string_view levelID) const {
     std::string_view key = *content;
     while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back()))) key.remove_suffix(1);
     while (!key.empty() && std::isspace(static_cast<unsigned char>(key.front()))) key.remove_prefix(1);
-    const Service* service = Service::Instance();
-    if (!service) {
-        engine::Log::errorf("GameState getLevelInfo: no localization service for [{}]", key);
+    std::optional<std::string> text = host.localize ? host.localize(key) : std::nullopt;
+    if (!text) {
+        PuzzleLog::errorf("GameState getLevelInfo: no localization service for [{}]", key);
         return "";
     }
-    return service->GetText(key);
+    return *text;
 }
 
 std::string GameState::getLevelThing(std::string_view levelID) const {

@@ -3,8 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/JsonDepth.hpp"
-#include "engine/core/Log.hpp"
+#include "game/puzzle/PuzzleHost.hpp"
+#include "wire/JsonDepth.hpp"
 
 namespace ferlow {
 namespace {
@@ -42,7 +42,7 @@ constexpr Flag kFlags[] = {
 };
 
 void wrongType(std::string_view key, std::string_view expected) {
-    engine::Log::warningf("Saved game state: \"{}\" is not {}; the default is kept", key, expected);
+    PuzzleLog::warningf("Saved game state: \"{}\" is not {}; the default is kept", key, expected);
 }
 
 bool readInt(const json& value, int32_t& out) {
@@ -129,7 +129,7 @@ std::string GameStateJson::write(const GameState& state) {
 }
 
 GameStateJson::ReadResult GameStateJson::read(std::string_view text) {
-    if (!engine::jsonNestingWithin(text, kMaxNesting))
+    if (!jsonNestingWithin(text, kMaxNesting))
         return {std::nullopt, "the saved game state is nested too deeply"};
     json object = json::parse(text.begin(), text.end(), nullptr, false);
     if (object.is_discarded()) return {std::nullopt, "the saved game state is not valid JSON"};

@@ -2,11 +2,8 @@
 
 #include <utility>
 
-#include "game/menu/Constants.hpp"
-
 namespace ferlow {
 
-static_assert(LevelId::BonusLevelsPerWorld == Constants::BonusLevelCountPerWorld);
 static_assert(LevelId::WorldCount * LevelId::BonusLevelsPerWorld == Constants::BonusLevelCount);
 
 namespace {

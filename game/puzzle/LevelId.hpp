@@ -12,13 +12,15 @@
 #include <string>
 #include <string_view>
 
+#include "game/puzzle/BonusLevels.hpp"
+
 namespace ferlow {
 
 class LevelId {
 public:
     static constexpr int WorldCount = 2;
     static constexpr int LevelsPerWorld = 12;
-    static constexpr int BonusLevelsPerWorld = 2;
+    static constexpr int BonusLevelsPerWorld = Constants::BonusLevelCountPerWorld;
     static constexpr int Count = WorldCount * (LevelsPerWorld + BonusLevelsPerWorld);
 
     static constexpr LevelId regular(int world, int position) { return {world, position, false}; }

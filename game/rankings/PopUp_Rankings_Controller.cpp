@@ -8,10 +8,10 @@
 #include "engine/ui/RecyclingListView.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/persistence/PersistenceManager.hpp"
 #include "game/rankings/RankingsHost.hpp"
 #include "game/rankings/ScoreboardItem.hpp"
+#include "game/ui/SceneNames.hpp"
 
 namespace ferlow {
 

@@ -6,9 +6,9 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RecyclingListView.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/rankings/PopUp_Rankings_Controller.hpp"
 #include "game/rankings/ScoreboardItem.hpp"
+#include "game/ui/MessageColors.hpp"
 #include "game/ui/UiKit.hpp"
 
 namespace ferlow {

@@ -5,8 +5,8 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/persistence/PersistenceManager.hpp"
+#include "game/ui/MessageColors.hpp"
 
 namespace ferlow {
 namespace {

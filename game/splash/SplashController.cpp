@@ -6,10 +6,10 @@
 #include "engine/device/Device.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/audio/SoundManager.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/menu/Popup_intro.hpp"
 #include "game/persistence/PersistenceManager.hpp"
 #include "game/ui/FadeAlpha.hpp"
+#include "game/ui/SceneNames.hpp"
 
 namespace ferlow {
 

@@ -5,8 +5,6 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/ui/Toggle.hpp"
-#include "game/level/PopUp_Pause_Controller.hpp"
 #include "game/ui/PopUp_OK_Controller.hpp"
 #include "game/ui/PopUp_YesNo_Controller.hpp"
 #include "game/ui/UiKit.hpp"
@@ -16,10 +14,7 @@ namespace ferlow {
 using engine::Color;
 using engine::TextAnchor;
 
-namespace {
-
-// The dim layer and the card in the middle of the screen; returns the card.
-engine::SceneObject& card(engine::SceneObject& root, glm::vec2 size) {
+engine::SceneObject& Popups::card(engine::SceneObject& root, glm::vec2 size) {
     root.addComponent<engine::RectTransform>().stretch();
     UiKit::blocker(&root, Color(0.08f, 0.06f, 0.12f, 0.55f));
     UiKit::panel("Card Shadow", &root, {0.5f, 0.5f}, {0, -14}, size, UiKit::Shade, 48);
@@ -29,11 +24,9 @@ engine::SceneObject& card(engine::SceneObject& root, glm::vec2 size) {
     return c.object();
 }
 
-engine::Text& message(engine::SceneObject& card, glm::vec4 margins) {
+engine::Text& Popups::message(engine::SceneObject& card, glm::vec4 margins) {
     return UiKit::label(&card, "", 50, TextAnchor::MiddleCenter, UiKit::Ink, false, margins);
 }
-
-}  // namespace
 
 engine::Prefab Popups::yesNo() {
     return engine::Prefab("PopUp YesNo", [](engine::SceneObject& root) {
@@ -59,37 +52,6 @@ engine::Prefab Popups::ok() {
         auto& ok = UiKit::textButton("OK", &c, {0.5f, 0.0f}, {0, 130}, {380, 130}, UiKit::Green, "button_ok");
         ok.cancel = true;
         ok.onClick.add(engine::callWhileAlive(self, &PopUp_OK_Controller::onOkButton));
-    });
-}
-
-engine::Prefab Popups::pause() {
-    return engine::Prefab("PopUp Pause", [](engine::SceneObject& root) {
-        auto& popup = root.addComponent<PopUp_Pause_Controller>();
-        // The title, a row for each switch, then the two buttons with room above them.
-        engine::SceneObject& c = card(root, {900, 980});
-        auto& title = UiKit::rect("Title", &c, {0.5f, 1.0f}, {0, -70}, {800, 110});
-        UiKit::localizedLabel(&title.object(), "pause_title", 76, TextAnchor::MiddleCenter, UiKit::Ink, true)
-            .minFontSize = 50;
-
-        engine::Toggle& music = UiKit::switchToggle("Music", &c, {0.5f, 1.0f}, {0, -220},
-                                                    "UI/Level/icon_music", "settings_music");
-        engine::Toggle& sound = UiKit::switchToggle("Sound", &c, {0.5f, 1.0f}, {0, -370},
-                                                    "UI/Level/icon_sound", "settings_sound");
-        popup.music = &music;
-        popup.sound = &sound;
-        engine::Ref<PopUp_Pause_Controller> self(&popup);
-        music.onValueChanged.add([self](bool) {
-            if (self) self->onToggleMusic();
-        });
-        sound.onValueChanged.add([self](bool) {
-            if (self) self->onToggleSound();
-        });
-        auto& resume = UiKit::textButton("Continue", &c, {0.5f, 0.0f}, {0, 210}, {620, 140}, UiKit::Green,
-                                         "button_continue");
-        resume.cancel = true;  // Escape goes back to the level
-        resume.onClick.add(engine::callWhileAlive(self, &PopUp_Pause_Controller::onContinueButton));
-        UiKit::textButton("Quit", &c, {0.5f, 0.0f}, {0, 50}, {620, 140}, UiKit::Red, "button_quit")
-            .onClick.add(engine::callWhileAlive(self, &PopUp_Pause_Controller::onQuitButton));
     });
 }
 

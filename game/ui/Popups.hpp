@@ -1,7 +1,7 @@
 #pragma once
-// The popup templates shared by every screen: a yes/no question, a message with OK, and the
-// level's pause popup. Each is copied under a screen's popup container (full screen); it dims
-// what lies behind and takes every press until one of its buttons closes it.
+// The popup templates shared by every screen: a yes/no question and a message with OK (a screen's
+// own popups, such as the level's pause popup, sit on the same card). Each is copied under a screen's popup
+// container (full screen); it dims what lies behind and takes every press until one of its buttons closes it.
 #include <glm/glm.hpp>
 
 #include "engine/core/Log.hpp"
@@ -9,13 +9,22 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/RectTransform.hpp"
 
+namespace engine {
+class Text;
+}
+
 namespace ferlow {
 
 class Popups {
 public:
     static engine::Prefab yesNo();
     static engine::Prefab ok();
-    static engine::Prefab pause();
+
+    // The dim layer over the whole popup and the card in the middle of the screen, with its
+    // coloured band; returns the card.
+    static engine::SceneObject& card(engine::SceneObject& root, glm::vec2 size);
+    // The card's message text, inside the given margins (left, bottom, right, top).
+    static engine::Text& message(engine::SceneObject& card, glm::vec4 margins);
 
     // Copies a popup template under container, filling it, and returns its controller (none,
     // with an error line, when the template has no such controller).

@@ -18,14 +18,14 @@
 #include "engine/resources/Resources.hpp"
 #include "game/audio/SimpleSoundPlayer.hpp"
 #include "game/audio/SoundManager.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 
 namespace {
 
 using engine::AudioEvent;
 using engine::LogCapture;
 using engine::LogLevel;
-using ferlow::Constants;
+namespace Constants = ferlow::Constants;
 using ferlow::SoundManager;
 
 constexpr double kFrame = 1.0 / 60.0;

@@ -29,7 +29,7 @@
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/dialogue/InteractiveTextController.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 
 namespace dialogue_test {
 

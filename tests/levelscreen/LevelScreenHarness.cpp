@@ -16,6 +16,7 @@
 #include "game/level/scenery/DecorativeScenes.hpp"
 #include "game/localization/Service.hpp"
 #include "game/persistence/PersistenceManager.hpp"
+#include "game/ui/SceneNames.hpp"
 
 namespace ferlow::testing {
 
@@ -26,7 +27,7 @@ LevelScreenHarness::LevelScreenHarness(int level, LevelOptions options) {
     engine::Settings::set("backend", "offline");
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
-    scenes.addToBuildList(LevelPlayerScene::NAME, LevelPlayerScene::build);
+    scenes.addToBuildList(Constants::SCENE_NAME_LEVEL_PLAYER, LevelPlayerScene::build);
     registerDecorativeScenes();
     if (!Service::IsInstantiated())
         Service::CreateInstance("en");

@@ -7,7 +7,8 @@
 #include "engine/core/Settings.hpp"
 #include "engine/device/Device.hpp"
 #include "game/backend/AzureService.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/menu/CompanyAddresses.hpp"
+#include "game/ui/MessageColors.hpp"
 
 namespace ferlow {
 namespace {

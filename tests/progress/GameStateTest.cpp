@@ -7,7 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 #include "game/puzzle/GameState.hpp"
 
 namespace ferlow {

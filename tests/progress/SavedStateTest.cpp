@@ -22,9 +22,9 @@
 #include "game/backend/AzureService.hpp"
 #include "game/backend/MockService.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/persistence/PersistenceManager.hpp"
 #include "game/persistence/SaveNoticeBanner.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 #include "game/puzzle/GameStateJson.hpp"
 
 namespace ferlow {

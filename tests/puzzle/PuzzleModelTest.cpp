@@ -8,7 +8,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/level/LevelBlocks.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 #include "game/puzzle/SolutionSearch.hpp"
 #include "tests/puzzle/PuzzleFixture.hpp"
 

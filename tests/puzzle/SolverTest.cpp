@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 #include "game/puzzle/LevelFile.hpp"
 #include "game/puzzle/LevelState.hpp"
 #include "tests/puzzle/PuzzleFixture.hpp"

@@ -16,11 +16,12 @@
 #include "game/dialogue/DialogueStage.hpp"
 #include "game/localization/Message.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/nickname/NicknameController.hpp"
 #include "game/nickname/NicknameScene.hpp"
+#include "game/ui/MessageColors.hpp"
 #include "game/ui/PopUp_OK_Controller.hpp"
 #include "game/ui/PopUp_YesNo_Controller.hpp"
+#include "game/ui/SceneNames.hpp"
 
 namespace ferlow {
 namespace {
@@ -37,9 +38,9 @@ protected:
     // The screen, idle after its fade in.
     void open(std::function<void(GameState&)> prepare = [](GameState& s) { s.NicknameTutorialSeen = true; }) {
         world.reset();
-        world = std::make_unique<testing::RankingsWorld>(
-            testing::WorldOptions{{{NicknameScene::NAME, buildNicknameScene}}, std::move(prepare), nullptr});
-        ASSERT_TRUE(app().runUntil([&] { return world->activeSceneIs(NicknameScene::NAME); }, 60));
+        world = std::make_unique<testing::RankingsWorld>(testing::WorldOptions{
+            {{Constants::SCENE_NICKNAME, buildNicknameScene}}, std::move(prepare), nullptr});
+        ASSERT_TRUE(app().runUntil([&] { return world->activeSceneIs(Constants::SCENE_NICKNAME); }, 60));
         app().runFor(1.5);
     }
     engine::HeadlessApp& app() { return world->app(); }
@@ -91,7 +92,7 @@ TEST_F(NicknameTest, OpensWithMusicAndHoldsTheMainMenuBackUntilItLeaves) {
     EXPECT_FALSE(controller().sceneLoader->allowSceneActivation);
     world->picture("nickname_empty");
     app().runFor(3.0);
-    EXPECT_TRUE(world->activeSceneIs(NicknameScene::NAME));
+    EXPECT_TRUE(world->activeSceneIs(Constants::SCENE_NICKNAME));
 }
 
 TEST_F(NicknameTest, ConfirmChecksTheTextInOrderBeforeAnyCall) {
@@ -198,7 +199,7 @@ TEST_F(NicknameTest, AnAdmittedNicknameIsTakenOnlyAfterYes) {
     EXPECT_FALSE(world->state().IsRegistered);
     EXPECT_FALSE(world->storedState().IsRegistered);
     app().runFor(2.0);
-    EXPECT_TRUE(world->activeSceneIs(NicknameScene::NAME));
+    EXPECT_TRUE(world->activeSceneIs(Constants::SCENE_NICKNAME));
 
     // Again, and yes: registered under the typed name, the device and score kept.
     confirm();
@@ -265,7 +266,7 @@ TEST_F(NicknameTest, SkipAsksFirstAndLeavesTheRecordAsItWas) {
     press("PopUp YesNo/Card/No");
     EXPECT_EQ(played("menu_window_close"), 1u);
     app().runFor(1.5);
-    EXPECT_TRUE(world->activeSceneIs(NicknameScene::NAME));
+    EXPECT_TRUE(world->activeSceneIs(Constants::SCENE_NICKNAME));
 
     world->tap("Nickname Canvas/Skip");
     app().step();
@@ -369,7 +370,7 @@ TEST_F(NicknameTest, TheTutorialRunsOnceForANewOrAReturningPlayer) {
     }
     // A second visit (from the rankings panel) runs none and reports nothing.
     world->analytics.clear();
-    engine::SceneManager::instance().loadScene(NicknameScene::NAME);
+    engine::SceneManager::instance().loadScene(Constants::SCENE_NICKNAME);
     app().runFor(1.5);
     EXPECT_FALSE(engine::SceneObject::find(DialogueStage::ObjectName));
     EXPECT_TRUE(world->analytics.designIds().empty());

@@ -19,6 +19,7 @@
 #include "game/rankings/RankingsHost.hpp"
 #include "game/rankings/RankingsPanel.hpp"
 #include "game/ui/PopUp_OK_Controller.hpp"
+#include "game/ui/SceneNames.hpp"
 #include "game/ui/UiKit.hpp"
 
 namespace ferlow {
@@ -77,7 +78,7 @@ NicknameController& nickname() {
 TEST_F(OverHttpsTest, AKnownDeviceIsGreetedWithItsNickname) {
     server->reply(200, R"({"Status":200,"Message":"OK","Player":{"DeviceId":")" + kDevice +
                            R"(","Nickname":"Korvel7","Score":1200}})");
-    open(NicknameScene::NAME, buildNicknameScene, [](GameState& s) { s.NicknameTutorialSeen = true; });
+    open(Constants::SCENE_NICKNAME, buildNicknameScene, [](GameState& s) { s.NicknameTutorialSeen = true; });
     world->app().runFor(1.5);
     nickname().nicknameInputField->setText("Alice42");
     world->tap("Nickname Canvas/Card/Confirm");
@@ -92,7 +93,7 @@ TEST_F(OverHttpsTest, AKnownDeviceIsGreetedWithItsNickname) {
 
 TEST_F(OverHttpsTest, AFailingServiceOffersARetry) {
     server->reply(503, "");
-    open(NicknameScene::NAME, buildNicknameScene, [](GameState& s) { s.NicknameTutorialSeen = true; });
+    open(Constants::SCENE_NICKNAME, buildNicknameScene, [](GameState& s) { s.NicknameTutorialSeen = true; });
     world->app().runFor(1.5);
     nickname().nicknameInputField->setText("Alice42");
     world->tap("Nickname Canvas/Card/Confirm");

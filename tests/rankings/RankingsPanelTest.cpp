@@ -12,14 +12,15 @@
 #include "engine/ui/RecyclingListView.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/localization/Service.hpp"
-#include "game/menu/Constants.hpp"
 #include "game/persistence/PersistenceManager.hpp"
 #include "game/rankings/PopUp_Rankings_Controller.hpp"
 #include "game/rankings/RankingsHost.hpp"
 #include "game/rankings/RankingsPanel.hpp"
 #include "game/rankings/ScoreboardItem.hpp"
+#include "game/ui/MessageColors.hpp"
 #include "game/ui/PopUp_YesNo_Controller.hpp"
 #include "game/ui/Popups.hpp"
+#include "game/ui/SceneNames.hpp"
 #include "game/ui/UiKit.hpp"
 
 namespace ferlow {

@@ -8,7 +8,7 @@
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/tween/Tween.hpp"
 #include "game/level/ThingAnimator.hpp"
-#include "game/menu/Constants.hpp"
+#include "game/puzzle/DebugSwitch.hpp"
 
 using namespace engine;
 using ferlow::ThingAnimator;

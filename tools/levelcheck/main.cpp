@@ -1,5 +1,6 @@
 // ferlow-levelcheck FILE...: loads each level file, solves it and prints one JSON object per
-// line. Exit code 1 when any file is not ok.
+// line. Exit code 1 when any file is not ok. --catalogue DIR checks every level the game
+// plays, the level catalogue's files under DIR.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,17 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "game/puzzle/LevelCatalogue.hpp"
 #include "tools/levelcheck/LevelCheck.hpp"
 
 namespace {
 
 const char* kUsage =
-    "usage: ferlow-levelcheck [--no-solve] [--strict] [--max-nodes N] FILE...\n"
+    "usage: ferlow-levelcheck [--no-solve] [--strict] [--max-nodes N] (FILE... | --catalogue DIR)\n"
     "  Prints one JSON line per level file: its size, par and game type, whether it is solved as\n"
     "  loaded, and a shortest solution with the route the solver then finds.\n"
     "  --no-solve     only load the files and report them as loaded\n"
     "  --strict       also fail a level solved as loaded or whose par is not its fewest moves\n"
-    "  --max-nodes N  search budget per level (default 50000000)\n";
+    "  --max-nodes N  search budget per level (default 50000000)\n"
+    "  --catalogue DIR  check the file of every level in the game's catalogue, and the tutorial's,\n"
+    "                 found in DIR (the game's Levels folder)\n";
 
 }  // namespace
 
@@ -43,6 +47,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "ferlow-levelcheck: --max-nodes needs a number\n");
                 return 2;
             }
+        } else if (arg == "--catalogue" && i + 1 < argc) {
+            const std::filesystem::path folder = argv[++i];
+            for (const ferlow::LevelRow& row : ferlow::LevelCatalogue::rows())
+                files.push_back((folder / row.file).string());
+            files.push_back((folder / ferlow::LevelCatalogue::tutorial().file).string());
         } else if (arg.rfind("--", 0) == 0) {
             std::fprintf(stderr, "ferlow-levelcheck: unknown option %s\n%s", arg.c_str(), kUsage);
             return 2;

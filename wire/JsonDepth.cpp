@@ -1,6 +1,6 @@
-#include "engine/core/JsonDepth.hpp"
+#include "wire/JsonDepth.hpp"
 
-namespace engine {
+namespace ferlow {
 
 bool jsonNestingWithin(std::string_view text, int maxDepth) {
     int depth = 0;
@@ -33,4 +33,4 @@ bool jsonNestingWithin(std::string_view text, int maxDepth) {
     return true;
 }
 
-}  // namespace engine
+}  // namespace ferlow
