@@ -1,9 +1,11 @@
 #pragma once
 // Frames drawn by the game's GPU renderer off screen (EGL, llvmpipe on a machine without a
 // GPU), waited for to the end, so a benchmark times what a window's frame costs.
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
+#include "SyntheticFrame.hpp"
 #include "engine/render/FrameRenderer.hpp"
 #include "engine/render/GlRenderer.hpp"
 #include "engine/render/GpuContext.hpp"

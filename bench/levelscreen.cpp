@@ -4,7 +4,8 @@
 //   Mid-play 7x7: the last Efficienza level (7 × 7, snow falling) in play after the loader and
 //     the opening, with its city around it, the HUD and the zoomed-out view that shows the whole
 //     board, at 1080 × 1920 and 540 × 960: one frame's update, the frame's build and the GPU
-//     drawing it. Nothing changed: the same frame when the window has nothing new to show.
+//     drawing it, beside its synthetic floor (bench/floor).
+//   Nothing changed: the same frame when the window has nothing new to show.
 //   Scene build: loading the level scene up to its first frame.
 //   Roads closing: the largest roads level while its car drives the route (blocks landed,
 //     ground sinking, the vehicle moving): the same measure, frame by frame.
@@ -82,19 +83,40 @@ void openMidPlay(engine::HeadlessApp& app) {
     app.runFor(5.0);
 }
 
+// Each frame is followed by its floor, a synthetic frame of the same triangles and draw calls
+// (bench/floor), so both see the same load: the time is the game's frame, floor_ms the floor's
+// and ratio the one to the other.
 void BM_LevelScreen_MidPlay7x7(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     engine::HeadlessApp app(size);
     openMidPlay(app);
     Raster raster;
-    engine::FrameStats stats;
+    engine::FrameStats stats = raster.draw(size.x, size.y);
+    const engine::GpuStats drawn = raster.renderer->lastStats();
+    ferlow::bench::SyntheticFrame floor(size.x, size.y, drawn.triangles, drawn.drawCalls);
+    floor.draw();
+    Clock::duration game{}, floorTime{};
     for (auto _ : state) {
+        const auto start = Clock::now();
         app.step();
         stats = raster.draw(size.x, size.y);
+        const auto drawnAt = Clock::now();
+        floor.draw();
+        floorTime += Clock::now() - drawnAt;
+        game += drawnAt - start;
+        state.SetIterationTime(std::chrono::duration<double>(drawnAt - start).count());
     }
     report(state, stats, raster);
+    state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floorTime).count() /
+                                 static_cast<double>(state.iterations());
+    state.counters["ratio"] = std::chrono::duration<double>(game) / std::chrono::duration<double>(floorTime);
 }
-BENCHMARK(BM_LevelScreen_MidPlay7x7)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelScreen_MidPlay7x7)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // What a window at rest pays for a frame: the update, the frame's build and its signature, which
 // matches the one on screen, so nothing is drawn.
