@@ -85,9 +85,11 @@ void openMidPlay(engine::HeadlessApp& app) {
 
 // Each frame is followed by its floor, a synthetic frame of the same triangles and draw calls
 // (bench/floor), so both see the same load: the time is the game's frame, floor_ms the floor's
-// and ratio the one to the other.
+// and ratio the one to the other; cpu_ms and floor_cpu_ms are the CPU the whole process spent on
+// each (the rasteriser's threads with the main one), which a busy machine disturbs less.
 void BM_LevelScreen_MidPlay7x7(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    using ferlow::bench::processCpuMs;
     const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     engine::HeadlessApp app(size);
     openMidPlay(app);
@@ -97,20 +99,27 @@ void BM_LevelScreen_MidPlay7x7(benchmark::State& state) {
     ferlow::bench::SyntheticFrame floor(size.x, size.y, drawn.triangles, drawn.drawCalls);
     floor.draw();
     Clock::duration game{}, floorTime{};
+    double gameCpu = 0, floorCpu = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double cpuStart = processCpuMs();
         app.step();
         stats = raster.draw(size.x, size.y);
         const auto drawnAt = Clock::now();
+        const double cpuDrawn = processCpuMs();
         floor.draw();
         floorTime += Clock::now() - drawnAt;
+        floorCpu += processCpuMs() - cpuDrawn;
         game += drawnAt - start;
+        gameCpu += cpuDrawn - cpuStart;
         state.SetIterationTime(std::chrono::duration<double>(drawnAt - start).count());
     }
     report(state, stats, raster);
-    state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floorTime).count() /
-                                 static_cast<double>(state.iterations());
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floorTime).count() / frames;
     state.counters["ratio"] = std::chrono::duration<double>(game) / std::chrono::duration<double>(floorTime);
+    state.counters["cpu_ms"] = gameCpu / frames;
+    state.counters["floor_cpu_ms"] = floorCpu / frames;
 }
 BENCHMARK(BM_LevelScreen_MidPlay7x7)
     ->Args({1080, 1920})

@@ -321,9 +321,11 @@ bool GlRenderer::ensureTarget(int width, int height) {
     }
     // With multisampling the frame is drawn into the multisampled target and resolved into the
     // plain one; without, it is drawn into the plain one directly. The depth buffer goes with
-    // whichever is drawn into.
+    // whichever is drawn into. Depth only: nothing draws with a stencil, and a stencil beside the
+    // depth would make every depth clear keep its bits (on a software rasteriser a read and a
+    // masked write of the whole buffer, where a plain clear is a fill).
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
@@ -334,7 +336,7 @@ bool GlRenderer::ensureTarget(int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
     }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     return false;
 }
 
