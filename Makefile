@@ -45,7 +45,7 @@ test-asan: test-deps
 
 test-tsan: test-deps
 	cmake --preset tsan -DBUILD_TESTING=ON $(CMAKE_FLAGS) >/dev/null
-	cmake --build --preset tsan -j $(JOBS)
+	cmake --build --preset tsan -j $(JOBS) --target threaded-tests
 	ctest --preset tsan
 
 bench: build
