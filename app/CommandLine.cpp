@@ -1,6 +1,7 @@
 #include "app/CommandLine.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 
@@ -43,6 +44,20 @@ Ferlow, the puzzle game of roads, pipes and neon.
   --offline, --online     take the network as unreachable or reachable
   --input FILE|-          drive the game from a script of steps (JSON lines); - reads standard input
 )";
+}
+
+std::optional<std::string> CommandLine::backendUrlProblem(const std::string& url) {
+    std::string scheme = url.substr(0, url.find("://"));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    const size_t hostAt = scheme.size() + 3;
+    const bool wellFormed =
+        (scheme == "https" || scheme == "http") && url.size() > hostAt &&
+        std::string_view("/?#:@").find(url[hostAt]) == std::string_view::npos &&
+        std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+    if (wellFormed) return std::nullopt;
+    return "--backend-url takes an address such as https://rankings.example.com, not '" + url +
+           "'; the settings' service is used";
 }
 
 std::optional<std::string> CommandLine::parse(const std::vector<std::string>& args, CommandLine& out) {

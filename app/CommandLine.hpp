@@ -30,6 +30,9 @@ struct CommandLine {
     // Returns an error message for a bad command line.
     static std::optional<std::string> parse(const std::vector<std::string>& args, CommandLine& out);
     static std::string usage();
+    // The warning for a --backend-url that is no http or https address with a host (the game then
+    // talks to the service its settings name); nothing for a good one.
+    static std::optional<std::string> backendUrlProblem(const std::string& url);
 };
 
 }  // namespace ferlow

@@ -29,10 +29,13 @@
 
 namespace {
 
-// The command line wins over the settings files.
+// The command line wins over the settings files. A settings file that cannot be used is said
+// on stderr, as a bad --lang is: the game goes on with the other settings.
 void applySettings(const ferlow::CommandLine& cl) {
     using engine::Settings;
-    Settings::load(engine::Resources::root() / "settings.json", Settings::userConfigPath());
+    for (const std::string& problem :
+         Settings::load(engine::Resources::root() / "settings.json", Settings::userConfigPath()))
+        std::fprintf(stderr, "ferlow: warning: %s\n", problem.c_str());
     if (!cl.lang.empty()) Settings::set("lang", cl.lang);
     if (!cl.backend.empty()) Settings::set("backend", cl.backend);
     if (!cl.backendUrl.empty()) Settings::set("backendUrl", cl.backendUrl);
@@ -100,6 +103,12 @@ int main(int argc, char** argv) {
         if (auto problem = ferlow::languageProblem(cl.lang, ferlow::catalogueLanguages())) {
             std::fprintf(stderr, "ferlow: warning: %s\n", problem->c_str());
             cl.lang.clear();
+        }
+    }
+    if (!cl.backendUrl.empty()) {
+        if (auto problem = ferlow::CommandLine::backendUrlProblem(cl.backendUrl)) {
+            std::fprintf(stderr, "ferlow: warning: %s\n", problem->c_str());
+            cl.backendUrl.clear();
         }
     }
     std::unique_ptr<ThrowawayDataDir> throwaway;

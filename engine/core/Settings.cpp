@@ -1,5 +1,7 @@
 #include "engine/core/Settings.hpp"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -15,24 +17,27 @@ std::map<std::string, std::string, std::less<>>& values() {
     return v;
 }
 
-void merge(const std::filesystem::path& path, bool required) {
+// Adds the file's values; a file that cannot be used is a sentence for the person at the
+// terminal (also an error line), empty when the file is fine or, unless required, missing.
+std::string merge(const std::filesystem::path& path, bool required) {
     FileRead file = readFile(path);
+    std::string problem;
     if (!file.ok()) {
         if (required || file.status != FileRead::Status::Missing)
-            Log::errorf("Settings file '{}' cannot be read: {}", path.string(), file.reason);
-        return;
+            problem = fmt::format("the settings file '{}' cannot be read ({}); it is ignored", path.string(),
+                                  file.reason);
+    } else if (auto json = nlohmann::json::parse(file.bytes, nullptr, false); !json.is_object()) {
+        problem = fmt::format("the settings file '{}' is not a JSON object; it is ignored", path.string());
+    } else {
+        for (auto& [key, value] : json.items()) {
+            if (value.is_string())
+                values()[key] = value.get<std::string>();
+            else if (!value.is_null() && !value.is_object() && !value.is_array())
+                values()[key] = value.dump();
+        }
     }
-    auto json = nlohmann::json::parse(file.bytes, nullptr, false);
-    if (!json.is_object()) {
-        Log::errorf("Settings file '{}' is not a JSON object; ignored", path.string());
-        return;
-    }
-    for (auto& [key, value] : json.items()) {
-        if (value.is_string())
-            values()[key] = value.get<std::string>();
-        else if (!value.is_null() && !value.is_object() && !value.is_array())
-            values()[key] = value.dump();
-    }
+    if (!problem.empty()) Log::error("Settings: " + problem);
+    return problem;
 }
 }  // namespace
 
@@ -49,9 +54,13 @@ void Settings::set(std::string_view key, std::string value) {
     values()[std::string(key)] = std::move(value);
 }
 
-void Settings::load(const std::filesystem::path& assetSettings, const std::filesystem::path& userConfig) {
-    merge(assetSettings, true);
-    if (!userConfig.empty()) merge(userConfig, false);
+std::vector<std::string> Settings::load(const std::filesystem::path& assetSettings,
+                                        const std::filesystem::path& userConfig) {
+    std::vector<std::string> problems;
+    if (std::string problem = merge(assetSettings, true); !problem.empty()) problems.push_back(problem);
+    if (!userConfig.empty())
+        if (std::string problem = merge(userConfig, false); !problem.empty()) problems.push_back(problem);
+    return problems;
 }
 
 std::filesystem::path Settings::userConfigPath() {

@@ -1,5 +1,5 @@
 // What the game checks before it opens a window: where its assets are and whether they are all
-// there, the --level number and the --lang code.
+// there, the --level number, the --lang code and the --backend-url.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -70,6 +70,29 @@ TEST(StartChecks, AnUnknownLanguageIsNamedWithTheKnownOnes) {
     ASSERT_TRUE(warning);
     EXPECT_NE(warning->find("'de'"), std::string::npos);
     EXPECT_NE(warning->find("it, en, fr"), std::string::npos) << *warning;
+}
+
+TEST(StartChecks, ABackendUrlMustBeAWebAddressWithAHost) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://rankings.example.com", true},
+        {"HTTPS://rankings.example.com:8443/", true},
+        {"http://127.0.0.1:44338", true},
+        {"https://[::1]:44338", true},
+        {"rankings.example.com", false},
+        {"https://", false},
+        {"https:///api", false},
+        {"https://:44338", false},
+        {"ftp://rankings.example.com", false},
+        {"https://rankings example.com", false},
+        {"https://rankings.example.com\n", false},
+    };
+    for (const auto& [url, good] : cases) {
+        const auto problem = ferlow::CommandLine::backendUrlProblem(url);
+        EXPECT_EQ(!problem, good) << url;
+        if (problem) {
+            EXPECT_NE(problem->find(std::string("'") + url + "'"), std::string::npos) << *problem;
+        }
+    }
 }
 
 TEST(StartChecks, LevelNumbersOutsideTheCatalogueAreRefused) {
