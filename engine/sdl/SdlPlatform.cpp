@@ -4,9 +4,11 @@
 #include <EGL/eglext.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,6 +28,52 @@
 namespace engine {
 
 namespace {
+// What the libraries print on stderr while SDL looks for a display. Without one, SDL's drivers
+// try their luck in turn and one of them prints its own complaint ("XDG_RUNTIME_DIR is invalid or
+// not set in the environment") before the game can say what is wrong, and it reads like the
+// cause. The lines are held back and passed on only once a display was found; without one they
+// go to the log (off unless --log-level asks for it).
+class HeldStderr {
+public:
+    HeldStderr() {
+        std::fflush(stderr);
+        held_ = std::tmpfile();
+        saved_ = held_ ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0) ::dup2(::fileno(held_), STDERR_FILENO);
+    }
+    ~HeldStderr() { release(true); }
+    HeldStderr(const HeldStderr&) = delete;
+    HeldStderr& operator=(const HeldStderr&) = delete;
+
+    // Puts stderr back; the held lines go to it (passOn) or to the log.
+    void release(bool passOn) {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+        std::string text;
+        std::rewind(held_);
+        char chunk[512];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, held_)) > 0;) text.append(chunk, n);
+        std::fclose(held_);
+        held_ = nullptr;
+        if (passOn) {
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            return;
+        }
+        for (size_t at = 0; at < text.size();) {
+            size_t end = std::min(text.find('\n', at), text.size());
+            if (end > at) Log::info("While looking for a display: " + text.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+
+private:
+    std::FILE* held_ = nullptr;
+    int saved_ = -1;
+};
+
 // Keeps every library loaded now (the GL driver among them) for the rest of the process. SDL
 // unloads the GL stack with its last window; Mesa's driver keeps one-time state that live
 // pointers lead into, and a later window would only load it all again.
@@ -60,7 +108,9 @@ bool SdlPlatform::open(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // OpenGL ES through EGL on X11 as on Wayland: the same libraries as the off-screen frames.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    HeldStderr held;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        held.release(false);
         error = std::string("No display available (") + SDL_GetError() +
                 "). Run with --headless, or under a virtual display such as xvfb-run.";
         return false;
@@ -72,9 +122,11 @@ bool SdlPlatform::open(std::string& error) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && std::strcmp(asked, driver) == 0)) {
+        held.release(false);
         error = "No display available. Run with --headless, or under a virtual display such as xvfb-run.";
         return false;
     }
+    held.release(true);
     // One window, made for GL from the start: nothing else recreates it, so it never flashes.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
