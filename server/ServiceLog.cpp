@@ -1,7 +1,5 @@
 #include "server/ServiceLog.hpp"
 
-#include <openssl/sha.h>
-
 #include <atomic>
 #include <cstdio>
 
@@ -34,14 +32,6 @@ void ServiceLog::write(LogLevel l, std::string_view line) {
     static constexpr std::string_view prefix[] = {"debug: ", "", "warning: ", "error: ", ""};
     std::string text = fmt::format("{}{}\n", prefix[static_cast<int>(l)], line);
     std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
-std::string shortHash(std::string_view deviceId) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(deviceId.data()), deviceId.size(), digest);
-    std::string hex;
-    for (int i = 0; i < 6; ++i) hex += fmt::format("{:02x}", digest[i]);
-    return hex;
 }
 
 }  // namespace ferlow::rankings

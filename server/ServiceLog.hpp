@@ -6,7 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "wire/DeviceHash.hpp"
+
 namespace ferlow::rankings {
+
+// Device identifiers appear in the log only as their short hash.
+using ferlow::shortHash;
 
 enum class LogLevel { Debug, Info, Warning, Error, Off };
 
@@ -30,9 +35,5 @@ public:
         if (enabled(LogLevel::Error)) write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
     }
 };
-
-// A device identifier as the log shows it: the first 12 hex digits of its SHA-256, enough to
-// follow one device through the log without writing the identifier itself.
-std::string shortHash(std::string_view deviceId);
 
 }  // namespace ferlow::rankings

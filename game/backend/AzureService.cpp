@@ -7,6 +7,7 @@
 #include "engine/core/Settings.hpp"
 #include "engine/core/Time.hpp"
 #include "wire/BackendRecords.hpp"
+#include "wire/DeviceHash.hpp"
 
 namespace ferlow {
 namespace {
@@ -141,9 +142,11 @@ void AzureService::ValidateNickname(const std::string& nickname, NicknameChecked
 
 void AzureService::GetPlayer(const std::string& deviceId, PlayerFound succeded, Failed failed) {
     std::string path = fillIn(getPlayerRequest, deviceId);
-    engine::Log::info("GET request: " + path);
+    // The log names the device as the service's log does, by its short hash.
+    const std::string logged = fillIn(getPlayerRequest, shortHash(deviceId));
+    engine::Log::info("GET request: " + logged);
     startTask(request<GetPlayerResponse>(
-        client_, get(baseUrl, path), path, std::move(failed),
+        client_, get(baseUrl, path), logged, std::move(failed),
         [succeded = std::move(succeded)](const GetPlayerResponse& r) {
             if (succeded)
                 succeded(r.Player ? std::optional<ferlow::Player>(toPlayer(*r.Player)) : std::nullopt);

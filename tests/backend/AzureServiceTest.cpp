@@ -15,6 +15,7 @@
 #include "engine/headless/HeadlessApp.hpp"
 #include "game/backend/AzureService.hpp"
 #include "game/persistence/PersistenceManager.hpp"
+#include "wire/DeviceHash.hpp"
 
 namespace ferlow {
 namespace {
@@ -119,9 +120,9 @@ TEST_F(AzureServiceTest, RepliesAreReadByTheFailureRules) {
     const Case cases[] = {
         {"no Status succeeds", Op::GetPlayer, 200,
          R"({"Player":{"DeviceId":"d1","Nickname":"Ann","Score":5}})", true, "d1/Ann/5",
-         "GetPlayer?deviceId=dev1 responded with OK: OK"},
+         "GetPlayer?deviceId=" + shortHash("dev1") + " responded with OK: OK"},
         {"Player null", Op::GetPlayer, 200, R"({"Status":200,"Message":"OK","Player":null})", true, "none",
-         "GetPlayer?deviceId=dev1 responded with OK: OK"},
+         "GetPlayer?deviceId=" + shortHash("dev1") + " responded with OK: OK"},
         {"HTTP 404 with a JSON body", Op::GetPlayer, 404, R"({"Status":200,"Message":"OK","Player":null})",
          false, "HTTP/1.1 404 Not Found", ""},
         {"HTTP 500", Op::GetRankings, 500, "", false, "HTTP/1.1 500 Internal Server Error", ""},
@@ -228,6 +229,10 @@ TEST_F(AzureServiceTest, RequestsHaveTheExpectedShape) {
     }
     EXPECT_TRUE(log.contains("GET request: ValidateNickname?nickname=Ann42"));
     EXPECT_TRUE(log.contains("ValidateNickname?nickname=Ann42 responded with OK: OK"));
+    // The device is named by its short hash, as the service's log names it, never as it is.
+    EXPECT_TRUE(log.contains("GET request: GetPlayer?deviceId=" + shortHash("dev 1&x=y/ü")));
+    EXPECT_TRUE(log.contains("GetPlayer?deviceId=" + shortHash("dev 1&x=y/ü") + " responded with OK: OK"));
+    EXPECT_FALSE(log.containsSubstring("dev%201")) << "the device id is in the log";
 }
 
 TEST_F(AzureServiceTest, TransportFailuresEndInTheFailureCallback) {
