@@ -218,7 +218,7 @@ bool Preferences::save() {
         const std::string reason = std::strerror(error);
         Log::errorf("Preferences cannot be saved to '{}': {}", path.string(), reason);
         if (!s.saveFailureShown)
-            StorageNotices::post({StorageNotice::Kind::CannotSave, reason, path.parent_path()});
+            StorageNotices::post({StorageNotice::Kind::CannotSave, reason, path.parent_path(), error});
         s.saveFailureShown = true;
         return false;
     }

@@ -14,6 +14,7 @@ struct StorageNotice {
     Kind kind = Kind::CannotSave;
     std::string reason;          // the system's reason ("Read-only file system"), may be empty
     std::filesystem::path path;  // CannotSave: the folder; CannotRead: the file; SetAside: the copy
+    int error = 0;               // CannotSave: the system's error number behind the reason
     bool operator==(const StorageNotice&) const = default;
 };
 

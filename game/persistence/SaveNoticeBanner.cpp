@@ -1,5 +1,6 @@
 #include "game/persistence/SaveNoticeBanner.hpp"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -21,6 +22,24 @@ std::string fill(std::string text, const std::string& first, const std::string& 
     for (auto [mark, value] : {std::pair<std::string, const std::string*>{"{0}", &first}, {"{1}", &second}})
         if (auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), *value);
     return text;
+}
+
+// The common reasons a save fails, in the game's own words; any other keeps the system's text.
+const char* reasonKey(int error) {
+    switch (error) {
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return "save_reason_read_only";
+        case ENOSPC:
+        case EDQUOT:
+            return "save_reason_full";
+        case ENOENT:
+        case ENOTDIR:
+            return "save_reason_missing";
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace
@@ -51,8 +70,10 @@ std::string SaveNoticeBanner::describe(const engine::StorageNotice& notice) {
     std::filesystem::path where = std::filesystem::absolute(notice.path, ec);
     if (ec) where = notice.path;
     switch (notice.kind) {
-        case engine::StorageNotice::Kind::CannotSave:
-            return fill(text("save_failed"), notice.reason, where.string());
+        case engine::StorageNotice::Kind::CannotSave: {
+            const char* ownWords = reasonKey(notice.error);
+            return fill(text("save_failed"), ownWords ? text(ownWords) : notice.reason, where.string());
+        }
         case engine::StorageNotice::Kind::CannotRead:
             return fill(text("save_unreadable"), where.string(), notice.reason);
         case engine::StorageNotice::Kind::SetAside:

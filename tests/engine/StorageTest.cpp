@@ -183,7 +183,7 @@ TEST(Preferences, ASaveThatFailsIsAnnouncedOnceAndTriedAgainAtTheNextSave) {
     EXPECT_FALSE(Preferences::save());
     EXPECT_FALSE(Preferences::save());
     const std::vector<StorageNotice> once = {
-        {StorageNotice::Kind::CannotSave, "Is a directory", app.dataDir()}};
+        {StorageNotice::Kind::CannotSave, "Is a directory", app.dataDir(), EISDIR}};
     EXPECT_EQ(StorageNotices::take(), once);
     EXPECT_EQ(log.texts(LogLevel::Error).size(), 2u);
 

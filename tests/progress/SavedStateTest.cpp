@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -289,6 +290,39 @@ TEST_F(SavedStateTest, ThePlayerIsToldOnScreenOfASetAsideSaveAndOfASaveThatFaile
     pm.Synchronize();  // tried again, and saved
     auto onDisk = nlohmann::json::parse(fileText(engine::Preferences::filePath()));
     EXPECT_TRUE(GameStateJson::read(onDisk.at("gamestate").get<std::string>()).state);
+    Service::DestroyInstance();
+}
+
+// The reason inside the sentence is the game's own for the common causes (the save's error
+// number travels with the notice): the system's English text inside an Italian sentence read as
+// a fault of its own.
+TEST_F(SavedStateTest, ASaveThatFailsIsExplainedInThePlayersLanguage) {
+    Service::CreateInstance("it");
+    const std::filesystem::path folder = "/data/ferlow";
+    struct Case {
+        int error;
+        const char* reason;  // as the system says it
+        const char* shown;
+    } cases[] = {
+        {EROFS, "Read-only file system", "la cartella è di sola lettura"},
+        {EACCES, "Permission denied", "la cartella è di sola lettura"},
+        {ENOSPC, "No space left on device", "il disco è pieno"},
+        {EDQUOT, "Disk quota exceeded", "il disco è pieno"},
+        {ENOENT, "No such file or directory", "la cartella non esiste"},
+        {EISDIR, "Is a directory", "Is a directory"},  // rare: the system's words stay
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            SaveNoticeBanner::describe({engine::StorageNotice::Kind::CannotSave, c.reason, folder, c.error}),
+            std::string("Non riusciamo a salvare i tuoi progressi (") + c.shown +
+                ") nella cartella /data/ferlow. Puoi continuare a giocare: riproveremo al prossimo "
+                "salvataggio.")
+            << c.reason;
+    Service::Instance()->ChangeLanguage("fr");
+    EXPECT_EQ(
+        SaveNoticeBanner::describe({engine::StorageNotice::Kind::CannotSave, "", folder, ENOSPC}),
+        "Impossible d’enregistrer ta progression (le disque est plein) dans le dossier /data/ferlow. Tu "
+        "peux continuer à jouer : on réessaiera au prochain enregistrement.");
     Service::DestroyInstance();
 }
 
