@@ -1,6 +1,5 @@
 #include "engine/device/Device.hpp"
 
-#include <openssl/sha.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Settings.hpp"
+#include "engine/core/Sha256.hpp"
 
 extern char** environ;
 
@@ -71,8 +71,7 @@ std::string lower(std::string_view s) {
 std::string Device::uniqueIdentifier() {
     if (gIdOverride) return *gIdOverride;
     std::string input = Settings::get("deviceIdKey", appIdentity().title) + ":" + machineId();
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(input.data()), input.size(), digest);
+    const auto digest = sha256(input);
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (int i = 0; i < 20; ++i) {

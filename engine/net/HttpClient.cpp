@@ -1,19 +1,79 @@
 #include "engine/net/HttpClient.hpp"
 
+// Plain declarations: the functions are called through pointers (below), which libcurl's
+// type-checking macros would not let through.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <mutex>
 
 #include "engine/core/FileRead.hpp"
+#include "engine/core/SharedLibrary.hpp"
 
 namespace engine::net {
 namespace {
 
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, and the two dozen libraries it pulls in (TLS, Kerberos, LDAP, SSH, HTTP/2...), are
+// loaded when the first request is made, not before main: the first picture does not wait for
+// them, and a game played offline never loads them at all.
+#define FERLOW_CURL_FUNCTIONS(X) \
+    X(curl_easy_cleanup)         \
+    X(curl_easy_getinfo)         \
+    X(curl_easy_init)            \
+    X(curl_easy_setopt)          \
+    X(curl_easy_strerror)        \
+    X(curl_free)                 \
+    X(curl_global_init)          \
+    X(curl_multi_add_handle)     \
+    X(curl_multi_cleanup)        \
+    X(curl_multi_info_read)      \
+    X(curl_multi_init)           \
+    X(curl_multi_perform)        \
+    X(curl_multi_poll)           \
+    X(curl_multi_remove_handle)  \
+    X(curl_slist_append)         \
+    X(curl_slist_free_all)       \
+    X(curl_url)                  \
+    X(curl_url_cleanup)          \
+    X(curl_url_get)              \
+    X(curl_url_set)
+
+struct CurlApi {
+#define X(name) decltype(&::name) name = nullptr;
+    FERLOW_CURL_FUNCTIONS(X)
+#undef X
+};
+
+struct CurlLoad {
+    CurlApi api;
+    std::string error;  // empty once loaded and initialised
+};
+
+const CurlLoad& loadCurl() {
+    static const CurlLoad load = [] {
+        CurlLoad l;
+        SharedLibrary library;
+        if (!library.open("libcurl.so.4", l.error)) {
+            l.error = "libcurl could not be loaded: " + l.error;
+            return l;
+        }
+#define X(name)                             \
+    if (!library.bind(#name, l.api.name)) { \
+        l.error = "libcurl lacks " #name;   \
+        return l;                           \
+    }
+        FERLOW_CURL_FUNCTIONS(X)
+#undef X
+        if (l.api.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) l.error = "libcurl could not start";
+        return l;
+    }();
+    return load;
+}
+
+// Only called once loadCurl() has succeeded (a client has its multi handle).
+const CurlApi& curl() {
+    return loadCurl().api;
 }
 
 CURLM* multiOf(void* p) {
@@ -24,10 +84,10 @@ CURLM* multiOf(void* p) {
 // folder of hashed certificates.
 std::string defaultCaLocation(CURLINFO which) {
     std::string path;
-    if (CURL* probe = curl_easy_init()) {
+    if (CURL* probe = curl().curl_easy_init()) {
         char* found = nullptr;
-        if (curl_easy_getinfo(probe, which, &found) == CURLE_OK && found) path = found;
-        curl_easy_cleanup(probe);
+        if (curl().curl_easy_getinfo(probe, which, &found) == CURLE_OK && found) path = found;
+        curl().curl_easy_cleanup(probe);
     }
     return path;
 }
@@ -35,14 +95,14 @@ std::string defaultCaLocation(CURLINFO which) {
 // Plain HTTP only to this machine (a local service during development); everything else must
 // be HTTPS, so that the certificate checks always apply. Empty when the address may be used.
 std::string refusedAddress(const std::string& url) {
-    CURLU* parsed = curl_url();
+    CURLU* parsed = curl().curl_url();
     if (!parsed) return "The HTTP client could not start a request";
     std::string refusal;
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+    if (curl().curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl().curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+        curl().curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
         refusal = fmt::format("\"{}\" is not a web address", url);
     } else if (std::string_view(scheme) == "http") {
         const std::string_view name(host);
@@ -52,9 +112,9 @@ std::string refusedAddress(const std::string& url) {
     } else if (std::string_view(scheme) != "https") {
         refusal = fmt::format("\"{}\" is neither HTTPS nor HTTP", url);
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(parsed);
+    curl().curl_free(scheme);
+    curl().curl_free(host);
+    curl().curl_url_cleanup(parsed);
     return refusal;
 }
 
@@ -75,8 +135,8 @@ struct HttpClient::Exchange::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) curl().curl_easy_cleanup(easy);
+        if (headers) curl().curl_slist_free_all(headers);
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -84,7 +144,7 @@ struct HttpClient::Exchange::Transfer {
         Transfer& t = *exchange->transfer_;
         size_t bytes = size * count;
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         if (status >= 300 && status < 400) {
             t.redirected = true;
             return 0;
@@ -101,9 +161,19 @@ struct HttpClient::Exchange::Transfer {
 HttpClient::Exchange::Exchange() = default;
 HttpClient::Exchange::~Exchange() = default;
 
-HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
-    globalInit();
-    multi_ = curl_multi_init();
+HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {}
+
+bool HttpClient::start(std::string& error) {
+    if (multi_) return true;
+    if (const CurlLoad& load = loadCurl(); !load.error.empty()) {
+        error = load.error;
+        return false;
+    }
+    multi_ = curl().curl_multi_init();
+    if (!multi_) {
+        error = "The HTTP client could not start a request";
+        return false;
+    }
     if (!options_.caFile.empty()) {
         FileRead file = readFile(options_.caFile);
         std::string extra = std::move(file.bytes);
@@ -117,29 +187,33 @@ HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
             caPath_ = std::move(folder);
         } else {
             // No system folder: one bundle of the system roots and ours.
-            std::string system;
             std::string bundle = defaultCaLocation(CURLINFO_CAINFO);
             caBundle_ = readFile(bundle.empty() ? "/etc/ssl/certs/ca-certificates.crt" : bundle).bytes;
             if (!caBundle_.empty() && caBundle_.back() != '\n') caBundle_ += '\n';
             caBundle_ += extra;
         }
     }
+    return true;
 }
 
 HttpClient::~HttpClient() {
     for (auto& exchange : running_) {
-        curl_multi_remove_handle(multiOf(multi_), exchange->transfer_->easy);
+        curl().curl_multi_remove_handle(multiOf(multi_), exchange->transfer_->easy);
         exchange->transfer_.reset();
         exchange->done_ = true;
         exchange->response_.transportOk = false;
         exchange->response_.error = "The HTTP client was closed";
     }
     running_.clear();
-    if (multi_) curl_multi_cleanup(multiOf(multi_));
+    if (multi_) curl().curl_multi_cleanup(multiOf(multi_));
 }
 
 std::shared_ptr<HttpClient::Exchange> HttpClient::send(HttpRequest request) {
     auto exchange = std::make_shared<Exchange>();
+    if (std::string error; !start(error)) {
+        fail(*exchange, std::move(error));
+        return exchange;
+    }
     if (!caFileError_.empty()) {
         fail(*exchange, caFileError_);
         return exchange;
@@ -152,7 +226,7 @@ std::shared_ptr<HttpClient::Exchange> HttpClient::send(HttpRequest request) {
         fail(*exchange, std::move(refusal));
         return exchange;
     }
-    CURL* easy = multi_ ? curl_easy_init() : nullptr;
+    CURL* easy = curl().curl_easy_init();
     if (!easy) {
         fail(*exchange, "The HTTP client could not start a request");
         return exchange;
@@ -163,43 +237,44 @@ std::shared_ptr<HttpClient::Exchange> HttpClient::send(HttpRequest request) {
     t.request = std::move(request);
     t.maxBody = options_.maxBodyBytes;
 
-    curl_easy_setopt(easy, CURLOPT_URL, t.request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl().curl_easy_setopt(easy, CURLOPT_URL, t.request.url.c_str());
+    curl().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+    curl().curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
+    curl().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     // A redirect is a failure: it is neither followed nor read.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     if (!caPath_.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
-        curl_easy_setopt(easy, CURLOPT_CAPATH, caPath_.c_str());
+        curl().curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
+        curl().curl_easy_setopt(easy, CURLOPT_CAPATH, caPath_.c_str());
     } else if (!caBundle_.empty()) {
         curl_blob blob{caBundle_.data(), caBundle_.size(), CURL_BLOB_NOCOPY};
-        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+        curl().curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::Transfer::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
+    curl().curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
+    curl().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::Transfer::onBody);
+    curl().curl_easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
 
     if (t.request.method == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl().curl_easy_setopt(easy, CURLOPT_POST, 1L);
         // The body goes out in one piece with its length: no chunked transfer.
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.request.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.request.body.data());
+        curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                                static_cast<curl_off_t>(t.request.body.size()));
+        curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.request.body.data());
         // An empty Expect header stops libcurl from waiting for a 100-continue reply.
-        t.headers = curl_slist_append(t.headers, "Expect:");
+        t.headers = curl().curl_slist_append(t.headers, "Expect:");
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl().curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
     for (const auto& [name, value] : t.request.headers)
-        t.headers = curl_slist_append(t.headers, fmt::format("{}: {}", name, value).c_str());
-    if (t.headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+        t.headers = curl().curl_slist_append(t.headers, fmt::format("{}: {}", name, value).c_str());
+    if (t.headers) curl().curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
 
-    if (curl_multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
+    if (curl().curl_multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
         exchange->transfer_.reset();
         fail(*exchange, "The HTTP client could not start a request");
         return exchange;
@@ -211,7 +286,7 @@ std::shared_ptr<HttpClient::Exchange> HttpClient::send(HttpRequest request) {
 void HttpClient::cancel(const std::shared_ptr<Exchange>& exchange) {
     auto it = std::find(running_.begin(), running_.end(), exchange);
     if (it == running_.end()) return;
-    curl_multi_remove_handle(multiOf(multi_), exchange->transfer_->easy);
+    curl().curl_multi_remove_handle(multiOf(multi_), exchange->transfer_->easy);
     exchange->transfer_.reset();
     running_.erase(it);
     fail(*exchange, "The request was cancelled");
@@ -220,15 +295,15 @@ void HttpClient::cancel(const std::shared_ptr<Exchange>& exchange) {
 void HttpClient::poll() {
     if (!multi_ || running_.empty()) return;
     int stillRunning = 0;
-    curl_multi_perform(multiOf(multi_), &stillRunning);
+    curl().curl_multi_perform(multiOf(multi_), &stillRunning);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multiOf(multi_), &queued)) {
+    while (CURLMsg* msg = curl().curl_multi_info_read(multiOf(multi_), &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = std::find_if(running_.begin(), running_.end(), [&](const auto& e) {
             return e->transfer_ && e->transfer_->easy == msg->easy_handle;
         });
         int code = msg->data.result;
-        curl_multi_remove_handle(multiOf(multi_), msg->easy_handle);
+        curl().curl_multi_remove_handle(multiOf(multi_), msg->easy_handle);
         if (it == running_.end()) continue;
         std::shared_ptr<Exchange> exchange = *it;
         running_.erase(it);
@@ -238,16 +313,16 @@ void HttpClient::poll() {
 
 void HttpClient::waitForActivity(int maxMs) {
     if (!multi_ || running_.empty()) return;
-    curl_multi_poll(multiOf(multi_), nullptr, 0, std::max(0, maxMs), nullptr);
+    curl().curl_multi_poll(multiOf(multi_), nullptr, 0, std::max(0, maxMs), nullptr);
 }
 
 void HttpClient::finish(Exchange& exchange, int curlCode) {
     Exchange::Transfer& t = *exchange.transfer_;
     HttpResponse& r = exchange.response_;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     long version = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_HTTP_VERSION, &version);
+    curl().curl_easy_getinfo(t.easy, CURLINFO_HTTP_VERSION, &version);
     r.status = static_cast<int>(status);
     auto code = static_cast<CURLcode>(curlCode);
     if (t.redirected) code = CURLE_OK;  // the reply's head is all there is to know
@@ -258,7 +333,7 @@ void HttpClient::finish(Exchange& exchange, int curlCode) {
     } else if (code != CURLE_OK) {
         r.transportOk = false;
         r.body.clear();
-        r.error = curl_easy_strerror(code);
+        r.error = curl().curl_easy_strerror(code);
         if (t.errorBuffer[0]) r.error += fmt::format(": {}", t.errorBuffer);
     } else {
         r.transportOk = true;

@@ -88,11 +88,14 @@ public:
     static std::string percentEncode(std::string_view text);
 
 private:
+    // Loads libcurl (on the first request) and makes the client's own handles; false, with the
+    // reason, when that cannot be done.
+    bool start(std::string& error);
     void finish(Exchange& exchange, int curlCode);
     void fail(Exchange& exchange, std::string message);
 
     HttpOptions options_;
-    void* multi_ = nullptr;
+    void* multi_ = nullptr;    // made on the first request
     std::string caPath_;       // the system roots' folder, used beside options_.caFile
     std::string caBundle_;     // system roots plus options_.caFile, where there is no folder
     std::string caFileError_;  // why the CA file could not be used
