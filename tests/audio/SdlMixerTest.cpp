@@ -1,12 +1,12 @@
 // The SDL_mixer back end, on SDL's "dummy" audio driver (it plays in real time into nothing,
 // so no sound card is needed). Clips are long enough to be still sounding when checked.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "AudioTestSupport.hpp"
+#include "LoadedLibrary.hpp"
 #include "engine/sdl/SdlMixer.hpp"
 
 namespace {
@@ -16,9 +16,7 @@ using engine::AudioMixer;
 using engine::SdlMixer;
 
 bool mixerLoaded() {
-    void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-    if (handle) dlclose(handle);
-    return handle != nullptr;
+    return ferlow::testing::libraryLoaded("libSDL2_mixer-2.0.so.0");
 }
 // Before main, so before any test of this program could have opened a device.
 const bool gMixerLoadedAtStart = mixerLoaded();

@@ -1,16 +1,14 @@
 // libcurl is no part of the start: it (and the TLS, Kerberos, LDAP and SSH libraries it pulls
 // in) loads when the first request is made.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "LoadedLibrary.hpp"
 #include "engine/net/HttpClient.hpp"
 
 namespace {
 
 bool curlLoaded() {
-    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
-    if (handle) dlclose(handle);
-    return handle != nullptr;
+    return ferlow::testing::libraryLoaded("libcurl.so.4");
 }
 // Before main, so before any test of this program could have made a request.
 const bool gCurlLoadedAtStart = curlLoaded();
