@@ -96,8 +96,9 @@ void UIController::start() {
     }
 
     if (dramaticDialogueController) dramaticDialogueController->setActive(false);
+    // The first world's page: no page changed, so no swipe is heard.
     if (worldScrollSnap) worldScrollSnap->goToPage(0, false);
-    onChangePage(0);
+    showSectionTitle(0);
 
     if (gs.menuOpenDirectSection != -1) {
         SoundManager::instance().PlaySFX("level_unlock");
@@ -167,6 +168,10 @@ void UIController::switchToLocked() {
 
 void UIController::onChangePage(int page) {
     SoundManager::instance().PlaySFX("menu_swipe");
+    showSectionTitle(page);
+}
+
+void UIController::showSectionTitle(int page) {
     const std::string* key = page == 0   ? &Constants::SECTION_BIOMETANO
                              : page == 1 ? &Constants::SECTION_EFFICIENZA_ENERGETICA
                              : page == 2 ? &Constants::SECTION_LOCKED

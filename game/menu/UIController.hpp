@@ -78,6 +78,7 @@ public:
     void switchToBiometano();
     void switchToEfficienzaEnergetica();
     void switchToLocked();
+    // The pager's page-changed event: the swipe sound and the page's title.
     void onChangePage(int page);
 
     void onOpenLevels(int section);
@@ -113,6 +114,8 @@ private:
                               std::function<void()> then = {});
     void askToOpen(const std::string& textKey, const std::string& event, const std::string& url);
     void showWorldPictures();
+    // The title of page 0, 1 or 2; other pages change nothing.
+    void showSectionTitle(int page);
     engine::Task levelLoad();
     GameState& state();
 };
