@@ -22,9 +22,13 @@ const char* LanguageToggle::languageCode(ELanguageType type) {
     return "";
 }
 
-void LanguageToggle::SetToggleOn(bool isOn) {
+void LanguageToggle::showChosen(bool isOn) {
     if (toggleSelection) toggleSelection->object().setActive(isOn);
     if (toggleTickmark) toggleTickmark->object().setActive(isOn);
+}
+
+void LanguageToggle::SetToggleOn(bool isOn) {
+    showChosen(isOn);
     if (!isOn) return;
 
     std::vector<LocalizerText*> texts;

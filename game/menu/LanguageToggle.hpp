@@ -31,6 +31,8 @@ public:
 
     // The option switch's change handler.
     void SetToggleOn(bool isOn);
+    // Only the look: the frame and the tick shown while the option is on.
+    void showChosen(bool isOn);
     // The language code an option stands for ("en", "it", "fr"; empty for any other value).
     static const char* languageCode(ELanguageType type);
 };

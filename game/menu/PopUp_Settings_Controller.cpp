@@ -10,15 +10,21 @@
 
 namespace ferlow {
 
+// The switches show what is stored; setting them is no choice of the player's, so their change
+// handlers do not run: opening the popup writes nothing (a stored "lang" would stop the game
+// following the device's language) and reports nothing.
 void PopUp_Settings_Controller::onOpenSettings() {
     const GameState& state = PersistenceManager::instance().getGameState();
-    if (music) music->setIsOn(state.musicActive);
-    if (sound) sound->setIsOn(state.soundActive);
-    if (notifications) notifications->setIsOn(state.notificationsActive);
+    if (music) music->setIsOnWithoutNotify(state.musicActive);
+    if (sound) sound->setIsOnWithoutNotify(state.soundActive);
+    if (notifications) notifications->setIsOnWithoutNotify(state.notificationsActive);
     const std::string current = Service::Instance() ? Service::Instance()->CurrentLanguage() : std::string();
-    for (LanguageToggle* option : {enLangToggle.get(), itLangToggle.get(), frLangToggle.get()})
-        if (option && option->Toggle())
-            option->Toggle()->setIsOn(current == LanguageToggle::languageCode(option->languageType));
+    for (LanguageToggle* option : {enLangToggle.get(), itLangToggle.get(), frLangToggle.get()}) {
+        if (!option || !option->Toggle()) continue;
+        const bool chosen = current == LanguageToggle::languageCode(option->languageType);
+        option->Toggle()->setIsOnWithoutNotify(chosen);
+        option->showChosen(chosen);
+    }
 }
 
 void PopUp_Settings_Controller::onToggleSound() {

@@ -433,6 +433,36 @@ TEST(LevelMap, ArrowsTellWhereMoreOfThePathLies) {
 
 // --- settings -------------------------------------------------------------------------------
 
+// Opening the popup shows what is stored and changes nothing: a "lang" written on opening made
+// the game stop following the device's language, and switches set to their stored state
+// reported changes the player never made.
+TEST(Settings, OpeningThePopupWritesAndReportsNothing) {
+    for (const bool on : {true, false}) {
+        MenuHarness h(
+            [on](GameState& s) {
+                returning(s);
+                s.soundActive = s.musicActive = s.notificationsActive = on;
+            },
+            "it");
+        engine::Preferences::deleteKey("lang");  // the game follows the device's language
+        ASSERT_TRUE(h.reachMenu()) << on;
+        const size_t eventsBefore = designEvents(h).size();
+        ASSERT_TRUE(h.tap("Main Menu Canvas/Settings")) << on;
+        h.app().step(2);
+        auto& settings =
+            *engine::SceneObject::find("Settings Popup")->component<ferlow::PopUp_Settings_Controller>();
+        EXPECT_EQ(settings.sound->isOn(), on);
+        EXPECT_EQ(settings.music->isOn(), on);
+        EXPECT_EQ(settings.notifications->isOn(), on);
+        EXPECT_TRUE(settings.itLangToggle->Toggle()->isOn());
+        EXPECT_TRUE(settings.itLangToggle->Tickmark()->object().activeSelf());
+        EXPECT_FALSE(settings.enLangToggle->Tickmark()->object().activeSelf());
+        EXPECT_FALSE(engine::Preferences::hasKey("lang")) << on;
+        EXPECT_EQ(designEvents(h).size(), eventsBefore) << on;
+        EXPECT_EQ(h.state().soundActive, on);
+    }
+}
+
 TEST(Settings, SoundOffIsStoredSilencedAndReported) {
     MenuHarness h(returning);
     ASSERT_TRUE(h.reachMenu());
