@@ -38,21 +38,6 @@ constexpr float kPinchSpread = 300.0f;  // canvas units between the two fingers 
 constexpr int kFinger = 0;
 constexpr int kPinchA = 30, kPinchB = 31;
 
-// Every step, and the fields it takes besides its own.
-const std::map<std::string, std::set<std::string>>& stepFields() {
-    static const std::map<std::string, std::set<std::string>> fields = {
-        {"wait", {}},          {"until", {"timeout"}},
-        {"tap", {"timeout"}},  {"drag", {"seconds"}},
-        {"swipe", {"from"}},   {"pinch", {"at"}},
-        {"type", {"timeout"}}, {"key", {}},
-        {"next", {"timeout"}}, {"answer", {"timeout"}},
-        {"dialogues", {}},     {"solve", {"timeout"}},
-        {"shot", {}},          {"dump", {}},
-        {"expect", {}},        {"expectNot", {}},
-    };
-    return fields;
-}
-
 const std::map<std::string, engine::Key>& keyNames() {
     static const std::map<std::string, engine::Key> keys = {
         {"Return", engine::Key::Enter},
@@ -202,7 +187,378 @@ GameController* levelController() {
     return o ? o->component<GameController>() : nullptr;
 }
 
+using Gesture = InputScript::Gesture;
+Gesture tapAt(glm::vec2 canvasPoint) {
+    const glm::vec2 p = engine::UiSnapshot::toScreen(canvasPoint);
+    return {{{kFinger, p, p}}, true, 0.0};
+}
+
+Gesture stroke(glm::vec2 from, glm::vec2 to, double seconds) {
+    return {{{kFinger, engine::UiSnapshot::toScreen(from), engine::UiSnapshot::toScreen(to)}}, true, seconds};
+}
+
+// Reads a field of seconds (or of a number at least min) when the step has it.
+std::optional<std::string> readNumber(const nlohmann::json& j, const char* key, double& dst, double min) {
+    if (!j.contains(key)) return std::nullopt;
+    if (!j[key].is_number() || j[key].get<double>() < min)
+        return std::string("\"") + key + "\" takes a number of seconds, not " + j[key].dump();
+    dst = j[key].get<double>();
+    return std::nullopt;
+}
+
+std::optional<std::string> readTarget(const nlohmann::json& t, bool pressed,
+                                      std::optional<InputTarget>& dst) {
+    InputTarget parsed;
+    auto error = parseTarget(t, pressed, parsed);
+    if (!error) dst = std::move(parsed);
+    return error;
+}
+
 }  // namespace
+
+// The steps, one row each: the fields a step takes besides its own, how its line is read, and
+// what it does each frame until it is done. A poll returns Pending until the step has printed
+// its result line (Done) or failed the run (Failed).
+struct InputScript::Steps {
+    using Parse = std::optional<std::string> (*)(const nlohmann::json& j, const nlohmann::json& v,
+                                                 InputStep& out);
+    using Poll = Status (*)(InputScript& self, engine::Application& app, const InputStep& s);
+    struct Step {
+        std::string name;
+        std::set<std::string> fields;
+        double timeout;
+        Parse parse;
+        Poll poll;
+    };
+
+    // In name order, as the error for an unknown step lists them.
+    static const std::map<std::string, Step>& table();
+
+    static Status failNow(InputScript& self, engine::Application& app, const InputStep& s,
+                          const std::string& why) {
+        self.fail(app, s.line, s.name, why);
+        return Status::Failed;
+    }
+    static Status done(InputScript& self, Json extra = Json()) {
+        self.succeed(std::move(extra));
+        return Status::Done;
+    }
+    // Finds the step's target; the step's own work starts once it is there.
+    static Status seek(InputScript& self, engine::Application& app, const InputStep& s, const InputTarget& t,
+                       bool tappable, Json& echo, glm::vec2& center) {
+        Status st = self.locate(t, s.name, tappable, echo, center);
+        if (st == Status::Failed) failNow(self, app, s, self.reason_);
+        return st;
+    }
+
+    // --- reading ------------------------------------------------------------------------------
+    static std::optional<std::string> parseWait(const nlohmann::json&, const nlohmann::json& v,
+                                                InputStep& out) {
+        if (!v.is_number() || v.get<double>() < 0) return "wait takes a number of seconds, not " + v.dump();
+        out.seconds = v.get<double>();
+        return std::nullopt;
+    }
+    static std::optional<std::string> parseLook(const nlohmann::json&, const nlohmann::json& v,
+                                                InputStep& out) {
+        if (auto e = readTarget(v, false, out.target)) return out.name + ": " + *e;
+        return std::nullopt;
+    }
+    static std::optional<std::string> parseTap(const nlohmann::json&, const nlohmann::json& v,
+                                               InputStep& out) {
+        if (auto e = readTarget(v, true, out.target)) return "tap: " + *e;
+        return std::nullopt;
+    }
+    static std::optional<std::string> parseDrag(const nlohmann::json& j, const nlohmann::json& v,
+                                                InputStep& out) {
+        if (!v.is_object() || !v.contains("from") || !v.contains("to") || v.size() != 2)
+            return "drag takes {\"from\": P, \"to\": P}, not " + v.dump();
+        if (auto e = readTarget(v["from"], true, out.target)) return "drag from: " + *e;
+        if (auto e = readTarget(v["to"], true, out.to)) return "drag to: " + *e;
+        out.seconds = 0.4;
+        return readNumber(j, "seconds", out.seconds, 0.01);
+    }
+    static std::optional<std::string> parseSwipe(const nlohmann::json& j, const nlohmann::json& v,
+                                                 InputStep& out) {
+        if (!v.is_string() || !directions().contains(v.get<std::string>()))
+            return "swipe takes one of " + joinKeys(directions()) + ", not " + v.dump();
+        out.text = v.get<std::string>();
+        if (j.contains("from"))
+            if (auto e = readTarget(j["from"], true, out.at)) return "swipe from: " + *e;
+        return std::nullopt;
+    }
+    static std::optional<std::string> parsePinch(const nlohmann::json& j, const nlohmann::json& v,
+                                                 InputStep& out) {
+        if (!v.is_number() || v.get<double>() <= 0) return "pinch takes a factor above 0, not " + v.dump();
+        out.number = v.get<double>();
+        if (j.contains("at"))
+            if (auto e = readTarget(j["at"], true, out.at)) return "pinch at: " + *e;
+        return std::nullopt;
+    }
+    static std::optional<std::string> parseType(const nlohmann::json&, const nlohmann::json& v,
+                                                InputStep& out) {
+        if (!v.is_string()) return "type takes a string, not " + v.dump();
+        out.text = v.get<std::string>();
+        return std::nullopt;
+    }
+    static std::optional<std::string> parseKey(const nlohmann::json&, const nlohmann::json& v,
+                                               InputStep& out) {
+        if (!v.is_string() || !keyNames().contains(v.get<std::string>()))
+            return "key takes one of " + joinKeys(keyNames()) + ", not " + v.dump();
+        out.text = v.get<std::string>();
+        return std::nullopt;
+    }
+    static std::optional<std::string> parseTrue(const nlohmann::json&, const nlohmann::json& v,
+                                                InputStep& out) {
+        if (v != true) return out.name + " takes true, not " + v.dump();
+        return std::nullopt;
+    }
+    static std::optional<std::string> parseAnswer(const nlohmann::json&, const nlohmann::json& v,
+                                                  InputStep& out) {
+        if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > 4)
+            return "answer takes a number from 1 to 4, not " + v.dump();
+        out.number = v.get<int>();
+        return std::nullopt;
+    }
+    static std::optional<std::string> parseDialogues(const nlohmann::json&, const nlohmann::json& v,
+                                                     InputStep& out) {
+        if (v != "auto" && v != "manual") return "dialogues takes \"auto\" or \"manual\", not " + v.dump();
+        out.text = v.get<std::string>();
+        return std::nullopt;
+    }
+    static std::optional<std::string> parseShot(const nlohmann::json&, const nlohmann::json& v,
+                                                InputStep& out) {
+        if (!v.is_string() || v.get<std::string>().empty()) return "shot takes a file name, not " + v.dump();
+        out.text = v.get<std::string>();
+        return std::nullopt;
+    }
+    static std::optional<std::string> parseDump(const nlohmann::json&, const nlohmann::json& v,
+                                                InputStep& out) {
+        if (v == true) {
+            out.toStdout = true;
+        } else if (v.is_string() && !v.get<std::string>().empty()) {
+            out.text = v.get<std::string>();
+        } else {
+            return "dump takes a file name or true, not " + v.dump();
+        }
+        return std::nullopt;
+    }
+
+    // --- playing ------------------------------------------------------------------------------
+    static Status wait(InputScript& self, engine::Application&, const InputStep& s) {
+        return self.elapsed() + 1e-9 < s.seconds ? Status::Pending : done(self);
+    }
+    static Status until(InputScript& self, engine::Application& app, const InputStep& s) {
+        glm::vec2 center{0.0f};
+        Status st = seek(self, app, s, *s.target, false, self.found_, center);
+        return st == Status::Done ? done(self, {{"target", self.found_}}) : st;
+    }
+    static Status expect(InputScript& self, engine::Application& app, const InputStep& s) {
+        self.current_->timeout = 0;
+        return until(self, app, s);
+    }
+    static Status expectNot(InputScript& self, engine::Application& app, const InputStep& s) {
+        self.current_->timeout = 0;
+        const bool sound = s.target->kind == InputTarget::Kind::Sound;
+        if (sound && !engine::SilentMixer::active())
+            return failNow(self, app, s, "expectNot: only a headless run hears what plays");
+        Json echo;
+        glm::vec2 center{0.0f};
+        if (self.locate(*s.target, s.name, false, echo, center) != Status::Done)
+            return done(self, {{"target", s.target->written}});
+        if (s.target->kind == InputTarget::Kind::Point)
+            return failNow(self, app, s, "expectNot: a point is always on screen");
+        return failNow(self, app, s,
+                       "expectNot: " + describe(*s.target) + (sound ? " was heard" : " is on screen") +
+                           (echo.contains("path")
+                                ? " (" + echo["path"].get<std::string>() + " at " + echo["rect"].dump() + ")"
+                                : ""));
+    }
+    static Status tap(InputScript& self, engine::Application& app, const InputStep& s) {
+        if (self.phase_ == 0) {
+            glm::vec2 center{0.0f};
+            Status st = seek(self, app, s, *s.target, true, self.found_, center);
+            if (st != Status::Done) return st;
+            self.startGesture(tapAt(center));
+            self.phase_ = 1;
+            return Status::Pending;
+        }
+        return done(self, {{"target", self.found_}});
+    }
+    static Status drag(InputScript& self, engine::Application& app, const InputStep& s) {
+        if (self.phase_ == 0) {
+            Json to;
+            glm::vec2 center{0.0f}, end{0.0f};
+            Status st = seek(self, app, s, *s.target, true, self.found_, center);
+            if (st != Status::Done) return st;
+            if ((st = seek(self, app, s, *s.to, false, to, end)) != Status::Done) return st;
+            self.found_ = Json{{"from", self.found_}, {"to", to}};
+            self.startGesture(stroke(center, end, s.seconds));
+            self.phase_ = 1;
+            return Status::Pending;
+        }
+        return done(self, self.found_);
+    }
+    // A swipe and a pinch start at the canvas's centre unless the step names a point.
+    static Status swipeOrPinch(InputScript& self, engine::Application& app, const InputStep& s) {
+        const bool swipe = s.name == "swipe";
+        if (self.phase_ == 0) {
+            glm::vec2 center =
+                glm::vec2(engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight) * 0.5f;
+            self.found_ = Json::array({std::lround(center.x), std::lround(center.y)});
+            if (s.at) {
+                Status st = seek(self, app, s, *s.at, swipe, self.found_, center);
+                if (st != Status::Done) return st;
+            }
+            if (swipe) {
+                self.startGesture(
+                    stroke(center, center + directions().at(s.text) * kSwipeLength, kSwipeSeconds));
+            } else {
+                const glm::vec2 half(kPinchSpread * 0.5f, 0.0f);
+                const float f = static_cast<float>(s.number);
+                auto at = [](glm::vec2 p) { return engine::UiSnapshot::toScreen(p); };
+                self.startGesture({{{kPinchA, at(center - half), at(center - half * f)},
+                                    {kPinchB, at(center + half), at(center + half * f)}},
+                                   false,
+                                   kPinchSeconds});
+            }
+            self.phase_ = 1;
+            return Status::Pending;
+        }
+        return done(self, {{swipe ? "from" : "at", self.found_}});
+    }
+    static Status type(InputScript& self, engine::Application& app, const InputStep& s) {
+        auto* field = dynamic_cast<engine::InputField*>(engine::EventSystem::selected());
+        if (self.phase_ == 0 && (!field || !field->isActiveAndEnabled())) {
+            if (self.elapsed() < s.timeout) return Status::Pending;
+            return failNow(
+                self, app, s,
+                "type: no input field has the focus after " + seconds(s.timeout) + " (tap one first)");
+        }
+        // One character a frame, as a keyboard sends them.
+        size_t at = static_cast<size_t>(self.phase_);
+        if (at < s.text.size()) {
+            size_t len = 1;
+            while (at + len < s.text.size() && (static_cast<unsigned char>(s.text[at + len]) & 0xC0) == 0x80)
+                ++len;
+            engine::Input::queueText(s.text.substr(at, len));
+            self.phase_ = static_cast<int>(at + len);
+            return Status::Pending;
+        }
+        Json extra{{"text", s.text}};
+        if (field) extra["field"] = engine::UiSnapshot::pathOf(field->object());
+        return done(self, std::move(extra));
+    }
+    static Status key(InputScript& self, engine::Application&, const InputStep& s) {
+        const engine::Key key = keyNames().at(s.text);
+        if (self.phase_ < 2) {
+            if (s.text.starts_with("Ctrl+")) engine::Input::queueKey(engine::Key::Ctrl, self.phase_ == 0);
+            if (s.text.starts_with("Shift+")) engine::Input::queueKey(engine::Key::Shift, self.phase_ == 0);
+            engine::Input::queueKey(key, self.phase_ == 0);
+            ++self.phase_;
+            return Status::Pending;
+        }
+        return done(self, {{"key", s.text}});
+    }
+    // "next" presses the dialogue's next button, "answer" one of its answers.
+    static Status dialogueButtonStep(InputScript& self, engine::Application& app, const InputStep& s) {
+        const bool next = s.name == "next";
+        if (self.phase_ == 0) {
+            const int which = next ? 0 : static_cast<int>(s.number);
+            const engine::UiSnapshot snap = engine::UiSnapshot::take();
+            const int i = dialogueButton(snap, which);
+            if (i >= 0 && snap.elements()[static_cast<size_t>(i)].tappable) {
+                const engine::UiElement& e = snap.elements()[static_cast<size_t>(i)];
+                self.found_ =
+                    Json{{"text", e.text}, {"rect", engine::UiSnapshot::rectJson(e.rect)}, {"path", e.path}};
+                self.startGesture(tapAt(e.center()));
+                self.phase_ = 1;
+                return Status::Pending;
+            }
+            if (self.elapsed() < s.timeout) return Status::Pending;
+            const std::string what =
+                next ? std::string("dialogue next button") : "answer button " + std::to_string(which);
+            return failNow(self, app, s,
+                           s.name + ": no " + what + " on screen after " + seconds(s.timeout) + "; " +
+                               self.describeScreen(snap));
+        }
+        return done(self, {{"target", self.found_}});
+    }
+    static Status dialogues(InputScript& self, engine::Application&, const InputStep& s) {
+        self.autoDialogues_ = s.text == "auto";
+        return done(self, {{"dialogues", s.text}});
+    }
+    static Status solve(InputScript& self, engine::Application& app, const InputStep& s) {
+        if (self.phase_ == 0) {
+            if (!levelController())
+                return failNow(self, app, s,
+                               "solve: not in a level; " + self.describeScreen(engine::UiSnapshot::take()));
+            auto& driver = engine::SceneObject::create("[INPUT SOLVE]");
+            driver.dontDestroyOnLoad();
+            auto& play = driver.addComponent<LevelAutoplay>();
+            play.quickDialogues = self.headless_;
+            play.onFailed = [&self](const std::string& reason) { self.solveError_ = reason; };
+            self.solver_ = &driver;
+            self.solveError_.clear();
+            self.phase_ = 1;
+            return Status::Pending;
+        }
+        auto* play = self.solver_ ? self.solver_->component<LevelAutoplay>() : nullptr;
+        if (!self.solveError_.empty() || !play)
+            return failNow(self, app, s, "solve: " + (play ? self.solveError_ : "the level was left"));
+        if (play->finished()) {
+            const int moves = play->movesPlayed();
+            engine::SceneObject::destroy(self.solver_.get());
+            self.solver_.reset();
+            return done(self, {{"moves", moves}});
+        }
+        if (self.elapsed() >= s.timeout)
+            return failNow(self, app, s, "solve: the level was not won after " + seconds(s.timeout));
+        return Status::Pending;
+    }
+    static Status shot(InputScript& self, engine::Application& app, const InputStep& s) {
+        const std::filesystem::path file = self.resolve(s.text);
+        if (!app.platform().screenshot(file.string()))
+            return failNow(self, app, s, "shot: could not write " + file.string());
+        return done(self, {{"file", s.text}});
+    }
+    static Status dump(InputScript& self, engine::Application& app, const InputStep& s) {
+        Json ui = engine::UiSnapshot::take().toJson();
+        if (s.toStdout) return done(self, {{"ui", std::move(ui)}});
+        const std::filesystem::path file = self.resolve(s.text);
+        std::ofstream out(file);
+        out << ui.dump(2) << "\n";
+        if (!out) return failNow(self, app, s, "dump: could not write " + file.string());
+        return done(self, {{"file", s.text}});
+    }
+};
+
+const std::map<std::string, InputScript::Steps::Step>& InputScript::Steps::table() {
+    static const std::map<std::string, Step> steps = [] {
+        const std::vector<Step> rows = {
+            // name, the fields it takes besides its own, its time limit, how it is read and played
+            {"wait", {}, kDefaultTimeout, parseWait, wait},
+            {"until", {"timeout"}, kDefaultTimeout, parseLook, until},
+            {"expect", {}, kDefaultTimeout, parseLook, expect},
+            {"expectNot", {}, kDefaultTimeout, parseLook, expectNot},
+            {"tap", {"timeout"}, kDefaultTimeout, parseTap, tap},
+            {"drag", {"seconds"}, kDefaultTimeout, parseDrag, drag},
+            {"swipe", {"from"}, kDefaultTimeout, parseSwipe, swipeOrPinch},
+            {"pinch", {"at"}, kDefaultTimeout, parsePinch, swipeOrPinch},
+            {"type", {"timeout"}, kDefaultTimeout, parseType, type},
+            {"key", {}, kDefaultTimeout, parseKey, key},
+            {"next", {"timeout"}, kDefaultTimeout, parseTrue, dialogueButtonStep},
+            {"answer", {"timeout"}, kDefaultTimeout, parseAnswer, dialogueButtonStep},
+            {"dialogues", {}, kDefaultTimeout, parseDialogues, dialogues},
+            {"solve", {"timeout"}, kSolveTimeout, parseTrue, solve},
+            {"shot", {}, kDefaultTimeout, parseShot, shot},
+            {"dump", {}, kDefaultTimeout, parseDump, dump},
+        };
+        std::map<std::string, Step> byName;
+        for (const Step& row : rows) byName.emplace(row.name, row);
+        return byName;
+    }();
+    return steps;
+}
 
 std::optional<std::string> InputStep::parse(const std::string& text, int line, InputStep& out) {
     out = InputStep{};
@@ -219,93 +575,23 @@ std::optional<std::string> InputStep::parse(const std::string& text, int line, I
     }
     if (!j.is_object())
         return "a step is a JSON object such as {\"tap\": {\"text\": \"Gioca\"}}, not " + j.dump();
-    const auto& fields = stepFields();
+    const auto& steps = InputScript::Steps::table();
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!fields.contains(it.key())) continue;
+        if (!steps.contains(it.key())) continue;
         if (!out.name.empty()) return "one step a line: both \"" + out.name + "\" and \"" + it.key() + "\"";
         out.name = it.key();
     }
     if (out.name.empty()) {
         const std::string first = j.empty() ? std::string("{}") : "\"" + j.begin().key() + "\"";
-        return "unknown step " + first + " (steps: " + joinKeys(fields) + ")";
+        return "unknown step " + first + " (steps: " + joinKeys(steps) + ")";
     }
-    const auto& allowed = fields.at(out.name);
+    const InputScript::Steps::Step& step = steps.at(out.name);
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != out.name && !allowed.contains(it.key()))
+        if (it.key() != out.name && !step.fields.contains(it.key()))
             return "unknown field \"" + it.key() + "\" in a " + out.name + " step";
-
-    const nlohmann::json& v = j[out.name];
-    auto number = [&](const char* key, double& dst, double min) -> std::optional<std::string> {
-        if (!j.contains(key)) return std::nullopt;
-        if (!j[key].is_number() || j[key].get<double>() < min)
-            return std::string("\"") + key + "\" takes a number of seconds, not " + j[key].dump();
-        dst = j[key].get<double>();
-        return std::nullopt;
-    };
-    auto target = [&](const nlohmann::json& t, bool pressed, std::optional<InputTarget>& dst) {
-        InputTarget parsed;
-        auto error = parseTarget(t, pressed, parsed);
-        if (!error) dst = std::move(parsed);
-        return error;
-    };
-    out.timeout = out.name == "solve" ? kSolveTimeout : kDefaultTimeout;
-    if (auto e = number("timeout", out.timeout, 0)) return e;
-
-    const std::string& n = out.name;
-    if (n == "wait") {
-        if (!v.is_number() || v.get<double>() < 0) return "wait takes a number of seconds, not " + v.dump();
-        out.seconds = v.get<double>();
-    } else if (n == "until" || n == "expect" || n == "expectNot") {
-        if (auto e = target(v, false, out.target)) return n + ": " + *e;
-    } else if (n == "tap") {
-        if (auto e = target(v, true, out.target)) return "tap: " + *e;
-    } else if (n == "drag") {
-        if (!v.is_object() || !v.contains("from") || !v.contains("to") || v.size() != 2)
-            return "drag takes {\"from\": P, \"to\": P}, not " + v.dump();
-        if (auto e = target(v["from"], true, out.target)) return "drag from: " + *e;
-        if (auto e = target(v["to"], true, out.to)) return "drag to: " + *e;
-        out.seconds = 0.4;
-        if (auto e = number("seconds", out.seconds, 0.01)) return e;
-    } else if (n == "swipe") {
-        if (!v.is_string() || !directions().contains(v.get<std::string>()))
-            return "swipe takes one of " + joinKeys(directions()) + ", not " + v.dump();
-        out.text = v.get<std::string>();
-        if (j.contains("from"))
-            if (auto e = target(j["from"], true, out.at)) return "swipe from: " + *e;
-    } else if (n == "pinch") {
-        if (!v.is_number() || v.get<double>() <= 0) return "pinch takes a factor above 0, not " + v.dump();
-        out.number = v.get<double>();
-        if (j.contains("at"))
-            if (auto e = target(j["at"], true, out.at)) return "pinch at: " + *e;
-    } else if (n == "type") {
-        if (!v.is_string()) return "type takes a string, not " + v.dump();
-        out.text = v.get<std::string>();
-    } else if (n == "key") {
-        if (!v.is_string() || !keyNames().contains(v.get<std::string>()))
-            return "key takes one of " + joinKeys(keyNames()) + ", not " + v.dump();
-        out.text = v.get<std::string>();
-    } else if (n == "next" || n == "solve") {
-        if (v != true) return n + " takes true, not " + v.dump();
-    } else if (n == "answer") {
-        if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > 4)
-            return "answer takes a number from 1 to 4, not " + v.dump();
-        out.number = v.get<int>();
-    } else if (n == "dialogues") {
-        if (v != "auto" && v != "manual") return "dialogues takes \"auto\" or \"manual\", not " + v.dump();
-        out.text = v.get<std::string>();
-    } else if (n == "shot") {
-        if (!v.is_string() || v.get<std::string>().empty()) return "shot takes a file name, not " + v.dump();
-        out.text = v.get<std::string>();
-    } else if (n == "dump") {
-        if (v == true) {
-            out.toStdout = true;
-        } else if (v.is_string() && !v.get<std::string>().empty()) {
-            out.text = v.get<std::string>();
-        } else {
-            return "dump takes a file name or true, not " + v.dump();
-        }
-    }
-    return std::nullopt;
+    out.timeout = step.timeout;
+    if (auto e = readNumber(j, "timeout", out.timeout, 0)) return e;
+    return step.parse(j, j[out.name], out);
 }
 
 InputScript::InputScript(std::string source, bool headless, std::istream& in, std::ostream& out,
@@ -617,19 +903,6 @@ bool InputScript::advanceGesture() {
     }
 }
 
-namespace {
-
-InputScript::Gesture tapAt(glm::vec2 canvasPoint) {
-    const glm::vec2 p = engine::UiSnapshot::toScreen(canvasPoint);
-    return {{{kFinger, p, p}}, true, 0.0};
-}
-
-InputScript::Gesture stroke(glm::vec2 from, glm::vec2 to, double seconds) {
-    return {{{kFinger, engine::UiSnapshot::toScreen(from), engine::UiSnapshot::toScreen(to)}}, true, seconds};
-}
-
-}  // namespace
-
 void InputScript::pressDialogues() {
     const engine::UiSnapshot snap = engine::UiSnapshot::take();
     for (int button = 0; button <= 4; ++button) {
@@ -642,197 +915,11 @@ void InputScript::pressDialogues() {
 }
 
 InputScript::Status InputScript::poll(engine::Application& app) {
-    const InputStep& s = *current_;
-    const std::string& n = s.name;
-    auto failNow = [&](const std::string& why) {
-        fail(app, s.line, n, why);
-        return Status::Failed;
-    };
-    auto done = [&](Json extra = Json()) {
-        succeed(std::move(extra));
-        return Status::Done;
-    };
-    // Finds the step's target; the step's own work starts once it is there.
-    auto seek = [&](const InputTarget& t, bool tappable, Json& echo, glm::vec2& center) {
-        Status st = locate(t, n, tappable, echo, center);
-        if (st == Status::Failed) failNow(reason_);
-        return st;
-    };
-    glm::vec2 center{0.0f};
-
-    if (n == "wait") return elapsed() + 1e-9 < s.seconds ? Status::Pending : done();
-    if (n == "until") {
-        Status st = seek(*s.target, false, found_, center);
-        return st == Status::Done ? done({{"target", found_}}) : st;
-    }
-    if (n == "expect") {
-        current_->timeout = 0;
-        Status st = seek(*s.target, false, found_, center);
-        return st == Status::Done ? done({{"target", found_}}) : st;
-    }
-    if (n == "expectNot") {
-        current_->timeout = 0;
-        const bool sound = s.target->kind == InputTarget::Kind::Sound;
-        if (sound && !engine::SilentMixer::active())
-            return failNow("expectNot: only a headless run hears what plays");
-        Json echo;
-        if (locate(*s.target, n, false, echo, center) != Status::Done)
-            return done({{"target", s.target->written}});
-        if (s.target->kind == InputTarget::Kind::Point)
-            return failNow("expectNot: a point is always on screen");
-        return failNow("expectNot: " + describe(*s.target) + (sound ? " was heard" : " is on screen") +
-                       (echo.contains("path")
-                            ? " (" + echo["path"].get<std::string>() + " at " + echo["rect"].dump() + ")"
-                            : ""));
-    }
-    if (n == "tap") {
-        if (phase_ == 0) {
-            Status st = seek(*s.target, true, found_, center);
-            if (st != Status::Done) return st;
-            startGesture(tapAt(center));
-            phase_ = 1;
-            return Status::Pending;
-        }
-        return done({{"target", found_}});
-    }
-    if (n == "drag") {
-        if (phase_ == 0) {
-            Json to;
-            glm::vec2 end{0.0f};
-            Status st = seek(*s.target, true, found_, center);
-            if (st != Status::Done) return st;
-            if ((st = seek(*s.to, false, to, end)) != Status::Done) return st;
-            found_ = Json{{"from", found_}, {"to", to}};
-            startGesture(stroke(center, end, s.seconds));
-            phase_ = 1;
-            return Status::Pending;
-        }
-        return done(found_);
-    }
-    if (n == "swipe" || n == "pinch") {
-        if (phase_ == 0) {
-            center = glm::vec2(engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight) * 0.5f;
-            found_ = Json::array({std::lround(center.x), std::lround(center.y)});
-            if (s.at) {
-                Status st = seek(*s.at, n == "swipe", found_, center);
-                if (st != Status::Done) return st;
-            }
-            if (n == "swipe") {
-                startGesture(stroke(center, center + directions().at(s.text) * kSwipeLength, kSwipeSeconds));
-            } else {
-                const glm::vec2 half(kPinchSpread * 0.5f, 0.0f);
-                const float f = static_cast<float>(s.number);
-                auto at = [](glm::vec2 p) { return engine::UiSnapshot::toScreen(p); };
-                startGesture({{{kPinchA, at(center - half), at(center - half * f)},
-                               {kPinchB, at(center + half), at(center + half * f)}},
-                              false,
-                              kPinchSeconds});
-            }
-            phase_ = 1;
-            return Status::Pending;
-        }
-        return done({{n == "swipe" ? "from" : "at", found_}});
-    }
-    if (n == "type") {
-        auto* field = dynamic_cast<engine::InputField*>(engine::EventSystem::selected());
-        if (phase_ == 0 && (!field || !field->isActiveAndEnabled())) {
-            if (elapsed() < s.timeout) return Status::Pending;
-            return failNow("type: no input field has the focus after " + seconds(s.timeout) +
-                           " (tap one first)");
-        }
-        // One character a frame, as a keyboard sends them.
-        size_t at = static_cast<size_t>(phase_);
-        if (at < s.text.size()) {
-            size_t len = 1;
-            while (at + len < s.text.size() && (static_cast<unsigned char>(s.text[at + len]) & 0xC0) == 0x80)
-                ++len;
-            engine::Input::queueText(s.text.substr(at, len));
-            phase_ = static_cast<int>(at + len);
-            return Status::Pending;
-        }
-        Json extra{{"text", s.text}};
-        if (field) extra["field"] = engine::UiSnapshot::pathOf(field->object());
-        return done(std::move(extra));
-    }
-    if (n == "key") {
-        const engine::Key key = keyNames().at(s.text);
-        if (phase_ < 2) {
-            if (s.text.starts_with("Ctrl+")) engine::Input::queueKey(engine::Key::Ctrl, phase_ == 0);
-            if (s.text.starts_with("Shift+")) engine::Input::queueKey(engine::Key::Shift, phase_ == 0);
-            engine::Input::queueKey(key, phase_ == 0);
-            ++phase_;
-            return Status::Pending;
-        }
-        return done({{"key", s.text}});
-    }
-    if (n == "next" || n == "answer") {
-        if (phase_ == 0) {
-            const int which = n == "next" ? 0 : static_cast<int>(s.number);
-            const engine::UiSnapshot snap = engine::UiSnapshot::take();
-            const int i = dialogueButton(snap, which);
-            if (i >= 0 && snap.elements()[static_cast<size_t>(i)].tappable) {
-                const engine::UiElement& e = snap.elements()[static_cast<size_t>(i)];
-                found_ =
-                    Json{{"text", e.text}, {"rect", engine::UiSnapshot::rectJson(e.rect)}, {"path", e.path}};
-                startGesture(tapAt(e.center()));
-                phase_ = 1;
-                return Status::Pending;
-            }
-            if (elapsed() < s.timeout) return Status::Pending;
-            const std::string what =
-                n == "next" ? std::string("dialogue next button") : "answer button " + std::to_string(which);
-            return failNow(n + ": no " + what + " on screen after " + seconds(s.timeout) + "; " +
-                           describeScreen(snap));
-        }
-        return done({{"target", found_}});
-    }
-    if (n == "dialogues") {
-        autoDialogues_ = s.text == "auto";
-        return done({{"dialogues", s.text}});
-    }
-    if (n == "solve") {
-        if (phase_ == 0) {
-            if (!levelController())
-                return failNow("solve: not in a level; " + describeScreen(engine::UiSnapshot::take()));
-            auto& driver = engine::SceneObject::create("[INPUT SOLVE]");
-            driver.dontDestroyOnLoad();
-            auto& play = driver.addComponent<LevelAutoplay>();
-            play.quickDialogues = headless_;
-            play.onFailed = [this](const std::string& reason) { solveError_ = reason; };
-            solver_ = &driver;
-            solveError_.clear();
-            phase_ = 1;
-            return Status::Pending;
-        }
-        auto* play = solver_ ? solver_->component<LevelAutoplay>() : nullptr;
-        if (!solveError_.empty() || !play)
-            return failNow("solve: " + (play ? solveError_ : "the level was left"));
-        if (play->finished()) {
-            const int moves = play->movesPlayed();
-            engine::SceneObject::destroy(solver_.get());
-            solver_.reset();
-            return done({{"moves", moves}});
-        }
-        if (elapsed() >= s.timeout)
-            return failNow("solve: the level was not won after " + seconds(s.timeout));
-        return Status::Pending;
-    }
-    if (n == "shot") {
-        const std::filesystem::path file = resolve(s.text);
-        if (!app.platform().screenshot(file.string()))
-            return failNow("shot: could not write " + file.string());
-        return done({{"file", s.text}});
-    }
-    if (n == "dump") {
-        Json ui = engine::UiSnapshot::take().toJson();
-        if (s.toStdout) return done({{"ui", std::move(ui)}});
-        const std::filesystem::path file = resolve(s.text);
-        std::ofstream out(file);
-        out << ui.dump(2) << "\n";
-        if (!out) return failNow("dump: could not write " + file.string());
-        return done({{"file", s.text}});
-    }
-    return failNow("unknown step \"" + n + "\"");
+    const auto& steps = Steps::table();
+    auto it = steps.find(current_->name);
+    if (it == steps.end())
+        return Steps::failNow(*this, app, *current_, "unknown step \"" + current_->name + "\"");
+    return it->second.poll(*this, app, *current_);
 }
 
 }  // namespace ferlow

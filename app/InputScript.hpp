@@ -93,6 +93,9 @@ public:
         double started = 0;
     };
 
+    // The table of steps (InputScript.cpp): how each is read and played.
+    struct Steps;
+
 private:
     enum class Status { Pending, Done, Failed };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/AppIdentity.hpp"
 #include "engine/core/FileRead.hpp"

@@ -7,7 +7,7 @@
 // the running program: "/usr/games/ferlow" reads "/usr/share/ferlow", and a build tree carries a
 // "share/ferlow" link to the source assets, so a program run from the build finds them too.
 // Nothing absolute is compiled in, so an installed tree can be moved anywhere.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <filesystem>

@@ -7,7 +7,7 @@
 // the way a tester reads a screenshot. "Tappable" asks the event system's own hit test, so an
 // element under a popup or the loader is on screen but not tappable.
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

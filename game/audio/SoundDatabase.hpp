@@ -6,7 +6,7 @@
 //    "bgmClips": [{"idSound": "menu", "clip": "Sounds/Music/menu"}, ...]}
 //
 // `clip` is a resource path. Names found are cached (effects and tracks apart); misses are not.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>

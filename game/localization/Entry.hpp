@@ -2,7 +2,7 @@
 // One text key of the catalogue with its values in every language it covers.
 #include "game/localization/Localization.hpp"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>

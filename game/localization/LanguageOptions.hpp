@@ -1,7 +1,7 @@
 #pragma once
 // Display options of one language. The language code here is used as written (it is not
 // normalised on loading), so the file must write it in lower case to be found.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

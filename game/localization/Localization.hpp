@@ -2,7 +2,7 @@
 // One language's value of a catalogue entry, with its per-country variants.
 #include "game/localization/Variant.hpp"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>

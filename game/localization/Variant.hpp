@@ -1,6 +1,6 @@
 #pragma once
 // A per-country replacement of one language's value ("en" for "GB", say).
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 // The sound catalogue: lookups, caches and reading the data resource.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
