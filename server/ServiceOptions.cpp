@@ -12,6 +12,17 @@ const char* const kUsage = R"(Usage: ferlow-rankings [options]
 The Ferlow rankings service: the online ranking's HTTPS API for the game.
 
   --listen ADDR:PORT    where to answer (default 127.0.0.1:44338; [::]:443 for every address)
+  --plain-http          answer plain HTTP instead of HTTPS: only on a loopback address, for a
+                        browser build served on this machine (http://localhost is a secure
+                        context) or a TLS proxy on the same machine
+  --metrics-listen ADDR:PORT
+                        where /metrics answers, in plain HTTP (default 127.0.0.1:44339; off:
+                        nowhere); never on the API's address
+  --web-root DIR        also serve the files of DIR (the browser build) on the API's origin
+  --trusted-proxy NET   connections from this address or network (ADDR or ADDR/BITS; may be
+                        given again) come from a load balancer and start with the PROXY
+                        protocol's line naming the player, whose address the rate limit and the
+                        connection cap then see
   --db URL              sqlite:PATH (default: rankings.sqlite3 in the state folder) or
                         postgresql://user@host/db (libpq's URL form, shared by several processes)
   --cert FILE           the certificate chain (PEM); default cert.pem in the state folder
@@ -19,7 +30,9 @@ The Ferlow rankings service: the online ranking's HTTPS API for the game.
   --state-dir DIR       the service's own folder (default $STATE_DIRECTORY, else
                         $XDG_STATE_HOME/ferlow-rankings)
   --top N               players in the ranking (default 100)
-  --threads N           connections served at once (default 64)
+  --threads N           requests that wait on the database at once (default 64); idle and
+                        other connections cost no thread
+  --max-per-client N    connections one client address may hold at once (default 64)
   --rate R              requests a second per client address, on average (default 20; 0: no limit)
   --burst N             requests a client address may send at once (default 60)
   --log-level L         debug, info, warning, error or off (default info)
@@ -99,8 +112,30 @@ std::optional<ServiceOptions> parseOptions(const std::vector<std::string>& args,
             if (!value(o.logLevel)) return std::nullopt;
         } else if (a == "--make-dev-cert") {
             if (!value(o.makeDevCert)) return std::nullopt;
-        } else if (a == "--top" || a == "--threads") {
-            int& target = a == "--top" ? o.service.top : o.server.threads;
+        } else if (a == "--plain-http") {
+            o.server.plainHttp = true;
+        } else if (a == "--metrics-listen") {
+            if (!value(v)) return std::nullopt;
+            ServerSettings metrics;
+            if (v == "off") {
+                o.server.metricsHost.clear();
+            } else if (parseListen(v, metrics)) {
+                o.server.metricsHost = metrics.host;
+                o.server.metricsPort = metrics.port;
+            } else {
+                error = "--metrics-listen takes ADDR:PORT or off, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--web-root") {
+            if (!value(v)) return std::nullopt;
+            o.server.webRoot = v;
+        } else if (a == "--trusted-proxy") {
+            if (!value(v)) return std::nullopt;
+            o.server.trustedProxies.push_back(v);
+        } else if (a == "--top" || a == "--threads" || a == "--max-per-client") {
+            int& target = a == "--top"       ? o.service.top
+                          : a == "--threads" ? o.server.workers
+                                             : o.server.maxConnectionsPerClient;
             if (!value(v)) return std::nullopt;
             if (!number(v, target) || target < 1 || target > 10000) {
                 error = a + " takes a whole number from 1 to 10000, not '" + v + "'";

@@ -61,8 +61,12 @@ int main(int argc, char** argv) {
             ServiceLog::error("Cannot start: {}", error);
             return 1;
         }
-        ServiceLog::info("Answering on https://{}:{} (top {}, {} threads)", options->server.host,
-                         server.port(), options->service.top, options->server.threads);
+        ServiceLog::info("Answering on {}://{}:{} (top {}, {} database workers)",
+                         options->server.plainHttp ? "http" : "https", options->server.host, server.port(),
+                         options->service.top, options->server.workers);
+        if (server.metricsPort() > 0)
+            ServiceLog::info("Metrics on http://{}:{}/metrics", options->server.metricsHost,
+                             server.metricsPort());
         int received = 0;
         sigwait(&stopSignals, &received);
         ServiceLog::info("Stopping on {}", received == SIGTERM ? "SIGTERM" : "SIGINT");
