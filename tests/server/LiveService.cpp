@@ -44,11 +44,16 @@ LiveService::LiveService(const std::string& dbUrl, rankings::ServiceSettings set
     service_ = std::make_unique<rankings::RankingsService>(std::move(store), settings);
     server.host = "127.0.0.1";
     server.port = 0;
-    server.certFile = pki.trusted.serverCert.string();
-    server.keyFile = pki.trusted.serverKey.string();
+    server.metricsPort = 0;
+    server.ioThreads = 2;
+    if (server.certFile.empty()) {
+        server.certFile = pki.trusted.serverCert.string();
+        server.keyFile = pki.trusted.serverKey.string();
+    }
     auto s = std::make_unique<rankings::RankingsServer>(*service_, server);
     if (!s->start(error_)) return;
     port_ = s->port();
+    metricsPort_ = s->metricsPort();
     server_ = std::move(s);
 }
 

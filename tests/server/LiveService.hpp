@@ -39,6 +39,7 @@ public:
     bool ok() const { return server_ != nullptr; }
     const std::string& error() const { return error_; }
     int port() const { return port_; }
+    int metricsPort() const { return metricsPort_; }
     std::string baseAddress() const { return "https://127.0.0.1:" + std::to_string(port_); }
     rankings::RankingsService& service() { return *service_; }
 
@@ -49,7 +50,7 @@ private:
     std::unique_ptr<rankings::RankingsService> service_;
     std::unique_ptr<rankings::RankingsServer> server_;
     std::string error_;
-    int port_ = -1;
+    int port_ = -1, metricsPort_ = -1;
 };
 
 // What one backend call answered: "ok <text>" or "failed <message>".
