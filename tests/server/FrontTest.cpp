@@ -1,20 +1,15 @@
 // The service's network front as the world meets it: slow and idle clients, the cap on one
 // address's connections, strict HTTP, pipelining, the TLS suites, the rate limit, a trusted load
 // balancer's PROXY line, the metrics listener and the browser build's files.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <openssl/ssl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <thread>
 
 #include "LiveService.hpp"
+#include "RawClient.hpp"
 #include "TempFolder.hpp"
 #include "TestTls.hpp"
 #include "server/ProxyProtocol.hpp"
@@ -26,90 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// A TCP connection from any loopback address (the whole of 127/8 is this machine, so a test can
-// be several clients), with TLS on top when asked: it sends what a library client would not.
-class RawClient {
-public:
-    explicit RawClient(int port, const char* from = "127.0.0.1") {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        ::inet_pton(AF_INET, from, &a.sin_addr);
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~RawClient() {
-        if (ssl_) SSL_free(ssl_);
-        if (ctx_) SSL_CTX_free(ctx_);
-        if (fd_ >= 0) ::close(fd_);
-    }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-
-    bool connected() const { return connected_; }
-    bool sendPlain(std::string_view bytes) {
-        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) > 0;
-    }
-
-    // TLS up to `maxVersion` (0: any) with `ciphers` (TLS 1.2's list; empty: OpenSSL's); the
-    // server's certificate is not checked, as what is tested is what the server agrees to.
-    bool handshake(const std::string& ciphers = "", int maxVersion = 0) {
-        ctx_ = SSL_CTX_new(TLS_client_method());
-        if (maxVersion) SSL_CTX_set_max_proto_version(ctx_, maxVersion);
-        // Security level 0, so that this client offers what it is told to, old suites included.
-        if (!ciphers.empty() && SSL_CTX_set_cipher_list(ctx_, (ciphers + ":@SECLEVEL=0").c_str()) != 1)
-            return false;
-        ssl_ = SSL_new(ctx_);
-        SSL_set_fd(ssl_, fd_);
-        return SSL_connect(ssl_) == 1;
-    }
-    bool send(std::string_view bytes) {
-        return SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size())) ==
-               static_cast<int>(bytes.size());
-    }
-
-    // What arrives until the server closes, or until `quiet` passes without a byte.
-    std::string receive(std::chrono::milliseconds quiet = 5s) {
-        std::string out;
-        char buffer[16384];
-        for (;;) {
-            if (!ssl_ || SSL_pending(ssl_) == 0) {
-                pollfd p{fd_, POLLIN, 0};
-                if (::poll(&p, 1, static_cast<int>(quiet.count())) <= 0) return out;
-            }
-            int n = ssl_ ? SSL_read(ssl_, buffer, sizeof buffer)
-                         : static_cast<int>(::recv(fd_, buffer, sizeof buffer, 0));
-            if (n <= 0) {
-                closed_ = true;
-                return out;
-            }
-            out.append(buffer, static_cast<size_t>(n));
-        }
-    }
-    // Whether the server has closed the connection by now (waiting up to `wait`).
-    bool closedWithin(std::chrono::milliseconds wait) {
-        receive(wait);
-        return closed_;
-    }
-    bool closed() const { return closed_; }
-
-private:
-    int fd_ = -1;
-    bool connected_ = false, closed_ = false;
-    SSL_CTX* ctx_ = nullptr;
-    SSL* ssl_ = nullptr;
-};
-
-// The status lines of the answers in `text`, in order.
-std::vector<std::string> statusLines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t at = 0; (at = text.find("HTTP/1.1 ", at)) != std::string::npos; at += 9)
-        lines.push_back(text.substr(at, text.find("\r\n", at) - at));
-    return lines;
-}
 
 std::string updateBody(const std::string& device, const std::string& nickname, int score) {
     return BackendRecords::toJson(UpdatePlayerRequest{{device, nickname, score}});
