@@ -13,7 +13,7 @@ rm -rf "$dir"
 mkdir -p "$dir"
 "$service" --make-dev-cert "$dir/cert" >/dev/null
 "$service" --listen 127.0.0.1:0 --state-dir "$dir" --cert "$dir/cert/cert.pem" --key "$dir/cert/key.pem" \
-  --db "sqlite:$dir/rankings.sqlite3" 2>"$dir/service.log" &
+  --db "sqlite:$dir/rankings.sqlite3" --metrics-listen off 2>"$dir/service.log" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 url=""

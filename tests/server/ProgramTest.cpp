@@ -46,7 +46,7 @@ TEST(RankingsProgram, ServesWithADevelopmentCertificateAndStopsCleanlyOnSigterm)
         std::string listen = "127.0.0.1:" + std::to_string(port), state = (dir.path() / "state").string();
         ::execl(program.c_str(), program.c_str(), "--listen", listen.c_str(), "--state-dir", state.c_str(),
                 "--cert", (certs + "/cert.pem").c_str(), "--key", (certs + "/key.pem").c_str(),
-                static_cast<char*>(nullptr));
+                "--metrics-listen", "127.0.0.1:0", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ASSERT_GT(pid, 0);
@@ -77,6 +77,7 @@ TEST(RankingsProgram, ServesWithADevelopmentCertificateAndStopsCleanlyOnSigterm)
     std::string text = readFile(log);
     EXPECT_NE(text.find("Stopping on SIGTERM"), std::string::npos) << text;
     EXPECT_NE(text.find("Stopped"), std::string::npos) << text;
+    EXPECT_NE(text.find("Metrics on http://127.0.0.1:"), std::string::npos) << text;
     EXPECT_NE(text.find("device=" + rankings::shortHash(device)), std::string::npos) << text;
     EXPECT_EQ(text.find(device), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "state" / "rankings.sqlite3"));
