@@ -67,11 +67,15 @@ PgCluster::PgCluster() {
     if (uid_ && ::chown((dir_ + "/sock").c_str(), uid_, gid_) != 0) return;
     // fsync off: the tests check what the service does, not the disk; the benchmark keeps it on.
     if (!run("initdb", "-D '" + dir_ + "/data' -U postgres -A trust -E UTF8 --no-locale --no-sync")) return;
+    ok_ = startServer();
+}
+
+bool PgCluster::startServer() {
     // The server is our child and dies with us (PR_SET_PDEATHSIG), so a test that is killed
     // leaves no server behind.
     std::string command = "exec '" + bin_ + "/postgres' -D '" + dir_ + "/data' -c listen_addresses='' -k '" +
                           dir_ + "/sock' -p " + std::to_string(kPort) +
-                          " -c fsync=off -c max_connections=300 >'" + dir_ + "/server.log' 2>&1";
+                          " -c fsync=off -c max_connections=300 >>'" + dir_ + "/server.log' 2>&1";
     server_ = ::fork();
     if (server_ == 0) {
         if (uid_ && (::setgid(gid_) != 0 || ::setuid(uid_) != 0)) ::_exit(126);
@@ -82,14 +86,22 @@ PgCluster::PgCluster() {
     std::string ping =
         "host=" + dir_ + "/sock port=" + std::to_string(kPort) + " user=postgres dbname=postgres";
     for (int i = 0; i < 1200 && server_ > 0; ++i) {
-        if (PQping(ping.c_str()) == PQPING_OK) {
-            ok_ = true;
-            return;
-        }
+        if (PQping(ping.c_str()) == PQPING_OK) return true;
         if (::waitpid(server_, nullptr, WNOHANG) == server_) break;
         ::usleep(50000);
     }
     error_ = "the PostgreSQL server did not start (see " + dir_ + "/server.log)";
+    return false;
+}
+
+bool PgCluster::restart() {
+    if (!ok_) return false;
+    // As `pg_ctl restart -m fast` does: every session is ended, the server goes and comes back.
+    ::kill(server_, SIGINT);
+    ::waitpid(server_, nullptr, 0);
+    server_ = -1;
+    ok_ = startServer();
+    return ok_;
 }
 
 PgCluster::~PgCluster() {

@@ -17,12 +17,16 @@ public:
     const std::string& error() const { return error_; }
     // A new, empty database and its libpq URL.
     std::string newDatabase();
+    // Stops the server as a fast shutdown does and starts it again on the same data; false (see
+    // error()) when it does not come back.
+    bool restart();
 
     ~PgCluster();
 
 private:
     PgCluster();
     bool run(const std::string& program, const std::string& args);
+    bool startServer();
 
     TempFolder folder_;             // goes after the server has stopped
     std::string dir_, bin_, user_;  // dir_: the folder's path, for the command lines

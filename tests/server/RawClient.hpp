@@ -11,12 +11,50 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ferlow::testing {
+
+// One answer, read from the start of `text`.
+struct RawAnswer {
+    int status = 0;                              // 0: no whole answer
+    std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;
+
+    std::string header(const std::string& lowerCaseName) const {
+        auto it = headers.find(lowerCaseName);
+        return it == headers.end() ? std::string() : it->second;
+    }
+};
+
+inline RawAnswer parseAnswer(const std::string& text) {
+    RawAnswer a;
+    size_t end = text.find("\r\n\r\n");
+    if (text.rfind("HTTP/1.1 ", 0) != 0 || end == std::string::npos) return a;
+    a.status = std::atoi(text.c_str() + 9);
+    size_t at = text.find("\r\n") + 2;
+    while (at < end) {
+        size_t eol = text.find("\r\n", at), colon = text.find(':', at);
+        std::string name = text.substr(at, colon - at);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        a.headers[name] = text.substr(colon + 2, eol - colon - 2);
+        at = eol + 2;
+    }
+    a.body = text.substr(end + 4);
+    return a;
+}
+
+// The status lines of the answers in `text`, in order.
+inline std::vector<std::string> statusLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; (at = text.find("HTTP/1.1 ", at)) != std::string::npos; at += 9)
+        lines.push_back(text.substr(at, text.find("\r\n", at) - at));
+    return lines;
+}
 
 // A TCP connection from a loopback address, with TLS on top once handshake() has succeeded.
 class RawClient {
@@ -65,21 +103,30 @@ public:
     // What arrives until the server closes, or until `quiet` passes without a byte.
     std::string receive(std::chrono::milliseconds quiet = std::chrono::seconds(5)) {
         std::string out;
-        char buffer[16384];
+        while (readSome(out, quiet)) {
+        }
+        return out;
+    }
+
+    // Sends one request and reads its whole answer (by its Content-Length), keeping the
+    // connection for the next; status 0 when no whole answer came within `quiet`.
+    RawAnswer exchange(std::string_view request, std::chrono::milliseconds quiet = std::chrono::seconds(10)) {
+        if (!send(request)) return {};
         for (;;) {
-            if (!ssl_ || SSL_pending(ssl_) == 0) {
-                pollfd p{fd_, POLLIN, 0};
-                if (::poll(&p, 1, static_cast<int>(quiet.count())) <= 0) return out;
+            size_t end = pending_.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                RawAnswer a = parseAnswer(pending_.substr(0, end + 4));
+                size_t length = std::strtoul(a.headers["content-length"].c_str(), nullptr, 10);
+                if (pending_.size() >= end + 4 + length) {
+                    a.body = pending_.substr(end + 4, length);
+                    pending_.erase(0, end + 4 + length);
+                    return a;
+                }
             }
-            int n = ssl_ ? SSL_read(ssl_, buffer, sizeof buffer)
-                         : static_cast<int>(::recv(fd_, buffer, sizeof buffer, 0));
-            if (n <= 0) {
-                closed_ = true;
-                return out;
-            }
-            out.append(buffer, static_cast<size_t>(n));
+            if (!readSome(pending_, quiet)) return {};
         }
     }
+
     // Whether the server has closed the connection by now (waiting up to `wait`).
     bool closedWithin(std::chrono::milliseconds wait) {
         receive(wait);
@@ -88,42 +135,28 @@ public:
     bool closed() const { return closed_; }
 
 private:
+    // Appends what arrives next; false once the server has closed or `quiet` passed.
+    bool readSome(std::string& out, std::chrono::milliseconds quiet) {
+        char buffer[16384];
+        if (!ssl_ || SSL_pending(ssl_) == 0) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(quiet.count())) <= 0) return false;
+        }
+        int n = ssl_ ? SSL_read(ssl_, buffer, sizeof buffer)
+                     : static_cast<int>(::recv(fd_, buffer, sizeof buffer, 0));
+        if (n <= 0) {
+            closed_ = true;
+            return false;
+        }
+        out.append(buffer, static_cast<size_t>(n));
+        return true;
+    }
+
     int fd_ = -1;
     bool connected_ = false, closed_ = false;
     SSL_CTX* ctx_ = nullptr;
     SSL* ssl_ = nullptr;
+    std::string pending_;  // what exchange() has read of the next answer
 };
-
-// The status lines of the answers in `text`, in order.
-inline std::vector<std::string> statusLines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t at = 0; (at = text.find("HTTP/1.1 ", at)) != std::string::npos; at += 9)
-        lines.push_back(text.substr(at, text.find("\r\n", at) - at));
-    return lines;
-}
-
-// One answer, read from the start of `text`.
-struct RawAnswer {
-    int status = 0;
-    std::map<std::string, std::string> headers;  // names in lower case
-    std::string body;
-};
-
-inline RawAnswer parseAnswer(const std::string& text) {
-    RawAnswer a;
-    size_t end = text.find("\r\n\r\n");
-    if (text.rfind("HTTP/1.1 ", 0) != 0 || end == std::string::npos) return a;
-    a.status = std::atoi(text.c_str() + 9);
-    size_t at = text.find("\r\n") + 2;
-    while (at < end) {
-        size_t eol = text.find("\r\n", at), colon = text.find(':', at);
-        std::string name = text.substr(at, colon - at);
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        a.headers[name] = text.substr(colon + 2, eol - colon - 2);
-        at = eol + 2;
-    }
-    a.body = text.substr(end + 4);
-    return a;
-}
 
 }  // namespace ferlow::testing
