@@ -1,29 +1,57 @@
 #!/usr/bin/env bash
-# Throughput and latency of the rankings service on loopback: GetRankings and durable
-# UpdatePlayer with 64 connections, on SQLite and on PostgreSQL (a throw-away cluster with fsync
-# on, made and removed here). The service and its database share CPUs 0-3; wrk runs on the next
-# four. Each run lasts DURATION seconds (default 10); the whole script stops by itself.
+# The rankings service on loopback, each figure beside its anchor from the same run:
+# - GetRankings (the top 100, about 6.5 kB) against nginx serving the very same bytes over TLS
+#   with the same certificate and suites, on the same CPUs, driven by the same wrk;
+# - durable UpdatePlayer (each request a new device or a higher score, committed before the
+#   answer) against the figures of the last measurement campaign (no program here does the
+#   same work);
+# - GetRankings from one address while another holds 400 idle connections (the goal: answered
+#   within 1 s).
+# On SQLite and on PostgreSQL (a throw-away cluster with fsync on, made and removed here). The
+# service, its database and nginx share CPUs 0-3; wrk runs on the next four. Each run lasts
+# DURATION seconds (default 10); the whole script stops by itself.
 #   bash bench/rankings-service.sh [sqlite|postgresql]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
-service="$PWD/build/default/server/ferlow-rankings"
+# SERVICE and SERVICE_ARGS measure another build (an older one may not know the newer options).
+service="${SERVICE:-$PWD/build/default/server/ferlow-rankings}"
+service_args=(${SERVICE_ARGS---max-per-client 100000 --metrics-listen off})
 duration="${DURATION:-10}"
 connections=64
 server_cpus=0-3
 client_cpus=4-7
+# Durable updates a second in the last campaign (same machine kind, same CPUs and load).
+declare -A campaign_updates=([sqlite]=14200 [postgresql]=9800)
 [ -x "$service" ] || { echo "build the service first (make build)" >&2; exit 1; }
-command -v wrk >/dev/null || { echo "wrk is missing: bash scripts/install-deps run test" >&2; exit 1; }
+for tool in wrk nginx curl python3; do
+  command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
+    { echo "$tool is missing: bash scripts/install-deps run test" >&2; exit 1; }
+done
+nginx_bin="$(command -v nginx || echo /usr/sbin/nginx)"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/ferlow-bench-XXXXXX")"
 service_pid=""
 pg_pid=""
+nginx_pid=""
+idle_pid=""
+stop() {  # pid-variable signal
+  local pid="${!1}"
+  [ -n "$pid" ] || return 0
+  kill "-$2" "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  printf -v "$1" ''
+}
 cleanup() {
-  [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null && wait "$service_pid" 2>/dev/null || true
-  [ -n "$pg_pid" ] && kill -INT "$pg_pid" 2>/dev/null && wait "$pg_pid" 2>/dev/null || true
+  stop idle_pid TERM
+  stop service_pid TERM
+  stop nginx_pid QUIT
+  stop pg_pid INT
   rm -rf "$work"
 }
 trap cleanup EXIT
 "$service" --make-dev-cert "$work/certs" >/dev/null
+# As root, PostgreSQL and nginx's workers run as other users: they may pass through the folder.
+chmod 711 "$work"
 
 # Each request of the update run is a new device or a higher score, so every one is a real write.
 cat >"$work/update.lua" <<'LUA'
@@ -44,7 +72,12 @@ start_postgres() {
   bin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)"
   mkdir -p "$work/pg/sock"
   local as=()
-  if [ "$(id -u)" -eq 0 ]; then chmod 711 "$work"; chown -R postgres "$work/pg"; as=(runuser -u postgres --); fi
+  # setpriv becomes the server (it execs, where runuser would stay in between as its parent and
+  # keep our signals from reaching it), so stopping the server is one kill.
+  if [ "$(id -u)" -eq 0 ]; then
+    chown -R postgres "$work/pg"
+    as=(setpriv --reuid=postgres --regid=postgres --init-groups --)
+  fi
   "${as[@]}" "$bin/initdb" -D "$work/pg/data" -U postgres -A trust -E UTF8 --no-locale >"$work/pg/initdb.log"
   taskset -c "$server_cpus" "${as[@]}" "$bin/postgres" -D "$work/pg/data" -c listen_addresses= \
     -k "$work/pg/sock" -p 5432 -c max_connections=100 -c shared_buffers=256MB >"$work/pg/server.log" 2>&1 &
@@ -57,34 +90,123 @@ start_postgres() {
   return 1
 }
 
-run_wrk() {  # name path [script]
-  local load out
-  load="$(cut -d' ' -f1-3 /proc/loadavg)"
-  out="$(taskset -c "$client_cpus" wrk -t4 -c"$connections" -d"${duration}s" --latency ${3:+-s "$3"} \
-    "https://127.0.0.1:$port$2")"
-  local rps p50 p99 errors
+answering() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+wait_for() {
+  for _ in $(seq 100); do answering "$1" && return 0; sleep 0.1; done
+  echo "nothing answers on port $1" >&2
+  return 1
+}
+
+# The same TLS as the service: its certificate and its suites.
+start_nginx() {  # port body-file
+  mkdir -p "$work/nginx/tmp" "$work/www"
+  cp "$2" "$work/www/rankings.json"
+  chmod -R a+rX "$work/www"
+  cat >"$work/nginx/nginx.conf" <<CONF
+worker_processes 4;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log warn;
+daemon off;
+events { worker_connections 4096; }
+http {
+  access_log off;
+  keepalive_requests 10000000;
+  keepalive_timeout 60s;
+  client_body_temp_path $work/nginx/tmp/body;
+  proxy_temp_path $work/nginx/tmp/proxy;
+  fastcgi_temp_path $work/nginx/tmp/fastcgi;
+  uwsgi_temp_path $work/nginx/tmp/uwsgi;
+  scgi_temp_path $work/nginx/tmp/scgi;
+  ssl_protocols TLSv1.2 TLSv1.3;
+  ssl_ciphers ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305;
+  ssl_conf_command Ciphersuites TLS_AES_128_GCM_SHA256:TLS_AES_256_GCM_SHA384:TLS_CHACHA20_POLY1305_SHA256;
+  server {
+    listen 127.0.0.1:$1 ssl;
+    ssl_certificate $work/certs/cert.pem;
+    ssl_certificate_key $work/certs/key.pem;
+    location = /api/GetRankings { default_type application/json; alias $work/www/rankings.json; }
+  }
+}
+CONF
+  taskset -c "$server_cpus" "$nginx_bin" -p "$work/nginx" -c "$work/nginx/nginx.conf" 2>"$work/nginx/stderr.log" &
+  nginx_pid=$!
+  wait_for "$1"
+}
+
+# Sets rps, p50, p99, worst and errors from one wrk run.
+run_wrk() {  # url connections [script]
+  local out
+  out="$(taskset -c "$client_cpus" wrk -t4 -c"$2" -d"${duration}s" --latency ${3:+-s "$3"} "$1")"
   rps="$(awk '/Requests\/sec/ {print $2}' <<<"$out")"
   p50="$(awk '$1 == "50%" {print $2}' <<<"$out")"
   p99="$(awk '$1 == "99%" {print $2}' <<<"$out")"
+  worst="$(awk '$1 == "Latency" {print $4}' <<<"$out")"
   errors="$(grep -E 'Non-2xx|Socket errors' <<<"$out" | tr '\n' ' ' || true)"
-  printf '%-11s %-13s %10s req/s  p50 %8s  p99 %8s  load %s %s\n' "$db_name" "$1" "$rps" "$p50" "$p99" "$load" "$errors"
 }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
-for db_name in "${@:-sqlite postgresql}"; do
-  for db_name in $db_name; do
-    case "$db_name" in
-      sqlite) url="sqlite:$work/rankings.sqlite3" ;;
-      postgresql) start_postgres; url="postgresql:///postgres?host=$work/pg/sock&port=5432&user=postgres" ;;
-      *) echo "unknown database $db_name" >&2; exit 2 ;;
-    esac
-    port=$((20000 + RANDOM % 20000))
-    taskset -c "$server_cpus" "$service" --listen "127.0.0.1:$port" --db "$url" --state-dir "$work" \
-      --cert "$work/certs/cert.pem" --key "$work/certs/key.pem" --rate 0 --threads 128 --log-level warning &
-    service_pid=$!
-    for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
-    run_wrk UpdatePlayer /api/UpdatePlayer "$work/update.lua"
-    run_wrk GetRankings /api/GetRankings
-    kill "$service_pid"; wait "$service_pid" || true; service_pid=""
-    if [ -n "$pg_pid" ]; then kill -INT "$pg_pid"; wait "$pg_pid" || true; pg_pid=""; fi
-  done
+printf '%-11s %-28s %12s %12s %6s  %-22s %s\n' database figure service anchor ratio "p99 service / anchor" notes
+for db_name in ${@:-sqlite postgresql}; do
+  case "$db_name" in
+    sqlite) url="sqlite:$work/rankings.sqlite3" ;;
+    postgresql) start_postgres; url="postgresql:///postgres?host=$work/pg/sock&port=5432&user=postgres" ;;
+    *) echo "unknown database $db_name" >&2; exit 2 ;;
+  esac
+  port=$((20000 + RANDOM % 20000))
+  taskset -c "$server_cpus" "$service" --listen "127.0.0.1:$port" --db "$url" --state-dir "$work" \
+    --cert "$work/certs/cert.pem" --key "$work/certs/key.pem" --rate 0 --threads 128 \
+    "${service_args[@]}" --log-level warning &
+  service_pid=$!
+  wait_for "$port"
+
+  run_wrk "https://127.0.0.1:$port/api/UpdatePlayer" "$connections" "$work/update.lua"
+  printf '%-11s %-28s %10s/s %10s/s %6s  %-22s %s\n' "$db_name" "UpdatePlayer (durable)" "$rps" \
+    "${campaign_updates[$db_name]}" "$(ratio "$rps" "${campaign_updates[$db_name]}")" "$p99 (last campaign)" "$errors"
+
+  curl -s --cacert "$work/certs/ca.pem" "https://localhost:$port/api/GetRankings" >"$work/rankings.json"
+  run_wrk "https://127.0.0.1:$port/api/GetRankings" "$connections"
+  s_rps=$rps s_p99=$p99 s_errors=$errors
+  nginx_port=$((port + 1))
+  start_nginx "$nginx_port" "$work/rankings.json"
+  run_wrk "https://127.0.0.1:$nginx_port/api/GetRankings" "$connections"
+  stop nginx_pid QUIT
+  printf '%-11s %-28s %10s/s %10s/s %6s  %-22s %s\n' "$db_name" "GetRankings ($(wc -c <"$work/rankings.json") B)" \
+    "$s_rps" "$rps" "$(ratio "$s_rps" "$rps")" "$s_p99 / $p99 (nginx)" "$s_errors $errors"
+
+  # Another address holds 400 connections that send nothing, opened again as they are closed.
+  python3 - "$port" <<'PY' &
+import socket, sys, time
+port, held = int(sys.argv[1]), []
+end = time.time() + 600
+while time.time() < end:
+    held = [s for s in held if s.fileno() >= 0]
+    while len(held) < 400:
+        s = socket.socket()
+        s.bind(("127.0.0.2", 0))
+        try:
+            s.connect(("127.0.0.1", port))
+        except OSError:
+            s.close()
+            break
+        held.append(s)
+    for s in list(held):
+        s.setblocking(False)
+        try:
+            if s.recv(1) == b"":
+                s.close()
+        except BlockingIOError:
+            pass
+        except OSError:
+            s.close()
+    time.sleep(0.05)
+PY
+  idle_pid=$!
+  sleep 1
+  run_wrk "https://127.0.0.1:$port/api/GetRankings" 4
+  stop idle_pid TERM
+  printf '%-11s %-28s %10s/s %12s %6s  %-22s %s\n' "$db_name" "GetRankings, 400 idle held" "$rps" "-" "-" \
+    "$p99 (worst $worst)" "goal: worst < 1 s; $errors"
+
+  stop service_pid TERM
+  stop pg_pid INT
 done
