@@ -450,15 +450,18 @@ const GlRenderer::QuadBatchBuffer& GlRenderer::quadBatchBuffer(
 
 unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
     if (!t) return white_;
+    // A picture's half-size copy serves a frame no larger than that copy: it is never enlarged.
+    const bool half = !t->halfSizeData().empty() && width_ * 2 <= t->width() && height_ * 2 <= t->height();
     auto it = textures_.find(t->id());
-    if (it != textures_.end() && it->second.version == t->version()) return it->second.id;
+    if (it != textures_.end() && it->second.version == t->version() && (half || !it->second.half))
+        return it->second.id;
     if (failed_.count(t->id())) return 0;
     Pixels decoded;
     const std::uint8_t* px = t->data().data();
     int w = t->width(), h = t->height();
     if (t->isEncoded()) {
         std::string why;
-        if (!decodePng(t->data(), decoded, why)) {
+        if (!decodePng(half ? t->halfSizeData() : t->data(), decoded, why)) {
             Log::error("Picture not decoded: " + why);
             failed_[t->id()] = true;
             return 0;
@@ -468,7 +471,7 @@ unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
         h = decoded.height;
     }
     if (it != textures_.end()) glDeleteTextures(1, &it->second.id);
-    TextureEntry e{makeTexture(w, h, GL_RGBA, px, t->smooth), t->version(), t};
+    TextureEntry e{makeTexture(w, h, GL_RGBA, px, t->smooth), t->version(), half, t};
     textures_[t->id()] = e;
     return e.id;
 }

@@ -88,6 +88,7 @@ private:
     struct TextureEntry {
         unsigned id = 0;
         std::uint64_t version = 0;
+        bool half = false;  // made from the picture's half-size copy
         std::weak_ptr<Texture> source;
     };
     struct Instance {

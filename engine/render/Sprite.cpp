@@ -39,6 +39,13 @@ std::shared_ptr<Sprite> Sprite::load(const std::string& path) {
         Log::error("Sprite " + path + " not loaded: " + why);
         return nullptr;
     }
+    // A picture may come with a copy at half its size beside it ("name@half.png"), for small
+    // windows.
+    const std::string stem =
+        p.size() > 4 && p.compare(p.size() - 4, 4, ".png") == 0 ? p.substr(0, p.size() - 4) : p;
+    if (auto half = Resources::loadBytes(stem + "@half.png");
+        half && !tex->setHalfSizePng(std::move(*half), &why))
+        Log::error("Sprite " + path + ": its half-size copy is not used: " + why);
     return fromTexture(std::move(tex), path);
 }
 

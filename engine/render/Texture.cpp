@@ -1,6 +1,8 @@
 #include "engine/render/Texture.hpp"
 
 #include <atomic>
+#include <cstdlib>
+#include <utility>
 
 namespace engine {
 
@@ -12,13 +14,13 @@ std::uint64_t nextId() {
 std::uint32_t be32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
-}  // namespace
 
-std::shared_ptr<Texture> Texture::fromPng(std::vector<std::uint8_t> bytes, std::string* error) {
+// The size in a PNG's header; none, with the reason, when the bytes are not a PNG.
+std::optional<std::pair<int, int>> pngSize(const std::vector<std::uint8_t>& bytes, std::string* error) {
     static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    auto fail = [&](const char* why) -> std::shared_ptr<Texture> {
+    auto fail = [&](const char* why) -> std::optional<std::pair<int, int>> {
         if (error) *error = why;
-        return nullptr;
+        return std::nullopt;
     };
     if (bytes.size() < 33) return fail("too short for a PNG file");
     for (int i = 0; i < 8; ++i)
@@ -27,9 +29,16 @@ std::shared_ptr<Texture> Texture::fromPng(std::vector<std::uint8_t> bytes, std::
         return fail("PNG without a header chunk");
     std::uint32_t w = be32(&bytes[16]), h = be32(&bytes[20]);
     if (w == 0 || h == 0 || w > 16384 || h > 16384) return fail("PNG size out of range");
+    return std::make_pair(static_cast<int>(w), static_cast<int>(h));
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::fromPng(std::vector<std::uint8_t> bytes, std::string* error) {
+    const auto size = pngSize(bytes, error);
+    if (!size) return nullptr;
     auto t = std::make_shared<Texture>();
-    t->width_ = static_cast<int>(w);
-    t->height_ = static_cast<int>(h);
+    t->width_ = size->first;
+    t->height_ = size->second;
     t->encoded_ = true;
     t->data_ = std::move(bytes);
     t->id_ = nextId();
@@ -44,6 +53,24 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
     t->data_ = std::move(rgba);
     t->id_ = nextId();
     return t;
+}
+
+bool Texture::setHalfSizePng(std::vector<std::uint8_t> bytes, std::string* error) {
+    if (!encoded_) {
+        if (error) *error = "not an encoded picture";
+        return false;
+    }
+    const auto size = pngSize(bytes, error);
+    if (!size) return false;
+    // Half each way, rounded either way for an odd size.
+    if (std::abs(size->first * 2 - width_) > 1 || std::abs(size->second * 2 - height_) > 1) {
+        if (error)
+            *error = "a half-size copy of a " + std::to_string(width_) + "x" + std::to_string(height_) +
+                     " picture cannot be " + std::to_string(size->first) + "x" + std::to_string(size->second);
+        return false;
+    }
+    half_ = std::move(bytes);
+    return true;
 }
 
 void Texture::setPixels(std::vector<std::uint8_t> rgba) {

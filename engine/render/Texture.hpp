@@ -26,6 +26,13 @@ public:
     const std::vector<std::uint8_t>& data() const { return data_; }
     // Replaces raw pixels (same size) and bumps the version.
     void setPixels(std::vector<std::uint8_t> rgba);
+    // A copy of an encoded picture at half its size each way (PNG), which the back end may use
+    // for frames no larger than that: a picture made for the canvas's full size, shown in a
+    // window of half that, decodes four times faster and takes a quarter of the memory. False
+    // (nothing kept) when the bytes are not a PNG of that size.
+    bool setHalfSizePng(std::vector<std::uint8_t> bytes, std::string* error = nullptr);
+    // The half-size PNG bytes; empty when there is none.
+    const std::vector<std::uint8_t>& halfSizeData() const { return half_; }
     // Smooth (linear) or crisp (nearest) scaling; generated gradients want smooth.
     bool smooth = true;
 
@@ -34,7 +41,7 @@ public:
 private:
     int width_ = 0, height_ = 0;
     bool encoded_ = false;
-    std::vector<std::uint8_t> data_;
+    std::vector<std::uint8_t> data_, half_;
     std::uint64_t id_ = 0, version_ = 1;
 };
 

@@ -30,6 +30,11 @@ def write(name, w, h, body, defs=""):
         f.write(svg(w, h, body, defs))
     subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-o", os.path.join(OUT, name + ".png"), src],
                    check=True)
+    # A full-screen picture also comes at half size, for windows of half the canvas or less:
+    # drawn from the SVG at that size, it is sharper than the big one shrunk, and quicker to load.
+    if (w, h) == (1080, 1920):
+        subprocess.run(["rsvg-convert", "-w", str(w // 2), "-h", str(h // 2), "-o",
+                        os.path.join(OUT, name + "@half.png"), src], check=True)
 
 
 def grad(id_, top, bottom, x2=0, y2=1):
