@@ -159,7 +159,7 @@ void solveShipped(benchmark::State& st, const Shipped& level, bool solved) {
     if (solved) {
         const SearchResult found =
             SolutionSearch::shortest(LevelState::fromLevel(LevelFile::parse(level.text).level()));
-        for (const Move& m : found.moves) player.state.apply(m);
+        for (const Move& m : found.moves) player.session.play(m);
     }
     LevelSolver solver(player);
     for (auto _ : st) benchmark::DoNotOptimize(solver.isSolved());

@@ -144,7 +144,7 @@ bool LevelAutoplay::pressDialogue() {
 }
 
 void LevelAutoplay::planMove(LevelPlayer& player) {
-    const LevelState& board = player.state;
+    const LevelState& board = player.session.state();
     if (!expected_ || board != *expected_ || next_ >= plan_.size()) {
         SearchResult plan = SolutionSearch::shortest(board);
         if (!plan.solvable || plan.moves.empty()) {

@@ -21,7 +21,6 @@ bool LevelPlayer::Initialize(const std::string& levelType_, const std::string& l
                              const std::string& thingId_, const std::string& thingDirection,
                              std::function<void()> loadCompletedCallback) {
     expectedMoves = 0;
-    userMoves = 0;
     levelType = levelType_;
     thingId = thingId_;
     moveDownAmount = extraMoveDown + 1.0f;
@@ -123,7 +122,8 @@ bool LevelPlayer::FromText(std::string_view text, const std::string& name) {
     destroyBlocks();
     loadError_.clear();
     expectedMoves = level.par;
-    state = LevelState::fromLevel(level, &random);
+    session = LevelSession(LevelState::fromLevel(level, &random));
+    const LevelState& state = session.state();
     gameType = state.gameType();
     // The view: one block object per cell and strip slot, turned as the state says.
     auto blockOf = [&](const LevelState::Block& b) {
@@ -174,48 +174,41 @@ void LevelPlayer::disableGameInteractions() {
 }
 
 void LevelPlayer::StartTimer() {
-    timer = 0.0f;
-    isPlaying = true;
+    session.startTimer();
 }
 
 void LevelPlayer::update() {
-    if (isPlaying) timer += engine::Time::deltaTime();
+    session.tick(engine::Time::deltaTime());
 }
 
 bool LevelPlayer::onMove(const Move& move) {
-    if (!state.apply(move)) return false;
+    if (!session.play(move)) return false;
     grid.show(move);
-    ++userMoves;
     notifyMove();
     trySolve();
-    undoableMove = move;
     return true;
 }
 
 void LevelPlayer::undoMove() {
-    if (!undoableMove) return;
-    const Move back = undoableMove->inverse();
-    if (state.apply(back)) grid.show(back);
-    --userMoves;
+    if (!session.undoableMove) return;
+    if (const std::optional<Move> back = session.undo()) grid.show(*back);
     notifyMove();
-    undoableMove.reset();
     trySolve();
 }
 
 void LevelPlayer::trySolve() {
     // Once the route is found the level is over: a stray move after it never starts a second
-    // closing sequence.
-    if (won_ || !solver || !solver->isSolved()) return;
-    won_ = true;
-    isPlaying = false;
+    // closing sequence. The solver records the route for the closing scenes.
+    if (closing_ || !session.solved() || !solver || !solver->isSolved()) return;
+    closing_ = true;
     startTask(winningSequence());
 }
 
 // --- notices ------------------------------------------------------------------------------
 
 void LevelPlayer::notifyMove() {
-    if (auto* c = controller.get()) c->onMove(userMoves);
-    if (listener) listener->onMove(userMoves);
+    if (auto* c = controller.get()) c->onMove(session.userMoves);
+    if (listener) listener->onMove(session.userMoves);
 }
 void LevelPlayer::notifyGameWonInitiated() {
     if (auto* c = controller.get()) c->onGameWonInitiated();
@@ -226,8 +219,8 @@ void LevelPlayer::notifyRunLevelCompleted() {
     if (listener) listener->runLevelCompleted();
 }
 void LevelPlayer::notifyGameWon() {
-    if (auto* c = controller.get()) c->onGameWon(userMoves, timer);
-    if (listener) listener->onGameWon(userMoves, timer);
+    if (auto* c = controller.get()) c->onGameWon(session.userMoves, session.timer);
+    if (listener) listener->onGameWon(session.userMoves, session.timer);
 }
 
 // --- the level screen's sequences ---------------------------------------------------------

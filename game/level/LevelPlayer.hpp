@@ -1,8 +1,9 @@
 #pragma once
 // The level runtime: owns one level while it is played. Initialize reads the level file into the
 // level state and its view (the grid of block objects), places the blocks, starts the opening
-// sequence and creates the solver; the rules of play (which input is live, how moves count, undo,
-// when the solver runs, the clock) follow. Moves change the state and the grid shows them.
+// sequence and creates the solver. Play itself (moves counted, undo, the clock, the route found)
+// is the level session's; this component switches the move input, shows each move on the grid,
+// tells the controller, and starts the closing sequence at the solving move.
 //
 // The opening sequence (decoration, camera fit) and the closing scenes (camera back, blocks
 // lowered, the vehicle, pins or neon, the banner) are the level screen's: they are virtual frame
@@ -26,6 +27,7 @@
 #include "game/level/Grid.hpp"
 #include "game/level/LevelSolver.hpp"
 #include "game/puzzle/LevelKinds.hpp"
+#include "game/puzzle/LevelSession.hpp"
 #include "game/puzzle/LevelState.hpp"
 #include "game/puzzle/PuzzleTypes.hpp"
 
@@ -62,16 +64,14 @@ public:
     glm::vec3 repositionOffset{0.0f};
     std::vector<Element> prototypes;
     std::map<ElementType, Element> dprototypes;
-    // The puzzle as it stands, changed only by onMove and undoMove; grid is its picture.
-    LevelState state;
+    // The level as it is played: the puzzle as it stands (changed only by onMove and undoMove;
+    // grid is its picture), userMoves, timer, isPlaying, undoableMove and whether it is solved.
+    LevelSession session;
     Grid grid;
     std::unique_ptr<LevelSolver> solver;
     GameType gameType = GameType::ROTOCLICK;
     engine::Ref<engine::SceneObject> blockStripPlaceholder;
     int32_t expectedMoves = 0;
-    int32_t userMoves = 0;
-    float timer = 0.0f;
-    bool isPlaying = false;
     std::string levelType;
     float moveDownAmount = 0.0f;
     std::string thingId;
@@ -86,8 +86,6 @@ public:
     const Vehicle* vehicle = nullptr;
     CargoAction cargo = CargoAction::None;
     engine::Prefab newThingPrototype;
-    // The last move while it can still be undone.
-    std::optional<Move> undoableMove;
     Listener* listener = nullptr;
 
     // Reads the level and sets it up (interactions off, blocks placed, opening sequence started,
@@ -118,7 +116,7 @@ public:
     // the two blocks again. One move less is counted and the solver runs again.
     void undoMove();
     void trySolve();
-    bool won() const { return won_; }
+    bool won() const { return closing_; }
 
 protected:
     // The opening sequence, started by Initialize with the decorative scene, the placement
@@ -147,7 +145,8 @@ protected:
 private:
     void destroyBlocks();
     std::string loadError_;
-    bool won_ = false;
+    // The closing sequence has started (once per level, at the solving move).
+    bool closing_ = false;
 };
 
 }  // namespace ferlow

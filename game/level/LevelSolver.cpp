@@ -8,7 +8,7 @@
 
 namespace ferlow {
 
-LevelSolver::LevelSolver(LevelPlayer& level) : state_(level.state), grid_(level.grid) {}
+LevelSolver::LevelSolver(LevelPlayer& level) : state_(level.session.state()), grid_(level.grid) {}
 
 // Turns the walk's events into the two lists.
 struct LevelSolver::Recorder {

@@ -51,7 +51,7 @@ protected:
     }
     // Plays a shortest solution by keys and waits for the result screen.
     void winByKeys(int level, Key act) {
-        SearchResult plan = SolutionSearch::shortest(h->player().state);
+        SearchResult plan = SolutionSearch::shortest(h->player().session.state());
         ASSERT_TRUE(plan.solvable);
         int moves = 0;
         for (const Move& m : plan.moves) {
@@ -65,7 +65,7 @@ protected:
             }
             ++moves;
             if (!h->player().won()) {
-                EXPECT_EQ(h->player().userMoves, moves);
+                EXPECT_EQ(h->player().session.userMoves, moves);
             }
             h->app().step(4);
         }
@@ -92,7 +92,7 @@ TEST_F(KeyboardPlay, ASwapLevelIsWonByPickingUpAndDroppingWithSpace) {
 
 TEST_F(KeyboardPlay, EscapePutsAPickedBlockBackAndUndoTakesAMoveBack) {
     open(2);
-    SearchResult plan = SolutionSearch::shortest(h->player().state);
+    SearchResult plan = SolutionSearch::shortest(h->player().session.state());
     ASSERT_TRUE(plan.solvable && plan.moves.size() > 1);
     const Move first = plan.moves.front();
     goTo(first.a);
@@ -101,22 +101,22 @@ TEST_F(KeyboardPlay, EscapePutsAPickedBlockBackAndUndoTakesAMoveBack) {
     press(Key::Escape);  // puts the block back; the level is not paused
     EXPECT_FALSE(cursor->picked);
     EXPECT_EQ(popups(), 0u);
-    EXPECT_EQ(h->player().userMoves, 0);
+    EXPECT_EQ(h->player().session.userMoves, 0);
 
     press(Key::Space);
     goTo(first.b);
     press(Key::Space);
-    EXPECT_EQ(h->player().userMoves, 1);
+    EXPECT_EQ(h->player().session.userMoves, 1);
     press(Key::U);
-    EXPECT_EQ(h->player().userMoves, 0);
+    EXPECT_EQ(h->player().session.userMoves, 0);
 
     goTo(first.a);
     press(Key::Space);
     goTo(first.b);
     press(Key::Space);
-    EXPECT_EQ(h->player().userMoves, 1);
+    EXPECT_EQ(h->player().session.userMoves, 1);
     press(Key::Z, /*ctrl=*/true);
-    EXPECT_EQ(h->player().userMoves, 0);
+    EXPECT_EQ(h->player().session.userMoves, 0);
 }
 
 TEST_F(KeyboardPlay, PopupsAreAnsweredByKeys) {

@@ -33,7 +33,7 @@ bool lit(const engine::Ref<engine::SceneObject>& star) {
 
 // A movable grid block whose right turn does not complete the route.
 glm::ivec2 harmlessBlock(LevelPlayer& player) {
-    const LevelState& board = player.state;
+    const LevelState& board = player.session.state();
     for (int y = 0; y < board.height(); ++y)
         for (int x = 0; x < board.width(); ++x) {
             LevelState b = board;
@@ -93,9 +93,9 @@ TEST(TapFeedback, ATappedBlockTurnsAtOnceAndItsPictureSpinsAfterIt) {
     LevelPlayer& player = h.player();
     // A block that no number of its own turns makes solve the level.
     glm::ivec2 cell{-1, -1};
-    for (int y = 0; y < player.state.height() && cell.x < 0; ++y)
-        for (int x = 0; x < player.state.width() && cell.x < 0; ++x) {
-            LevelState s = player.state;
+    for (int y = 0; y < player.session.state().height() && cell.x < 0; ++y)
+        for (int x = 0; x < player.session.state().width() && cell.x < 0; ++x) {
+            LevelState s = player.session.state();
             bool solves = false;
             for (int k = 0; k < 3; ++k) solves = solves || !s.apply(Move::turn(x, y)) || s.solve();
             if (!solves) cell = {x, y};
@@ -109,8 +109,8 @@ TEST(TapFeedback, ATappedBlockTurnsAtOnceAndItsPictureSpinsAfterIt) {
     auto home = [&] { return block.transform().rotation() * rest; };
 
     h.app().tap(h.blockOnScreen(cell.x, cell.y));
-    ASSERT_EQ(player.userMoves, 1);
-    EXPECT_EQ(player.state.mask(cell.x, cell.y), block.component<PipeBlock>()->mask())
+    ASSERT_EQ(player.session.userMoves, 1);
+    EXPECT_EQ(player.session.state().mask(cell.x, cell.y), block.component<PipeBlock>()->mask())
         << "the rules moved at once";
     EXPECT_GT(degreesBetween(home(), seen), 80.0f);
     EXPECT_LT(degreesBetween(picture.transform().rotation(), seen), 30.0f)
@@ -127,7 +127,7 @@ TEST(TapFeedback, ATappedBlockTurnsAtOnceAndItsPictureSpinsAfterIt) {
     h.app().tap(h.blockOnScreen(cell.x, cell.y));
     h.tapUi("HUD/Undo");
     h.app().runFor(BlockMotion::SpinSeconds * 2);
-    EXPECT_EQ(player.userMoves, 2);
+    EXPECT_EQ(player.session.userMoves, 2);
     EXPECT_LT(degreesBetween(picture.transform().rotation(), home()), 0.01f);
 }
 
@@ -143,15 +143,15 @@ TEST(Undo, RelightsTheStarsAndCanBeUsedOncePerMove) {
     PipeBlock& block = *player.grid.getGridElement(cell.x, cell.y).block;
     const auto before = block.mask();
 
-    player.userMoves = 6;
+    player.session.userMoves = 6;
     h.app().tap(h.blockOnScreen(cell.x, cell.y));
     h.app().step();
-    ASSERT_EQ(player.userMoves, 7);
+    ASSERT_EQ(player.session.userMoves, 7);
     EXPECT_FALSE(lit(gc.star2));
     EXPECT_TRUE(gc.undoButton->interactable);
 
     h.tapUi("HUD/Undo");
-    EXPECT_EQ(player.userMoves, 6);
+    EXPECT_EQ(player.session.userMoves, 6);
     EXPECT_EQ(block.mask(), before);
     EXPECT_TRUE(lit(gc.star2));
     EXPECT_FALSE(lit(gc.star3));
@@ -161,7 +161,7 @@ TEST(Undo, RelightsTheStarsAndCanBeUsedOncePerMove) {
     EXPECT_EQ(face.a, 1.0f);
     EXPECT_NEAR(face.r, face.b, 0.05f);
     h.tapUi("HUD/Undo");
-    EXPECT_EQ(player.userMoves, 6);
+    EXPECT_EQ(player.session.userMoves, 6);
 }
 
 TEST(Gestures, APanSwallowsTheTapThatEndsIt) {
@@ -180,11 +180,11 @@ TEST(Gestures, APanSwallowsTheTapThatEndsIt) {
     EXPECT_EQ(player.cameraScenery->transform().position(), player.cameraGame->transform().position());
     h.app().step();
     EXPECT_FALSE(PinchZoomPan::lastFramePanned);
-    EXPECT_EQ(player.userMoves, 0);
+    EXPECT_EQ(player.session.userMoves, 0);
 
     h.app().tap(h.blockOnScreen(cell.x, cell.y));
     h.app().step();
-    EXPECT_EQ(player.userMoves, 1);
+    EXPECT_EQ(player.session.userMoves, 1);
 }
 
 TEST(Gestures, PinchingStopsAtOnePointFiveAndAtEight) {
@@ -198,7 +198,7 @@ TEST(Gestures, PinchingStopsAtOnePointFiveAndAtEight) {
     EXPECT_FLOAT_EQ(h.player().cameraGame->orthographicSize, 8.0f);
     EXPECT_FLOAT_EQ(h.player().cameraScenery->orthographicSize, 8.0f);
     // A pinch moves no block.
-    EXPECT_EQ(h.player().userMoves, 0);
+    EXPECT_EQ(h.player().session.userMoves, 0);
 }
 
 TEST(Gestures, SwipesNeedMoreThanAFifthOfTheShortSideAndAQuickFinger) {

@@ -73,7 +73,7 @@ TEST(MovePictures, TapAndSwapOnEachKindOfLevel) {
         ASSERT_TRUE(h.runUntilPlayable());
         // The opening's own fit, close enough to see each block.
         ASSERT_TRUE(h.app().runUntil([&] { return !engine::Tween::isTweening(h.player().object()); }));
-        const std::optional<Move> move = harmlessMove(h.player().state);
+        const std::optional<Move> move = harmlessMove(h.player().session.state());
         ASSERT_TRUE(move);
         auto shot = [&](const char* when) {
             EXPECT_TRUE(
@@ -81,7 +81,7 @@ TEST(MovePictures, TapAndSwapOnEachKindOfLevel) {
         };
         shot("1_before");
         playShowingTheMove(h, *move, [&](bool carried) { shot(carried ? "2_carried" : "2_spinning"); });
-        EXPECT_EQ(h.player().userMoves, 1);
+        EXPECT_EQ(h.player().session.userMoves, 1);
         shot("3_after");
     }
 }
@@ -135,7 +135,7 @@ TEST(ScreenPictures, EveryStageOfALevelInEachLanguageAndShape) {
                     .component<PopUp_Pause_Controller>()
                     ->onContinueButton();
                 h.app().runFor(0.5);
-                const std::optional<Move> move = harmlessMove(h.player().state);
+                const std::optional<Move> move = harmlessMove(h.player().session.state());
                 ASSERT_TRUE(move);
                 playShowingTheMove(h, *move,
                                    [&](bool carried) { shot(carried ? "3_carried" : "3_spinning"); });

@@ -124,7 +124,7 @@ TEST_F(SwapInput, PressAndReleaseInPlaceCountsNothingAndPutsTheModelBack) {
     press(cell(c.x, c.y));
     EXPECT_FALSE(block.component<engine::BoxCollider>()->enabled()) << "the pick at release sees beneath it";
     release(cell(c.x, c.y));
-    EXPECT_EQ(player().userMoves, 0);
+    EXPECT_EQ(player().session.userMoves, 0);
     settle();
     EXPECT_EQ(block.child(0).transform().localPosition(), model);
     EXPECT_EQ(block.transform().position(), where);
@@ -151,7 +151,7 @@ TEST_F(SwapInput, ADropOnNothingGoesBackAndTheGestureHoldEnds) {
     moveTo(nowhere);
     release(nowhere);
     EXPECT_TRUE(gestures->enabled());
-    EXPECT_EQ(player().userMoves, 0);
+    EXPECT_EQ(player().session.userMoves, 0);
     // It goes back softly: on its way for a moment, then home exactly.
     EXPECT_GT(glm::distance(block.child(0).transform().localPosition(), model), 0.5f);
     settle();
@@ -166,7 +166,7 @@ TEST_F(SwapInput, AStripBlockDroppedOnTheGridSwapsWithItAndCountsOneMove) {
     engine::SceneObject& spare = player().grid.getStripElement(0).block->object();
     const glm::vec3 gridPlace = onGrid.transform().position(), stripPlace = spare.transform().position();
     h->app().drag(stripSlot(0), cell(c.x, c.y), 8);
-    EXPECT_EQ(player().userMoves, 1);
+    EXPECT_EQ(player().session.userMoves, 1);
     EXPECT_EQ(&player().grid.getGridElement(c.x, c.y).block->object(), &spare);
     EXPECT_EQ(&player().grid.getStripElement(0).block->object(), &onGrid);
     EXPECT_LT(glm::distance(spare.transform().position(), gridPlace), 1e-4f);
@@ -235,7 +235,7 @@ TEST_F(SwapInput, ExchangedPicturesGlideIntoTheirNewCells) {
     engine::SceneObject& onGrid = blockAt(c.x, c.y);
     const glm::vec3 rest = onGrid.child(0).transform().localPosition();
     h->app().drag(stripSlot(0), cell(c.x, c.y), 8);
-    ASSERT_EQ(player().userMoves, 1);
+    ASSERT_EQ(player().session.userMoves, 1);
     // The grid block went to the strip at once; its picture is still on its way from the cell.
     EXPECT_GT(glm::distance(onGrid.child(0).transform().localPosition(), rest), 0.5f);
     settle();

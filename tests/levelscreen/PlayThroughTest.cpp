@@ -108,7 +108,7 @@ TEST(ClosingSequence, LastsAsLongAsItsScenesByLevelType) {
             c.roads ? ThingAnimator::SECONDS_PER_POINT * h.player().solver->winningpath.size() : 0.0;
         EXPECT_NEAR(clock.ended - clock.started, c.fixed + drive, 0.2) << "level " << c.level;
         // The clock stopped at the solving move: the result carries that time, not the end's.
-        EXPECT_NEAR(clock.time, h.player().timer, 1e-6);
+        EXPECT_NEAR(clock.time, h.player().session.timer, 1e-6);
         EXPECT_LT(clock.time, clock.ended);
     }
 }
@@ -123,7 +123,7 @@ TEST(Replay, AWorseResultKeepsTheStarsAndOverwritesTheScore) {
     ClosingClock clock;
     ASSERT_TRUE(h.runUntilPlayable());
     // Twenty moves already spent: the bar is empty and this play rates 1.
-    h.player().userMoves = 20;
+    h.player().session.userMoves = 20;
     h.player().listener = &clock;
     ASSERT_TRUE(h.autoplay());
     EXPECT_EQ(GameController::rating(h.player().expectedMoves, clock.moves), 1);

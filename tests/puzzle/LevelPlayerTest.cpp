@@ -27,7 +27,7 @@ TEST_F(LevelPlayerTest, InitializePlacesTheLevelWithInputOff) {
     player->boundingbox = box;
     ASSERT_TRUE(start("2\n3\n5\nSTART STRAIGHT:1 END\nBLOCK VOID CURVE:2\n"));
     EXPECT_EQ(player->expectedMoves, 5);
-    EXPECT_EQ(player->userMoves, 0);
+    EXPECT_EQ(player->session.userMoves, 0);
     EXPECT_EQ(player->gameType, GameType::ROTOCLICK);
     EXPECT_EQ(player->moveDownAmount, 1.0f);
     EXPECT_FALSE(level->component<RotoClick>()->enabled());
@@ -114,14 +114,14 @@ TEST_F(LevelPlayerTest, TapThenUndoAndASecondUndoIsIgnored) {
     PipeBlock& b = block(1, 0);
     const glm::quat rotation = b.transform().localRotation();
     tap(1, 0);
-    EXPECT_EQ(player->userMoves, 1);
+    EXPECT_EQ(player->session.userMoves, 1);
     player->undoMove();
-    EXPECT_EQ(player->userMoves, 0);
+    EXPECT_EQ(player->session.userMoves, 0);
     EXPECT_EQ(b.mask(), UpBit | DownBit);
     EXPECT_EQ(b.currentOrientation, PipeOrientation::_0);
     EXPECT_NEAR(std::abs(glm::dot(b.transform().localRotation(), rotation)), 1.0f, 1e-5f);
     player->undoMove();
-    EXPECT_EQ(player->userMoves, 0);
+    EXPECT_EQ(player->session.userMoves, 0);
     EXPECT_EQ(notices.log, (std::vector<std::string>{"move 1", "move 0"}));
 }
 
@@ -130,7 +130,7 @@ TEST_F(LevelPlayerTest, OnlyTheLastTapIsUndone) {
     tap(1, 0);
     tap(2, 0);
     player->undoMove();
-    EXPECT_EQ(player->userMoves, 1);
+    EXPECT_EQ(player->session.userMoves, 1);
     EXPECT_EQ(block(1, 0).mask(), LeftBit | RightBit);
     EXPECT_EQ(block(2, 0).mask(), UpBit | DownBit);
     EXPECT_EQ(notices.log, (std::vector<std::string>{"move 1", "move 2", "move 1"}));
@@ -138,7 +138,7 @@ TEST_F(LevelPlayerTest, OnlyTheLastTapIsUndone) {
 
 TEST_F(LevelPlayerTest, EveryMoveCountsEvenOneThatChangesNoRouteButNotOneThePlayerCannotMake) {
     ASSERT_TRUE(start("1\n4\n0\nSTART CROSS CROSS END\nstrip CURVE\n"));
-    const LevelState before = player->state;
+    const LevelState before = player->session.state();
     const struct {
         const char* name;
         Move move;
@@ -158,44 +158,44 @@ TEST_F(LevelPlayerTest, EveryMoveCountsEvenOneThatChangesNoRouteButNotOneThePlay
         SCOPED_TRACE(c.name);
         EXPECT_EQ(player->onMove(c.move), c.counts);
         counted += c.counts;
-        EXPECT_EQ(player->userMoves, counted);
+        EXPECT_EQ(player->session.userMoves, counted);
     }
     // The refused moves changed nothing: undoing the last counted one gives the level back.
     player->undoMove();
     player->onMove(Move::turn(1, 0).inverse());
-    EXPECT_EQ(player->state, before);
+    EXPECT_EQ(player->session.state(), before);
 }
 
 TEST_F(LevelPlayerTest, TheSolvingMoveIsReportedFirstAndTheClockStopsThere) {
     ASSERT_TRUE(start(kOneTap));
     player->StartTimer();
     app.runFor(1.0);
-    const float atTap = player->timer;
+    const float atTap = player->session.timer;
     EXPECT_NEAR(atTap, 1.0f, 1.0f / 30.0f);
     tap(1, 0);
-    EXPECT_FALSE(player->isPlaying);
+    EXPECT_FALSE(player->session.isPlaying);
     ASSERT_GE(notices.log.size(), 2u);
     EXPECT_EQ(notices.log[0], "move 1");
     EXPECT_EQ(notices.log[1], "won initiated");
     app.runFor(3.0);
     EXPECT_EQ(notices.log, (std::vector<std::string>{"move 1", "won initiated", "level completed", "won 1"}));
     EXPECT_EQ(notices.wonTime, atTap);
-    EXPECT_EQ(player->timer, atTap);
+    EXPECT_EQ(player->session.timer, atTap);
     EXPECT_TRUE(player->won());
 }
 
 TEST_F(LevelPlayerTest, TheClockFollowsScaledGameTime) {
     ASSERT_TRUE(start(kOneTap));
-    EXPECT_EQ(player->timer, 0.0f);
+    EXPECT_EQ(player->session.timer, 0.0f);
     app.runFor(0.5);
-    EXPECT_EQ(player->timer, 0.0f);  // not before StartTimer
+    EXPECT_EQ(player->session.timer, 0.0f);  // not before StartTimer
     player->StartTimer();
     engine::Time::setTimeScale(0.0f);
     app.step(30);
-    EXPECT_EQ(player->timer, 0.0f);
+    EXPECT_EQ(player->session.timer, 0.0f);
     engine::Time::setTimeScale(1.0f);
     app.step(30);
-    EXPECT_NEAR(player->timer, 0.5f, 1e-3f);
+    EXPECT_NEAR(player->session.timer, 0.5f, 1e-3f);
 }
 
 TEST_F(LevelPlayerTest, AMoveAfterTheWinStartsNoSecondClosing) {
@@ -223,7 +223,7 @@ TEST_F(LevelPlayerTest, UndoSwapsTheTwoBlocksBack) {
     swapBlocks(*player, spareCurve, gridCurve);  // a wasted move: a curve for a curve
     EXPECT_EQ(player->grid.getGridElement(1, 0).block.get(), &spareCurve);
     player->undoMove();
-    EXPECT_EQ(player->userMoves, 0);
+    EXPECT_EQ(player->session.userMoves, 0);
     EXPECT_EQ(player->grid.getGridElement(1, 0).block.get(), &gridCurve);
     EXPECT_EQ(player->grid.getStripElement(1).block.get(), &spareCurve);
     EXPECT_EQ(gridCurve.transform().position(), gridPlace);

@@ -83,7 +83,7 @@ protected:
     // Every block object shows its cell of the state: same type, same open sides, same turns,
     // and it stands on its own cell (grid) or slot (strip).
     void expectTheGridShowsTheState() {
-        const LevelState& s = player->state;
+        const LevelState& s = player->session.state();
         const Grid& g = player->grid;
         ASSERT_EQ(g.getGridWidth(), s.width());
         ASSERT_EQ(g.getGridHeight(), s.height());
