@@ -361,15 +361,13 @@ void GameController::onRestartLevel() {
 
 void GameController::askToQuit() {
     if (quitQuestion_) return;  // already on screen
-    auto* popup = Popups::open<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get());
-    if (!popup) return;
-    popup->Initialize(
-        localized("quit_game_popup"),
+    auto* popup = Popups::open<PopUp_YesNo_Controller>(
+        PopupYesNoPrototype, topLevelPopupContainer.get(), localized("quit_game_popup"),
         [](PopUp_YesNo_Controller&) {
             if (auto* app = engine::Application::current()) app->quit(0);
         },
         [](PopUp_YesNo_Controller&) {});
-    quitQuestion_ = &popup->object();
+    if (popup) quitQuestion_ = &popup->object();
 }
 
 void GameController::onPause() {
@@ -475,18 +473,17 @@ engine::Task GameController::returnToMainMenu() {
 // --- popups -------------------------------------------------------------------------------
 
 void GameController::openYesNoPopup(const std::string& text, YesNoCallback yes, YesNoCallback no) {
-    if (auto* popup = Popups::open<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get()))
-        popup->Initialize(text, std::move(yes), std::move(no));
+    Popups::open<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get(), text,
+                                         std::move(yes), std::move(no));
 }
 
 void GameController::openOkPopup(const std::string& text, OkCallback ok) {
-    if (auto* popup = Popups::open<PopUp_OK_Controller>(PopupOkPrototype, topLevelPopupContainer.get()))
-        popup->Initialize(text, std::move(ok));
+    Popups::open<PopUp_OK_Controller>(PopupOkPrototype, topLevelPopupContainer.get(), text, std::move(ok));
 }
 
 void GameController::openPausePopup(PauseCallback quit, PauseCallback resume) {
-    if (auto* popup = Popups::open<PopUp_Pause_Controller>(PopupPausePrototype, topLevelPopupContainer.get()))
-        popup->Initialize(std::move(quit), std::move(resume));
+    Popups::open<PopUp_Pause_Controller>(PopupPausePrototype, topLevelPopupContainer.get(), std::move(quit),
+                                         std::move(resume));
 }
 
 }  // namespace ferlow

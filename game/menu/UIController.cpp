@@ -259,11 +259,8 @@ void UIController::OnRankingsBackButtonPressed() {
 
 void UIController::OpenRankingsBlockedPopup(const std::string& text, std::function<void()> yes,
                                             std::function<void()> no) {
-    auto* popup =
-        Popups::open<PopUp_YesNo_Controller>(PopupRankingsBlockedPrototype, topLevelPopupContainer.get());
-    if (!popup) return;
-    popup->Initialize(
-        text,
+    Popups::open<PopUp_YesNo_Controller>(
+        PopupRankingsBlockedPrototype, topLevelPopupContainer.get(), text,
         [yes = std::move(yes)](PopUp_YesNo_Controller&) {
             if (yes) yes();
         },
@@ -308,32 +305,28 @@ engine::Task UIController::levelLoad() {
 // --- popups -------------------------------------------------------------------------------
 
 void UIController::openLevelBlockedPopup(const std::string& text, OkCallback ok) {
-    if (auto* popup =
-            Popups::open<PopUp_OK_Controller>(PopupLevelBlockedPrototype, topLevelPopupContainer.get()))
-        popup->Initialize(text, std::move(ok));
+    Popups::open<PopUp_OK_Controller>(PopupLevelBlockedPrototype, topLevelPopupContainer.get(), text,
+                                      std::move(ok));
 }
 
 void UIController::OpenBonusLevelBlockedPopup(const std::string& text, int starCount,
                                               BonusBlockedCallback ok) {
-    if (auto* popup = Popups::open<PopUp_BonusLevelBlocked_Controller>(PopupBonusLevelBlockedPrototype,
-                                                                       topLevelPopupContainer.get()))
-        popup->Initialize(text, starCount, std::move(ok));
+    Popups::open<PopUp_BonusLevelBlocked_Controller>(
+        PopupBonusLevelBlockedPrototype, topLevelPopupContainer.get(), text, starCount, std::move(ok));
 }
 
 void UIController::OpenBonusLevelUnlockedPopup(const std::string& text, OkCallback ok) {
-    if (auto* popup =
-            Popups::open<PopUp_OK_Controller>(PopupBonusLevelUnlockedPrototype, topLevelPopupContainer.get()))
-        popup->Initialize(text, std::move(ok));
+    Popups::open<PopUp_OK_Controller>(PopupBonusLevelUnlockedPrototype, topLevelPopupContainer.get(), text,
+                                      std::move(ok));
 }
 
 void UIController::openOkPopup(const std::string& text, OkCallback ok) {
-    if (auto* popup = Popups::open<PopUp_OK_Controller>(PopupOkPrototype, topLevelPopupContainer.get()))
-        popup->Initialize(text, std::move(ok));
+    Popups::open<PopUp_OK_Controller>(PopupOkPrototype, topLevelPopupContainer.get(), text, std::move(ok));
 }
 
 void UIController::openYesNoPopup(const std::string& text, YesNoCallback yes, YesNoCallback no) {
-    if (auto* popup = Popups::open<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get()))
-        popup->Initialize(text, std::move(yes), std::move(no));
+    Popups::open<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get(), text,
+                                         std::move(yes), std::move(no));
 }
 
 }  // namespace ferlow

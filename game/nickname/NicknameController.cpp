@@ -236,14 +236,13 @@ void NicknameController::HideError() {
 void NicknameController::OpenConfirmationModal(const std::string& text,
                                                std::function<void(PopUp_YesNo_Controller&)> yes,
                                                std::function<void(PopUp_YesNo_Controller&)> no) {
-    if (auto* popup = Popups::open<PopUp_YesNo_Controller>(confirmationPopup, popupContainer.get()))
-        popup->Initialize(text, std::move(yes), std::move(no));
+    Popups::open<PopUp_YesNo_Controller>(confirmationPopup, popupContainer.get(), text, std::move(yes),
+                                         std::move(no));
 }
 
 void NicknameController::OpenPlayerFoundPopup(const std::string& text,
                                               std::function<void(PopUp_OK_Controller&)> ok) {
-    if (auto* popup = Popups::open<PopUp_OK_Controller>(playerFoundPopup, popupContainer.get()))
-        popup->Initialize(text, std::move(ok));
+    Popups::open<PopUp_OK_Controller>(playerFoundPopup, popupContainer.get(), text, std::move(ok));
 }
 
 void NicknameController::LoadNextScene() {

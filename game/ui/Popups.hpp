@@ -26,10 +26,13 @@ public:
     // The card's message text, inside the given margins (left, bottom, right, top).
     static engine::Text& message(engine::SceneObject& card, glm::vec4 margins);
 
-    // Copies a popup template under container, filling it, and returns its controller (none,
-    // with an error line, when the template has no such controller).
-    template <class Popup>
-    static Popup* open(const engine::Prefab& prototype, engine::SceneObject* container) {
+    // The one way a popup opens, on every screen: copies the template under the screen's popup
+    // container, filling it, and hands its controller's Initialize the text and callbacks.
+    // Returns the controller (none, with an error line, when the template has no such
+    // controller).
+    template <class Popup, class... Args>
+    static Popup* open(const engine::Prefab& prototype, engine::SceneObject* container,
+                       Args&&... initialize) {
         if (!prototype) return nullptr;
         engine::SceneObject& root = prototype.instantiate(container);
         root.transform().setLocalPosition(glm::vec3(0.0f));
@@ -39,7 +42,11 @@ public:
             rect->setOffsetMax({0.0f, 0.0f});
         }
         auto* popup = root.component<Popup>();
-        if (!popup) engine::Log::error("Popup template '" + prototype.name() + "' has no controller");
+        if (!popup) {
+            engine::Log::error("Popup template '" + prototype.name() + "' has no controller");
+            return nullptr;
+        }
+        popup->Initialize(std::forward<Args>(initialize)...);
         return popup;
     }
 };

@@ -45,9 +45,9 @@ public:
     }
     void OpenRankingsBlockedPopup(const std::string& text, std::function<void()> yes,
                                   std::function<void()> no) override {
-        if (auto* popup = Popups::open<PopUp_YesNo_Controller>(Popups::yesNo(), popups.get()))
-            popup->Initialize(
-                text, [yes](PopUp_YesNo_Controller&) { yes(); }, [no](PopUp_YesNo_Controller&) { no(); });
+        Popups::open<PopUp_YesNo_Controller>(
+            Popups::yesNo(), popups.get(), text, [yes](PopUp_YesNo_Controller&) { yes(); },
+            [no](PopUp_YesNo_Controller&) { no(); });
     }
     void OnRankingsBackButtonPressed() override {
         ++closes;
