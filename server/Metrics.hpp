@@ -26,7 +26,8 @@ public:
     void record(Operation op, int status, double seconds);
     std::string render(int64_t playersStored) const;
 
-    static constexpr std::array<int, 11> kStatuses = {200, 400, 404, 405, 409, 413, 422, 429, 500, 503, 0};
+    static constexpr std::array<int, 12> kStatuses = {200, 400, 403, 404, 405, 409,
+                                                      413, 422, 429, 500, 503, 0};
     static constexpr std::array<double, 12> kBuckets = {0.0005, 0.001, 0.002, 0.005, 0.01, 0.02,
                                                         0.05,   0.1,   0.2,   0.5,   1.0,  2.5};
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 
+#include "server/DeviceSecret.hpp"
 #include "server/NicknameRules.hpp"
 #include "server/ServiceLog.hpp"
 #include "wire/BackendRecords.hpp"
@@ -14,6 +15,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUnavailable = "The ranking is not available right now; please try again later";
+constexpr const char* kRetryAfter = "5";
+
+// The refresher's pauses while the database cannot be reached: doubling from the first to the
+// last, so an outage costs a few tries a second at first and one every few seconds after.
+constexpr std::chrono::milliseconds kFirstRetry{100}, kLastRetry{5000};
 
 int64_t nowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -53,6 +59,12 @@ std::string singleParam(const Request& request, const std::string& name, std::st
     return {};
 }
 
+// The value of a parameter that may be left out (empty when it is).
+std::string optionalParam(const Request& request, const std::string& name, std::string& value) {
+    if (request.params.count(name) == 0) return {};
+    return singleParam(request, name, value);
+}
+
 std::string deviceIdProblem(const std::string& id) {
     if (id.empty()) return "The device identifier is missing";
     if (id.size() > kMaxDeviceIdLength) return "The device identifier is too long";
@@ -74,7 +86,12 @@ Reply RankingsService::errorReply(int httpStatus, std::string message) {
 
 RankingsService::RankingsService(std::unique_ptr<Store> store, ServiceSettings settings)
     : store_(std::move(store)), settings_(settings), limiter_(settings.ratePerSecond, settings.burst) {
-    publish(store_->top(settings_.top));
+    try {
+        publish(store_->top(settings_.top));
+    } catch (const StoreError& e) {
+        ServiceLog::error("Cannot read the ranking yet ({}); answering 503 until the database is back",
+                          e.what());
+    }
     for (int i = 0; i < store_->writerCount(); ++i) writers_.emplace_back([this] { writerLoop(); });
     refresher_ = std::thread([this] { refresherLoop(); });
 }
@@ -85,6 +102,7 @@ RankingsService::~RankingsService() {
         stopping_ = true;
     }
     queueWake_.notify_all();
+    stopWake_.notify_all();
     store_->interrupt();
     for (auto& t : writers_) t.join();
     refresher_.join();
@@ -110,9 +128,9 @@ Reply RankingsService::handle(const Request& request) {
         try {
             reply = dispatch(op, request);
         } catch (const StoreError& e) {
-            ServiceLog::error("{}: {}", operationName(op), e.what());
+            logStoreError(op, e.what());
             reply = errorReply(503, kUnavailable);
-            reply.headers.emplace_back("Retry-After", "5");
+            reply.headers.emplace_back("Retry-After", kRetryAfter);
         }
     }
     reply.operation = op;
@@ -127,7 +145,7 @@ Reply RankingsService::dispatch(Operation op, const Request& request) {
         case Operation::ValidateNickname:
             return validateNickname(request);
         case Operation::GetRankings:
-            return getRankings();
+            return getRankings(request);
         case Operation::UpdatePlayer:
             return updatePlayer(request);
         case Operation::Health:
@@ -156,24 +174,54 @@ Reply RankingsService::validateNickname(const Request& request) {
     if (auto problem = singleParam(request, "nickname", nickname); !problem.empty())
         return errorReply(400, problem);
     ValidateNicknameResponse record;
-    if (auto problem = nicknameProblem(nickname); !problem.empty()) {
-        record.Message = problem;
+    if (auto problem = nicknameProblem(nickname)) {
+        record.Message = problem.message;
+        record.Reason = problem.reason;
     } else if (store_->nicknameHeld(nicknameKey(nickname))) {
         record.Message = "This nickname is already taken";
+        record.Reason = RefusalReason::Taken;
     } else {
         record.IsValid = true;
     }
     return recordReply(record);
 }
 
-Reply RankingsService::getRankings() {
-    std::shared_ptr<const std::string> body;
-    {
-        std::lock_guard lock(snapshotMutex_);
-        body = rankingsBody_;
-    }
+Reply RankingsService::getRankings(const Request& request) {
+    std::string deviceId;
+    if (auto problem = optionalParam(request, "deviceId", deviceId); !problem.empty())
+        return errorReply(400, problem);
+    if (!deviceId.empty())
+        if (auto problem = deviceIdProblem(deviceId); !problem.empty()) return errorReply(400, problem);
+    std::shared_ptr<const Snapshot> ranking = snapshot();
+    if (!ranking) throw StoreError("the ranking has not been read yet");
     Reply r;
-    r.body = *body;
+    if (deviceId.empty()) {
+        r.body = ranking->body;
+        return r;
+    }
+    // The asking device's own row shows its identifier; everyone else's stays a row id.
+    GetRankingsResponse record;
+    record.Players.emplace();
+    record.Players->reserve(ranking->rows.size());
+    for (const RankedPlayer& row : ranking->rows) {
+        PlayerViewModel shown = row.player;
+        if (shown.DeviceId == deviceId) {
+            record.Player = shown;
+            record.Position = static_cast<int32_t>(record.Players->size()) + 1;
+        } else {
+            shown.DeviceId = row.rowId;
+        }
+        record.Players->push_back(std::move(shown));
+    }
+    // Below the top, the database tells where the device stands.
+    if (!record.Player)
+        if (auto standing = store_->standing(deviceId)) {
+            record.Player = standing->player;
+            record.Position = static_cast<int32_t>(std::min<int64_t>(standing->position, INT32_MAX));
+        }
+    r.status = record.Status;
+    r.body = BackendRecords::toJson(record);
+    r.deviceHash = shortHash(deviceId);
     return r;
 }
 
@@ -186,18 +234,27 @@ Reply RankingsService::updatePlayer(const Request& request) {
     if (auto problem = deviceIdProblem(player.DeviceId); !problem.empty()) return errorReply(400, problem);
 
     UpdatePlayerResponse record;
-    auto refuse = [&](int status, std::string message) {
+    auto refuse = [&](int status, std::string_view reason, std::string message) {
         record.Status = status;
+        record.Reason = reason;
         record.Message = std::move(message);
-        record.Player = store_->findPlayer(player.DeviceId);
     };
-    if (auto problem = nicknameProblem(player.Nickname); !problem.empty()) {
-        refuse(409, problem);
+    if (auto problem = nicknameProblem(player.Nickname)) {
+        refuse(409, problem.reason, problem.message);
+        record.Player = store_->findPlayer(player.DeviceId);
     } else if (player.Score < 0 || player.Score > kMaxScore) {
-        refuse(422, "A score is a whole number from 0 to 86800");
+        refuse(422, {}, "A score is a whole number from 0 to 86800");
+        record.Player = store_->findPlayer(player.DeviceId);
     } else {
+        // A secret for the device in case it has none yet; the store keeps only its hash.
+        const std::string secret = DeviceSecret::make();
         auto pending = std::make_unique<Pending>();
-        pending->update = {player, nicknameKey(player.Nickname), nowMicros()};
+        pending->update = {player,
+                           nicknameKey(player.Nickname),
+                           nowMicros(),
+                           body.Secret.empty() ? std::string() : DeviceSecret::hash(body.Secret),
+                           DeviceSecret::hash(secret),
+                           DeviceSecret::makeRowId()};
         auto done = pending->done.get_future();
         {
             std::lock_guard lock(queueMutex_);
@@ -205,9 +262,13 @@ Reply RankingsService::updatePlayer(const Request& request) {
         }
         queueWake_.notify_one();
         UpdateOutcome outcome = done.get();  // rethrows the store's error
-        if (outcome.nicknameTaken) {
-            record.Status = 409;
-            record.Message = "This nickname is already taken";
+        if (outcome.result == UpdateOutcome::NicknameTaken) {
+            refuse(409, RefusalReason::Taken, "This nickname is already taken");
+        } else if (outcome.result == UpdateOutcome::SecretRefused) {
+            refuse(403, RefusalReason::Secret,
+                   "This update does not carry the secret of the device it names");
+        } else if (outcome.secretIssued) {
+            record.Secret = secret;
         }
         record.Player = std::move(outcome.stored);
     }
@@ -217,11 +278,63 @@ Reply RankingsService::updatePlayer(const Request& request) {
 }
 
 Reply RankingsService::health() {
-    store_->ping();
-    Reply r;
-    r.body = "ok\n";
-    r.contentType = "text/plain";
-    return r;
+    // The details go to the log; the page tells only what is wrong.
+    auto answer = [](int status, const char* text) {
+        Reply r;
+        r.httpStatus = r.status = status;
+        r.body = text;
+        r.contentType = "text/plain";
+        if (status != 200) r.headers.emplace_back("Retry-After", kRetryAfter);
+        return r;
+    };
+    try {
+        store_->ping();
+    } catch (const StoreError& e) {
+        logStoreError(Operation::Health, e.what());
+        return answer(503, "database unreachable\n");
+    }
+    if (!snapshot()) return answer(503, "ranking not read yet\n");
+    std::unique_lock lock(writeStateMutex_);
+    if (writesFailing_ && Clock::now() - lastProbe_ >= std::chrono::seconds(1)) {
+        // Updates failed last time: a write of our own tells whether they would work now (the
+        // disk had room again), so a balancer that stopped sending updates here sees it return.
+        lastProbe_ = Clock::now();
+        lock.unlock();
+        try {
+            store_->probeWrite();
+            noteWrite(true);
+        } catch (const StoreError& e) {
+            logStoreError(Operation::Health, e.what());
+        }
+        lock.lock();
+    }
+    if (writesFailing_) return answer(503, "writes failing\n");
+    return answer(200, "ok\n");
+}
+
+void RankingsService::noteWrite(bool succeeded) {
+    std::lock_guard lock(writeStateMutex_);
+    if (writesFailing_ == !succeeded) return;
+    writesFailing_ = !succeeded;
+    if (succeeded)
+        ServiceLog::info("Writes to the database succeed again");
+    else
+        ServiceLog::error("Writes to the database fail; /healthz says so until one succeeds");
+}
+
+void RankingsService::logStoreError(Operation op, const std::string& what) {
+    std::lock_guard lock(errorLogMutex_);
+    auto now = Clock::now();
+    if (now - lastErrorLine_ < std::chrono::seconds(1)) {
+        ++unloggedErrors_;
+        return;
+    }
+    if (unloggedErrors_ > 0)
+        ServiceLog::error("{}: {} (and {} more failed requests)", operationName(op), what, unloggedErrors_);
+    else
+        ServiceLog::error("{}: {}", operationName(op), what);
+    lastErrorLine_ = now;
+    unloggedErrors_ = 0;
 }
 
 Reply RankingsService::metricsPage() {
@@ -245,15 +358,24 @@ void RankingsService::writerLoop() {
         }
         std::vector<PlayerUpdate> updates;
         for (const auto& p : batch) updates.push_back(p->update);
+        std::vector<UpdateOutcome> outcomes;
         try {
-            std::vector<UpdateOutcome> outcomes = store_->apply(updates);
-            // The ranking shows the change before anyone hears that it is stored, so a client
-            // that updates and then asks for the ranking sees its own score.
-            refreshAtLeast(committed_.fetch_add(1) + 1);
-            for (size_t i = 0; i < batch.size(); ++i) batch[i]->done.set_value(std::move(outcomes[i]));
-        } catch (const StoreError&) {
+            outcomes = store_->apply(updates);
+        } catch (...) {
+            // Every waiting request hears of it (a StoreError answers 503); the thread goes on.
+            noteWrite(false);
             for (auto& p : batch) p->done.set_exception(std::current_exception());
+            continue;
         }
+        noteWrite(true);
+        // The ranking shows the change before anyone hears that it is stored, so a client that
+        // updates and then asks for the ranking sees its own score. If the read fails, the
+        // updates are stored all the same and the refresher catches up.
+        try {
+            refreshAtLeast(committed_.fetch_add(1) + 1);
+        } catch (const StoreError&) {
+        }
+        for (size_t i = 0; i < batch.size(); ++i) batch[i]->done.set_value(std::move(outcomes[i]));
     }
 }
 
@@ -261,33 +383,67 @@ void RankingsService::refreshAtLeast(uint64_t generation) {
     std::lock_guard lock(refreshMutex_);
     if (loadedUpTo_ >= generation) return;
     uint64_t target = committed_.load();
-    try {
-        publish(store_->top(settings_.top));
-        loadedUpTo_ = std::max(loadedUpTo_, target);
-    } catch (const StoreError& e) {
-        ServiceLog::error("Refreshing the ranking: {}", e.what());
-    }
+    publish(store_->top(settings_.top));
+    loadedUpTo_ = std::max(loadedUpTo_, target);
+}
+
+bool RankingsService::pause(std::chrono::milliseconds time) {
+    std::unique_lock lock(queueMutex_);
+    return !stopWake_.wait_for(lock, time, [&] { return stopping_; });
 }
 
 void RankingsService::refresherLoop() {
     // Other processes writing the same database announce their changes (PostgreSQL); a read once
-    // a second catches whatever such word missed.
+    // a second catches whatever such word missed. While the database cannot be reached, the
+    // tries back off, and the log says so once when it goes and once when it is back.
+    std::chrono::milliseconds retry = kFirstRetry;
+    bool down = false;
     for (;;) {
-        store_->waitForChange(std::chrono::seconds(1));
-        {
-            std::lock_guard lock(queueMutex_);
-            if (stopping_) return;
+        std::string problem;
+        try {
+            store_->waitForChange(std::chrono::seconds(1));
+            {
+                std::lock_guard lock(queueMutex_);
+                if (stopping_) return;
+            }
+            refreshAtLeast(std::numeric_limits<uint64_t>::max());
+        } catch (const std::exception& e) {
+            problem = e.what();
+        } catch (...) {
+            problem = "unknown error";
         }
-        refreshAtLeast(std::numeric_limits<uint64_t>::max());
+        if (problem.empty()) {
+            if (down) ServiceLog::info("The database answers again; the ranking is read afresh");
+            down = false;
+            retry = kFirstRetry;
+            continue;
+        }
+        if (!down)
+            ServiceLog::error("Cannot refresh the ranking ({}); trying again, at most every {} s", problem,
+                              kLastRetry.count() / 1000);
+        down = true;
+        if (!pause(retry)) return;
+        retry = std::min(retry * 2, kLastRetry);
     }
 }
 
-void RankingsService::publish(const std::vector<PlayerViewModel>& players) {
-    GetRankingsResponse record;
-    record.Players = players;
-    auto body = std::make_shared<const std::string>(BackendRecords::toJson(record));
+std::shared_ptr<const RankingsService::Snapshot> RankingsService::snapshot() {
     std::lock_guard lock(snapshotMutex_);
-    rankingsBody_ = std::move(body);
+    return snapshot_;
+}
+
+void RankingsService::publish(std::vector<RankedPlayer> rows) {
+    // Without a device to answer for, every row shows its row id.
+    GetRankingsResponse record;
+    record.Players.emplace();
+    record.Players->reserve(rows.size());
+    for (const RankedPlayer& row : rows)
+        record.Players->push_back({row.rowId, row.player.Nickname, row.player.Score});
+    auto next = std::make_shared<Snapshot>();
+    next->body = BackendRecords::toJson(record);
+    next->rows = std::move(rows);
+    std::lock_guard lock(snapshotMutex_);
+    snapshot_ = std::move(next);
 }
 
 }  // namespace ferlow::rankings

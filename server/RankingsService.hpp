@@ -1,9 +1,13 @@
 #pragma once
 // The rankings service without its transport: one request in, one reply out. It holds every rule
-// of the ranking (nicknames, scores, the best-first order, bad requests, the rate limit), the
-// in-memory ranking that GetRankings answers from, and the writer threads that group concurrent
-// updates into few durable commits. The HTTPS front (RankingsServer) and the fuzz target call
-// handle() from any number of threads.
+// of the ranking (nicknames, scores, the best-first order, device secrets, bad requests, the rate
+// limit), the in-memory ranking that GetRankings answers from, and the writer threads that group
+// concurrent updates into few durable commits. The HTTPS front (RankingsServer) and the fuzz
+// target call handle() from any number of threads.
+//
+// While the database cannot be reached (at start or later) every call that needs it answers 503
+// with Retry-After; a refresher thread keeps trying, backing off, and the service recovers by
+// itself when the database is back. No thread ever ends on an exception.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -33,6 +37,8 @@ struct ServiceSettings {
     double burst = 60;
 };
 
+// A device's secret travels in the UpdatePlayer body ("Secret"), never in the address, so the
+// front's request log cannot show it.
 struct Request {
     std::string method;  // "GET", "POST", ...
     std::string path;    // without the query
@@ -54,7 +60,8 @@ struct Reply {
 
 class RankingsService {
 public:
-    // Reads the ranking once; throws StoreError when the store cannot answer.
+    // Reads the ranking once if the store answers; else GetRankings answers 503 until the
+    // refresher has read it.
     RankingsService(std::unique_ptr<Store> store, ServiceSettings settings);
     ~RankingsService();
     RankingsService(const RankingsService&) = delete;
@@ -73,19 +80,32 @@ private:
         std::promise<UpdateOutcome> done;
     };
 
+    // The ranking as last read: its rows, and the whole GetRankings reply for a request that
+    // names no device, ready to send.
+    struct Snapshot {
+        std::vector<RankedPlayer> rows;
+        std::string body;
+    };
+
     Reply dispatch(Operation op, const Request& request);
     Reply getPlayer(const Request& request);
     Reply validateNickname(const Request& request);
-    Reply getRankings();
+    Reply getRankings(const Request& request);
     Reply updatePlayer(const Request& request);
     Reply health();
     Reply metricsPage();
 
     void writerLoop();
     void refresherLoop();
-    // Makes sure the ranking shows every commit counted up to `generation`.
+    // Makes sure the ranking shows every commit counted up to `generation`; throws StoreError.
     void refreshAtLeast(uint64_t generation);
-    void publish(const std::vector<PlayerViewModel>& players);
+    void publish(std::vector<RankedPlayer> rows);
+    std::shared_ptr<const Snapshot> snapshot();
+    // One line for a failed request, at most one a second while failures go on.
+    void logStoreError(Operation op, const std::string& what);
+    void noteWrite(bool succeeded);
+    // Waits up to `time` unless the service is stopping; false when it is.
+    bool pause(std::chrono::milliseconds time);
 
     std::unique_ptr<Store> store_;
     ServiceSettings settings_;
@@ -93,7 +113,17 @@ private:
     RateLimiter limiter_;
 
     std::mutex snapshotMutex_;
-    std::shared_ptr<const std::string> rankingsBody_;  // the whole GetRankings reply, ready to send
+    std::shared_ptr<const Snapshot> snapshot_;  // null until the ranking was read once
+
+    std::mutex errorLogMutex_;
+    std::chrono::steady_clock::time_point lastErrorLine_{};
+    int unloggedErrors_ = 0;
+
+    // Whether writes work: a failed update marks them failing, a later update or a health
+    // check's probe write that succeeds marks them working again.
+    std::mutex writeStateMutex_;
+    bool writesFailing_ = false;
+    std::chrono::steady_clock::time_point lastProbe_{};
 
     std::atomic<uint64_t> committed_{0};
     std::mutex refreshMutex_;
@@ -101,6 +131,7 @@ private:
 
     std::mutex queueMutex_;
     std::condition_variable queueWake_;
+    std::condition_variable stopWake_;  // the refresher's pauses
     std::deque<std::unique_ptr<Pending>> queue_;
     bool stopping_ = false;
     std::vector<std::thread> writers_;

@@ -11,6 +11,12 @@ constexpr std::string_view kMigrationsTable =
 
 // Scores are never lowered; `reached_at` is when the device reached its current score (ties in
 // the ranking go to whoever got there first).
+//
+// 2: `row_id` is what the ranking shows in place of the device's identifier; `secret_hash` the
+// SHA-256 of the secret the device proves itself with (NULL for a player registered before
+// secrets: the next update claims it); `service_health` the row a health check writes to learn
+// whether writes still work. Right after migration 2 the store runs its backfill (below).
+// 3: row ids are unique (once the backfill gave every player one).
 constexpr std::string_view kMigrations[] = {
     "CREATE TABLE players ("
     " device_id TEXT PRIMARY KEY,"
@@ -20,7 +26,17 @@ constexpr std::string_view kMigrations[] = {
     " reached_at BIGINT NOT NULL,"
     " updated_at BIGINT NOT NULL);"
     "CREATE INDEX players_by_rank ON players (score DESC, reached_at, device_id)",
+
+    "ALTER TABLE players ADD COLUMN row_id TEXT;"
+    "ALTER TABLE players ADD COLUMN secret_hash TEXT;"
+    "CREATE TABLE service_health (id INTEGER PRIMARY KEY, checked_at BIGINT NOT NULL)",
+
+    "CREATE UNIQUE INDEX players_by_row_id ON players (row_id)",
 };
+
+// After this migration, every existing player gets a row id and its nickname key in today's
+// form (Store::backfillPlan).
+constexpr int kBackfillAfter = 2;
 
 // The same statements in both dialects but for the placeholders and the larger-of function.
 constexpr std::string_view kRankOrder = " ORDER BY score DESC, reached_at, device_id";

@@ -56,6 +56,14 @@ public:
         sqlite3_bind_int64(stmt_, i, value);
         return *this;
     }
+    // Empty text binds as NULL.
+    Statement& bindOrNull(int i, const std::string& text) {
+        if (text.empty())
+            sqlite3_bind_null(stmt_, i);
+        else
+            bind(i, text);
+        return *this;
+    }
     // SQLITE_ROW, SQLITE_DONE or SQLITE_CONSTRAINT; anything else throws.
     int step() {
         int rc = sqlite3_step(stmt_);
@@ -102,6 +110,32 @@ std::optional<PlayerViewModel> findIn(sqlite3* db, const std::string& deviceId) 
     return std::nullopt;
 }
 
+int64_t count(Statement& s) {
+    s.step();
+    return s.integer(0);
+}
+
+// A device with a secret must present it (?8); the secret of this update (?7) also counts, for
+// an update applied again after its reply was lost. A player registered before secrets has none
+// and takes the new one. A nickname kept as it was keeps its key, so two players whose names
+// count as the same only since the key was widened keep them.
+constexpr const char* kUpsert =
+    "INSERT INTO players (device_id, nickname, nickname_key, score, reached_at, updated_at, row_id, "
+    "secret_hash)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?5, ?6, ?7)"
+    " ON CONFLICT (device_id) DO UPDATE SET"
+    " nickname = excluded.nickname,"
+    " nickname_key = CASE WHEN players.nickname = excluded.nickname THEN players.nickname_key"
+    " ELSE excluded.nickname_key END,"
+    " reached_at = CASE WHEN excluded.score > players.score THEN excluded.reached_at"
+    " ELSE players.reached_at END,"
+    " score = max(players.score, excluded.score), updated_at = excluded.updated_at,"
+    " row_id = coalesce(players.row_id, excluded.row_id),"
+    " secret_hash = coalesce(players.secret_hash, excluded.secret_hash)"
+    " WHERE players.secret_hash IS NULL OR players.secret_hash = ?8 OR players.secret_hash = "
+    "excluded.secret_hash"
+    " RETURNING device_id, nickname, score, secret_hash";
+
 class SqliteStore final : public Store {
 public:
     // `path` is a file name or ":memory:" (then one connection serves everything).
@@ -130,14 +164,31 @@ public:
         return s.step() == SQLITE_ROW;
     }
 
-    std::vector<PlayerViewModel> top(int count) override {
+    std::vector<RankedPlayer> top(int count) override {
         auto lease = reader();
-        Statement s(lease.db,
-                    fmt::format("SELECT device_id, nickname, score FROM players{} LIMIT ?1", kRankOrder));
+        Statement s(lease.db, fmt::format("SELECT device_id, nickname, score, row_id FROM players{} LIMIT ?1",
+                                          kRankOrder));
         s.bind(1, static_cast<int64_t>(count));
-        std::vector<PlayerViewModel> players;
-        while (s.step() == SQLITE_ROW) players.push_back(s.player());
+        std::vector<RankedPlayer> players;
+        while (s.step() == SQLITE_ROW) players.push_back({s.player(), s.text(3)});
         return players;
+    }
+
+    std::optional<Standing> standing(const std::string& deviceId) override {
+        auto lease = reader();
+        Statement find(lease.db,
+                       "SELECT device_id, nickname, score, reached_at FROM players WHERE device_id = ?1");
+        find.bind(1, deviceId);
+        if (find.step() != SQLITE_ROW) return std::nullopt;
+        Standing standing{find.player()};
+        // Those ahead: a higher score, or the same score reached earlier (the ranking's order).
+        Statement higher(lease.db, "SELECT count(*) FROM players WHERE score > ?1");
+        higher.bind(1, find.integer(2));
+        Statement tied(
+            lease.db, "SELECT count(*) FROM players WHERE score = ?1 AND (reached_at, device_id) < (?2, ?3)");
+        tied.bind(1, find.integer(2)).bind(2, find.integer(3)).bind(3, deviceId);
+        standing.position = count(higher) + count(tied) + 1;
+        return standing;
     }
 
     int64_t playerCount() override {
@@ -153,35 +204,40 @@ public:
         s.step();
     }
 
+    void probeWrite() override {
+        std::lock_guard lock(writeMutex_);
+        Statement s(writer_,
+                    "INSERT INTO service_health (id, checked_at) VALUES (1, ?1)"
+                    " ON CONFLICT (id) DO UPDATE SET checked_at = excluded.checked_at");
+        if (s.bind(1, nowMicros()).step() != SQLITE_DONE) fail(writer_, "health check");
+    }
+
     std::vector<UpdateOutcome> apply(const std::vector<PlayerUpdate>& updates) override {
         std::lock_guard lock(writeMutex_);
         std::vector<UpdateOutcome> outcomes;
         outcomes.reserve(updates.size());
         exec(writer_, "BEGIN IMMEDIATE");
         try {
-            Statement upsert(
-                writer_,
-                "INSERT INTO players (device_id, nickname, nickname_key, score, reached_at, updated_at)"
-                " VALUES (?1, ?2, ?3, ?4, ?5, ?5)"
-                " ON CONFLICT (device_id) DO UPDATE SET"
-                " nickname = excluded.nickname, nickname_key = excluded.nickname_key,"
-                " reached_at = CASE WHEN excluded.score > players.score THEN excluded.reached_at"
-                " ELSE players.reached_at END,"
-                " score = max(players.score, excluded.score), updated_at = excluded.updated_at"
-                " RETURNING device_id, nickname, score");
+            Statement upsert(writer_, kUpsert);
             for (const PlayerUpdate& u : updates) {
                 upsert.bind(1, u.player.DeviceId).bind(2, u.player.Nickname).bind(3, u.nicknameKey);
                 upsert.bind(4, static_cast<int64_t>(u.player.Score)).bind(5, u.receivedAt);
+                upsert.bind(6, u.newRowId).bind(7, u.newSecretHash).bindOrNull(8, u.presentedHash);
                 UpdateOutcome outcome;
                 // A unique-index conflict can only come from the nickname (the device's own row is
-                // updated in place): the statement is undone, the rest of the batch goes on.
-                if (upsert.step() == SQLITE_ROW) {
+                // updated in place): the statement is undone, the rest of the batch goes on. No
+                // row back means the device has a secret and this update did not carry it.
+                int rc = upsert.step();
+                if (rc == SQLITE_ROW) {
                     outcome.stored = upsert.player();
+                    outcome.secretIssued = upsert.text(3) == u.newSecretHash;
                 } else {
-                    outcome.nicknameTaken = true;
+                    outcome.result =
+                        rc == SQLITE_CONSTRAINT ? UpdateOutcome::NicknameTaken : UpdateOutcome::SecretRefused;
                 }
                 upsert.reset();
-                if (outcome.nicknameTaken) outcome.stored = findIn(writer_, u.player.DeviceId);
+                if (outcome.result != UpdateOutcome::Stored)
+                    outcome.stored = findIn(writer_, u.player.DeviceId);
                 outcomes.push_back(std::move(outcome));
             }
             exec(writer_, "COMMIT");
@@ -239,6 +295,7 @@ private:
             int64_t version = current.integer(0);
             for (int64_t v = version + 1; v <= static_cast<int64_t>(std::size(kMigrations)); ++v) {
                 exec(writer_, std::string(kMigrations[v - 1]));
+                if (v == kBackfillAfter) backfill();
                 Statement record(writer_,
                                  "INSERT INTO schema_migrations (version, applied_at) VALUES (?1, ?2)");
                 record.bind(1, v).bind(2, nowMicros()).step();
@@ -247,6 +304,19 @@ private:
         } catch (...) {
             sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
+        }
+    }
+
+    void backfill() {
+        std::vector<StoredName> players;
+        Statement all(writer_,
+                      "SELECT device_id, nickname, nickname_key FROM players ORDER BY reached_at, device_id");
+        while (all.step() == SQLITE_ROW) players.push_back({all.text(0), all.text(1), all.text(2)});
+        Statement update(writer_, "UPDATE players SET row_id = ?1, nickname_key = ?2 WHERE device_id = ?3");
+        for (const Backfill& b : backfillPlan(players)) {
+            if (update.bind(1, b.rowId).bind(2, b.nicknameKey).bind(3, b.deviceId).step() != SQLITE_DONE)
+                fail(writer_, "backfill");
+            update.reset();
         }
     }
 

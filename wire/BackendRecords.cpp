@@ -93,6 +93,17 @@ std::string readBase(const json& object, BaseResponse& out) {
     if (const json* message = member(object, "Message")) {
         if (!readString(*message, out.Message)) return wrongType("reply", "Message", "a string");
     }
+    if (const json* reason = member(object, "Reason")) {
+        if (!readString(*reason, out.Reason)) return wrongType("reply", "Reason", "a string");
+    }
+    return {};
+}
+
+// An optional string member ("Secret"); absent or null reads as empty.
+std::string readOptionalString(std::string_view side, const json& object, std::string_view name,
+                               std::string& out) {
+    const json* value = member(object, name);
+    if (value && !readString(*value, out)) return wrongType(side, name, "a string");
     return {};
 }
 
@@ -153,6 +164,7 @@ nlohmann::ordered_json toObject(const BaseResponse& response) {
     nlohmann::ordered_json object;
     object["Status"] = response.Status;
     object["Message"] = response.Message;
+    if (!response.Reason.empty()) object["Reason"] = response.Reason;
     return object;
 }
 
@@ -165,6 +177,7 @@ std::string dump(const nlohmann::ordered_json& object) {
 std::string BackendRecords::toJson(const UpdatePlayerRequest& request) {
     nlohmann::ordered_json body;
     body["Player"] = toObject(request.Player);
+    if (!request.Secret.empty()) body["Secret"] = request.Secret;
     return dump(body);
 }
 
@@ -184,12 +197,17 @@ std::string BackendRecords::toJson(const GetRankingsResponse& response) {
     if (response.Players)
         for (const auto& p : *response.Players) players.push_back(toObject(p));
     body["Players"] = std::move(players);
+    if (response.Player) {
+        body["Player"] = toObject(*response.Player);
+        body["Position"] = response.Position;
+    }
     return dump(body);
 }
 
 std::string BackendRecords::toJson(const UpdatePlayerResponse& response) {
     auto body = toObject(static_cast<const BaseResponse&>(response));
     body["Player"] = response.Player ? toObject(*response.Player) : nlohmann::ordered_json();
+    if (!response.Secret.empty()) body["Secret"] = response.Secret;
     return dump(body);
 }
 
@@ -207,6 +225,8 @@ std::string BackendRecords::read(std::string_view body, UpdatePlayerRequest& out
     UpdatePlayerRequest request;
     if (auto error = readPlayer("request", *player, "Player", request.Player, true); !error.empty())
         return error;
+    if (auto error = readOptionalString("request", object, "Secret", request.Secret); !error.empty())
+        return error;
     out = std::move(request);
     return {};
 }
@@ -217,8 +237,10 @@ std::string BackendRecords::read(std::string_view body, GetPlayerResponse& out) 
 }
 
 std::string BackendRecords::read(std::string_view body, UpdatePlayerResponse& out) {
-    return readRecord(body, out,
-                      [](const json& o, UpdatePlayerResponse& r) { return readOptionalPlayer(o, r.Player); });
+    return readRecord(body, out, [](const json& o, UpdatePlayerResponse& r) {
+        if (auto error = readOptionalPlayer(o, r.Player); !error.empty()) return error;
+        return readOptionalString("reply", o, "Secret", r.Secret);
+    });
 }
 
 std::string BackendRecords::read(std::string_view body, GetRankingsResponse& out) {
@@ -234,6 +256,10 @@ std::string BackendRecords::read(std::string_view body, GetRankingsResponse& out
             list.push_back(std::move(player));
         }
         r.Players = std::move(list);
+        if (auto error = readOptionalPlayer(o, r.Player); !error.empty()) return error;
+        if (const json* position = member(o, "Position")) {
+            if (!readInt(*position, r.Position)) return wrongType("reply", "Position", "a 32-bit integer");
+        }
         return {};
     });
 }

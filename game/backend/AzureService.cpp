@@ -83,7 +83,7 @@ engine::Task request(std::shared_ptr<HttpClient> client, HttpRequest req, std::s
     engine::Log::infof("{} responded with {}: {}", logName, HttpClient::statusName(record.Status),
                        record.Message);
     if (record.Status != 200) {
-        if (failed) failed(record.Message);
+        if (failed) failed(BackendFailure{record.Message, record.Status, record.Reason});
         co_return;
     }
     if (std::string error = adapt(record); !error.empty()) {
@@ -135,7 +135,7 @@ void AzureService::ValidateNickname(const std::string& nickname, NicknameChecked
     startTask(request<ValidateNicknameResponse>(
         client_, get(baseUrl, path), path, std::move(failed),
         [succeded = std::move(succeded)](const ValidateNicknameResponse& r) {
-            if (succeded) succeded(r.IsValid);
+            if (succeded) succeded(r.IsValid, r.IsValid ? std::string() : r.Reason);
             return std::string();
         }));
 }
@@ -171,6 +171,31 @@ void AzureService::GetRankings(RankingsReceived succeded, Failed failed) {
                                            }));
 }
 
+void AzureService::GetRankingsFor(const Player& own, OwnRankingsReceived succeded, Failed failed) {
+    std::string path = fillIn(getRankingsForRequest, own.DeviceId);
+    engine::Log::info("GET request: " + path);
+    startTask(
+        request<GetRankingsResponse>(client_, get(baseUrl, path), path, std::move(failed),
+                                     [own, succeded = std::move(succeded)](const GetRankingsResponse& r) {
+                                         if (!r.Players)
+                                             return std::string("The GetRankings reply has no \"Players\"");
+                                         std::vector<ferlow::Player> players;
+                                         players.reserve(r.Players->size());
+                                         OwnRank rank{own, 0};
+                                         for (const auto& p : *r.Players) {
+                                             players.push_back(toPlayer(p));
+                                             if (p.DeviceId == own.DeviceId && rank.position == 0)
+                                                 rank.position = static_cast<int32_t>(players.size());
+                                         }
+                                         // A service that knows where the device stands says so, below the
+                                         // top too.
+                                         if (r.Player && r.Position > 0)
+                                             rank = {toPlayer(*r.Player), r.Position};
+                                         if (succeded) succeded(std::move(players), std::move(rank));
+                                         return std::string();
+                                     }));
+}
+
 void AzureService::UpdatePlayer(const Player& player, PlayerStored succeded, Failed failed) {
     const std::string& path = updatePlayerRequest;
     engine::Log::info("POST request: " + path);
@@ -178,16 +203,20 @@ void AzureService::UpdatePlayer(const Player& player, PlayerStored succeded, Fai
     req.method = "POST";
     req.url = baseUrl + "/" + path;
     req.headers.emplace_back("Content-Type", "application/json");
-    req.body = BackendRecords::toJson(UpdatePlayerRequest{{player.DeviceId, player.Nickname, player.Score}});
+    // The secret rides in the body, never in the address, so no log line shows it.
+    req.body = BackendRecords::toJson(
+        UpdatePlayerRequest{{player.DeviceId, player.Nickname, player.Score}, player.Secret});
     std::string address = req.url;
-    startTask(request<UpdatePlayerResponse>(client_, std::move(req), address, std::move(failed),
-                                            [succeded = std::move(succeded)](const UpdatePlayerResponse& r) {
-                                                if (!r.Player)
-                                                    return std::string(
-                                                        "The UpdatePlayer reply has no \"Player\"");
-                                                if (succeded) succeded(toPlayer(*r.Player));
-                                                return std::string();
-                                            }));
+    startTask(request<UpdatePlayerResponse>(
+        client_, std::move(req), address, std::move(failed),
+        [secret = player.Secret, succeded = std::move(succeded)](const UpdatePlayerResponse& r) {
+            if (!r.Player) return std::string("The UpdatePlayer reply has no \"Player\"");
+            ferlow::Player stored = toPlayer(*r.Player);
+            // A newly issued secret replaces the one the device had (if any).
+            stored.Secret = r.Secret.empty() ? secret : r.Secret;
+            if (succeded) succeded(std::move(stored));
+            return std::string();
+        }));
 }
 
 }  // namespace ferlow

@@ -29,6 +29,8 @@ public:
     const std::string baseUrl;
     const std::string getPlayerRequest = "GetPlayer?deviceId={0}";
     const std::string getRankingsRequest = "GetRankings";
+    // The same ranking, with the asking device's own row and place (GetRankingsFor).
+    const std::string getRankingsForRequest = "GetRankings?deviceId={0}";
     const std::string validateNicknameRequest = "ValidateNickname?nickname={0}";
     const std::string updatePlayerRequest = "UpdatePlayer";
 
@@ -36,6 +38,7 @@ public:
     void GetPlayer(const std::string& deviceId, PlayerFound succeded, Failed failed) override;
     void GetRankings(RankingsReceived succeded, Failed failed) override;
     void UpdatePlayer(const Player& player, PlayerStored succeded, Failed failed) override;
+    void GetRankingsFor(const Player& own, OwnRankingsReceived succeded, Failed failed) override;
 
     // The client the request tasks poll; tools and tests may wait on it between frames.
     engine::net::HttpClient& httpClient() { return *client_; }

@@ -26,7 +26,7 @@ void MockService::later(std::function<void()> answer) {
 
 void MockService::ValidateNickname(const std::string& nickname, NicknameChecked succeded, Failed) {
     later([this, nickname, succeded = std::move(succeded)] {
-        if (succeded) succeded(lowerCase(nickname) != lowerCase(invalidNickname));
+        if (succeded) succeded(lowerCase(nickname) != lowerCase(invalidNickname), std::string());
     });
 }
 

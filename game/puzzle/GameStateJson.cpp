@@ -108,6 +108,12 @@ void readPlayer(const json& object, Player& player) {
         else
             wrongType("Player.Score", "a 32-bit integer");
     }
+    if (auto v = p.find("Secret"); v != p.end() && !v->is_null()) {
+        if (v->is_string())
+            player.Secret = v->get<std::string>();
+        else
+            wrongType("Player.Secret", "a string");
+    }
 }
 
 }  // namespace
@@ -123,6 +129,8 @@ std::string GameStateJson::write(const GameState& state) {
     player["DeviceId"] = state.Player.DeviceId;
     player["Nickname"] = state.Player.Nickname;
     player["Score"] = state.Player.Score;
+    // Only once the service issued one: a record without it reads as it always did.
+    if (!state.Player.Secret.empty()) player["Secret"] = state.Player.Secret;
     out["Player"] = std::move(player);
     // Text that is not valid UTF-8 is written with replacement characters rather than lost.
     return out.dump(-1, ' ', false, json::error_handler_t::replace);

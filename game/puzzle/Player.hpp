@@ -10,6 +10,9 @@ struct Player {
     std::string DeviceId;  // the device's unique identifier, the service's key for the player
     std::string Nickname;  // "Player" until one is chosen
     int32_t Score = 0;     // sum of the stored scores of all levels
+    // What the device proves itself with to the ranking service, which issued it at the
+    // device's first update; empty until then, and in every record the ranking lists.
+    std::string Secret = {};
 
     friend bool operator==(const Player&, const Player&) = default;
 };

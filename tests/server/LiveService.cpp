@@ -107,7 +107,8 @@ std::string GameClient::getPlayer(const std::string& deviceId) {
 std::string GameClient::validateNickname(const std::string& nickname) {
     return wait([&](auto done) {
         service_->ValidateNickname(
-            nickname, [done](bool valid) { done(valid ? "ok true" : "ok false"); },
+            nickname,
+            [done](bool valid, const std::string& reason) { done(valid ? "ok true" : "ok false " + reason); },
             [done](const std::string& m) { done("failed " + m); });
     });
 }
@@ -117,7 +118,24 @@ std::string GameClient::getRankings() {
         service_->GetRankings(
             [done](std::vector<Player> players) {
                 std::string text = "ok";
-                for (const auto& p : players) text += " " + render(p);
+                for (const auto& p : players) text += " " + p.Nickname + "/" + std::to_string(p.Score);
+                done(text);
+            },
+            [done](const std::string& m) { done("failed " + m); });
+    });
+}
+
+std::string GameClient::getRankingsFor(const std::string& deviceId) {
+    return wait([&](auto done) {
+        service_->GetRankingsFor(
+            Player{deviceId, "", 0},
+            [done, deviceId](std::vector<Player> players, OwnRank own) {
+                std::string text = "ok";
+                for (const auto& p : players)
+                    text += " " + std::string(p.DeviceId == deviceId ? "*" : "") + p.Nickname + "/" +
+                            std::to_string(p.Score);
+                text += " | " + std::to_string(own.position) + " " + own.player.Nickname + "/" +
+                        std::to_string(own.player.Score);
                 done(text);
             },
             [done](const std::string& m) { done("failed " + m); });
@@ -125,9 +143,15 @@ std::string GameClient::getRankings() {
 }
 
 std::string GameClient::updatePlayer(const Player& player) {
+    Player sent = player;
+    sent.Secret = secrets_[player.DeviceId];
     return wait([&](auto done) {
         service_->UpdatePlayer(
-            player, [done](Player p) { done("ok " + render(p)); },
+            sent,
+            [this, done](Player p) {
+                secrets_[p.DeviceId] = p.Secret;
+                done("ok " + render(p));
+            },
             [done](const std::string& m) { done("failed " + m); });
     });
 }

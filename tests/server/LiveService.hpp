@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,14 +54,22 @@ private:
     int port_ = -1, metricsPort_ = -1;
 };
 
-// What one backend call answered: "ok <text>" or "failed <message>".
+// What one backend call answered: "ok <text>" or "failed <message>". Like the game, it keeps the
+// secret each device was issued and sends it with that device's later updates.
 class GameClient {
 public:
     explicit GameClient(const std::string& baseAddress);
     std::string getPlayer(const std::string& deviceId);
+    // "ok true", or "ok false <reason>".
     std::string validateNickname(const std::string& nickname);
+    // The rows as nickname/score (their ids are opaque).
     std::string getRankings();
+    // The same with the device's own place: rows whose id is the device's are marked with *,
+    // then " | <position> <nickname>/<score>".
+    std::string getRankingsFor(const std::string& deviceId);
     std::string updatePlayer(const Player& player);
+    // The secret a device holds; settable to try an update with a wrong one or none.
+    std::string& secret(const std::string& deviceId) { return secrets_[deviceId]; }
 
 private:
     template <class Start>
@@ -69,6 +78,7 @@ private:
     engine::HeadlessApp app_;
     engine::Component* host_ = nullptr;
     std::unique_ptr<AzureService> service_;
+    std::map<std::string, std::string> secrets_;
 };
 
 std::string render(const Player& p);

@@ -87,7 +87,10 @@ bool PgCluster::startServer() {
         "host=" + dir_ + "/sock port=" + std::to_string(kPort) + " user=postgres dbname=postgres";
     for (int i = 0; i < 1200 && server_ > 0; ++i) {
         if (PQping(ping.c_str()) == PQPING_OK) return true;
-        if (::waitpid(server_, nullptr, WNOHANG) == server_) break;
+        if (::waitpid(server_, nullptr, WNOHANG) == server_) {
+            server_ = -1;
+            break;
+        }
         ::usleep(50000);
     }
     error_ = "the PostgreSQL server did not start (see " + dir_ + "/server.log)";
@@ -97,18 +100,25 @@ bool PgCluster::startServer() {
 bool PgCluster::restart() {
     if (!ok_) return false;
     // As `pg_ctl restart -m fast` does: every session is ended, the server goes and comes back.
-    ::kill(server_, SIGINT);
+    stop();
+    return start();
+}
+
+void PgCluster::stop() {
+    if (server_ <= 0) return;
+    ::kill(server_, SIGINT);  // fast shutdown: ends the sessions, removes the socket
     ::waitpid(server_, nullptr, 0);
     server_ = -1;
+}
+
+bool PgCluster::start() {
+    if (server_ > 0) return ok_;
     ok_ = startServer();
     return ok_;
 }
 
 PgCluster::~PgCluster() {
-    if (server_ > 0) {
-        ::kill(server_, SIGINT);  // fast shutdown: ends the sessions, removes the socket
-        ::waitpid(server_, nullptr, 0);
-    }
+    stop();
 }
 
 bool PgCluster::run(const std::string& program, const std::string& args) {

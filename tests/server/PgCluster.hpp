@@ -20,6 +20,10 @@ public:
     // Stops the server as a fast shutdown does and starts it again on the same data; false (see
     // error()) when it does not come back.
     bool restart();
+    // The two halves of a restart, for a test that needs the database gone for a while: stop()
+    // ends every session and the server; start() returns once it answers again.
+    void stop();
+    bool start();
 
     ~PgCluster();
 

@@ -27,8 +27,15 @@ protected:
     TestDatabase db{GetParam()};
 };
 
-std::string updateBody(const std::string& device, const std::string& nickname, int score) {
-    return BackendRecords::toJson(UpdatePlayerRequest{{device, nickname, score}});
+std::string updateBody(const std::string& device, const std::string& nickname, int score,
+                       const std::string& secret = {}) {
+    return BackendRecords::toJson(UpdatePlayerRequest{{device, nickname, score}, secret});
+}
+
+// The "Secret" of an UpdatePlayer reply (empty when none was issued).
+std::string issuedSecret(const std::string& body) {
+    UpdatePlayerResponse reply;
+    return BackendRecords::read(body, reply).empty() ? reply.Secret : std::string();
 }
 
 TEST_P(ServiceTest, TheGameClientRegistersScoresAndReadsTheRanking) {
@@ -42,7 +49,7 @@ TEST_P(ServiceTest, TheGameClientRegistersScoresAndReadsTheRanking) {
     EXPECT_EQ(game.updatePlayer({"dev-a", "Ann", 1200}), "ok dev-a/Ann/1200");
     EXPECT_EQ(game.getPlayer("dev-a"), "ok dev-a/Ann/1200");
     // Taken, whatever the case; the holder's own record is untouched.
-    EXPECT_EQ(game.validateNickname("aNN"), "ok false");
+    EXPECT_EQ(game.validateNickname("aNN"), "ok false taken");
     EXPECT_EQ(game.updatePlayer({"dev-b", "ANN", 50}), "failed This nickname is already taken");
     EXPECT_EQ(game.getPlayer("dev-b"), "ok none");
 
@@ -51,12 +58,12 @@ TEST_P(ServiceTest, TheGameClientRegistersScoresAndReadsTheRanking) {
     EXPECT_EQ(game.updatePlayer({"dev-b", "Bea", 1200}), "ok dev-b/Bea/1200");
     EXPECT_EQ(game.updatePlayer({"dev-c", "Cid", 3000}), "ok dev-c/Cid/3000");
     EXPECT_EQ(game.updatePlayer({"dev-a", "Anna", 100}), "ok dev-a/Anna/1200");
-    EXPECT_EQ(game.getRankings(), "ok dev-c/Cid/3000 dev-a/Anna/1200 dev-b/Bea/1200");
+    EXPECT_EQ(game.getRankings(), "ok Cid/3000 Anna/1200 Bea/1200");
     // The old nickname is free again, and a raised score is a new moment for ties.
     EXPECT_EQ(game.validateNickname("Ann"), "ok true");
     EXPECT_EQ(game.updatePlayer({"dev-c", "Cid", 3000}), "ok dev-c/Cid/3000");
     EXPECT_EQ(game.updatePlayer({"dev-a", "Anna", 3000}), "ok dev-a/Anna/3000");
-    EXPECT_EQ(game.getRankings(), "ok dev-c/Cid/3000 dev-a/Anna/3000 dev-b/Bea/1200");
+    EXPECT_EQ(game.getRankings(), "ok Cid/3000 Anna/3000 Bea/1200");
 }
 
 TEST_P(ServiceTest, RefusedUpdatesKeepTheStoredRecord) {
@@ -73,14 +80,18 @@ TEST_P(ServiceTest, RefusedUpdatesKeepTheStoredRecord) {
     };
     const std::string badForm = "failed A nickname has 3 to 16 letters or digits";
     const Case cases[] = {
-        {{"dev-a", "Al", 600}, badForm, "ok false"},
-        {{"dev-a", "Abcdefghijklmnopq", 600}, badForm, "ok false"},
-        {{"dev-a", "Ann Lee", 600}, "failed A nickname has only the letters A to Z and digits", "ok false"},
-        {{"dev-a", "Anné", 600}, "failed A nickname has only the letters A to Z and digits", "ok false"},
-        {{"dev-a", "xXShiTXx", 600}, "failed This nickname is not allowed", "ok false"},
-        {{"dev-a", "Merdeux", 600}, "failed This nickname is not allowed", "ok false"},
-        {{"dev-a", "Cazzone", 600}, "failed This nickname is not allowed", "ok false"},
-        {{"dev-a", "zED", 600}, "failed This nickname is already taken", "ok false"},
+        {{"dev-a", "Al", 600}, badForm, "ok false length"},
+        {{"dev-a", "Abcdefghijklmnopq", 600}, badForm, "ok false length"},
+        {{"dev-a", "Ann Lee", 600},
+         "failed A nickname has only the letters A to Z and digits",
+         "ok false characters"},
+        {{"dev-a", "Anné", 600},
+         "failed A nickname has only the letters A to Z and digits",
+         "ok false characters"},
+        {{"dev-a", "xXShiTXx", 600}, "failed This nickname is not allowed", "ok false not_allowed"},
+        {{"dev-a", "Merdeux", 600}, "failed This nickname is not allowed", "ok false not_allowed"},
+        {{"dev-a", "Cazzone", 600}, "failed This nickname is not allowed", "ok false not_allowed"},
+        {{"dev-a", "zED", 600}, "failed This nickname is already taken", "ok false taken"},
         {{"dev-a", "Ann", -1}, "failed A score is a whole number from 0 to 86800", "ok false"},
         {{"dev-a", "Ann", 86801}, "failed A score is a whole number from 0 to 86800", "ok false"},
     };
@@ -90,13 +101,13 @@ TEST_P(ServiceTest, RefusedUpdatesKeepTheStoredRecord) {
             EXPECT_EQ(game.validateNickname(c.player.Nickname), c.validate) << c.player.Nickname;
         }
     }
-    EXPECT_EQ(game.getRankings(), "ok dev-a/Ann/500 dev-z/Zed/10");
+    EXPECT_EQ(game.getRankings(), "ok Ann/500 Zed/10");
 
     // The edges of what is admitted; the ranking holds the best two (--top).
     EXPECT_EQ(game.updatePlayer({"dev-b", "Abc", 0}), "ok dev-b/Abc/0");
     EXPECT_EQ(game.updatePlayer({"dev-c", "Abcdefghijklmnop", 86800}), "ok dev-c/Abcdefghijklmnop/86800");
     EXPECT_EQ(game.validateNickname("Nazionale2"), "ok true");
-    EXPECT_EQ(game.getRankings(), "ok dev-c/Abcdefghijklmnop/86800 dev-a/Ann/500");
+    EXPECT_EQ(game.getRankings(), "ok Abcdefghijklmnop/86800 Ann/500");
 }
 
 TEST_P(ServiceTest, BadRequestsAreRefusedAndChangeNothing) {
@@ -165,6 +176,11 @@ TEST_P(ServiceTest, ConcurrentWritersLoseNothingAndDoubleNothing) {
     auto live = start({.ratePerSecond = 0});
     ASSERT_TRUE(live->ok());
     constexpr int kClients = 32, kRounds = 8;
+    auto first =
+        live->rawClient()->Post("/api/UpdatePlayer", updateBody("shared", "Shared", 0), "application/json");
+    ASSERT_TRUE(first);
+    const std::string sharedSecret = issuedSecret(first->body);
+    ASSERT_FALSE(sharedSecret.empty()) << first->body;
     std::atomic<int> nicknameWins{0};
     std::mutex failureMutex;
     std::vector<std::string> failures;
@@ -172,15 +188,18 @@ TEST_P(ServiceTest, ConcurrentWritersLoseNothingAndDoubleNothing) {
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c] {
             auto client = live->rawClient();
+            const std::string own = "own" + std::to_string(c);
+            std::string ownSecret;
             for (int round = 0; round < kRounds; ++round) {
                 // Everyone raises the one shared device and its own, in an order of its own.
                 int shared = (c * kRounds + round) * 7 % (kClients * kRounds) + 1;
-                auto a = client->Post("/api/UpdatePlayer", updateBody("shared", "Shared", shared),
-                                      "application/json");
-                auto b =
-                    client->Post("/api/UpdatePlayer",
-                                 updateBody("own" + std::to_string(c), "Own" + std::to_string(c), round * 10),
+                auto a =
+                    client->Post("/api/UpdatePlayer", updateBody("shared", "Shared", shared, sharedSecret),
                                  "application/json");
+                auto b = client->Post("/api/UpdatePlayer",
+                                      updateBody(own, "Own" + std::to_string(c), round * 10, ownSecret),
+                                      "application/json");
+                if (round == 0 && b) ownSecret = issuedSecret(b->body);
                 for (const auto* r : {&a, &b})
                     if (!*r || (*r)->status != 200 ||
                         (*r)->body.find("\"Status\":200") == std::string::npos) {
@@ -189,7 +208,7 @@ TEST_P(ServiceTest, ConcurrentWritersLoseNothingAndDoubleNothing) {
                     }
             }
             // All of them want the same new nickname: exactly one gets it.
-            auto claim = client->Post("/api/UpdatePlayer", updateBody("own" + std::to_string(c), "Winner", 1),
+            auto claim = client->Post("/api/UpdatePlayer", updateBody(own, "Winner", 1, ownSecret),
                                       "application/json");
             if (claim && claim->body.find("\"Status\":200") != std::string::npos) ++nicknameWins;
         });
@@ -205,14 +224,82 @@ TEST_P(ServiceTest, ConcurrentWritersLoseNothingAndDoubleNothing) {
     ASSERT_EQ(BackendRecords::read(client->Get("/api/GetRankings")->body, ranking), "");
     ASSERT_TRUE(ranking.Players);
     ASSERT_EQ(ranking.Players->size(), size_t{kClients + 1});  // one row per device, none twice
-    std::set<std::string> devices;
+    std::set<std::string> rows;
     for (const auto& p : *ranking.Players) {
-        devices.insert(p.DeviceId);
-        if (p.DeviceId != "shared") {
-            EXPECT_EQ(p.Score, (kRounds - 1) * 10) << p.DeviceId;
+        rows.insert(p.DeviceId);
+        if (p.Nickname != "Shared") {
+            EXPECT_EQ(p.Score, (kRounds - 1) * 10) << p.Nickname;
         }
     }
-    EXPECT_EQ(devices.size(), size_t{kClients + 1});
+    EXPECT_EQ(rows.size(), size_t{kClients + 1});
+}
+
+// A device proves itself with the secret it was issued at its first update; the ranking shows
+// no device's identifier but the asking device's own.
+TEST_P(ServiceTest, OnlyTheDeviceWithItsSecretRewritesItsPlayer) {
+    auto live = start();
+    ASSERT_TRUE(live->ok());
+    auto client = live->rawClient();
+    auto post = [&](const std::string& body) {
+        auto r = client->Post("/api/UpdatePlayer", body, "application/json");
+        return r ? r->body : httplib::to_string(r.error());
+    };
+    const std::string reply = post(updateBody("victim", "Victim", 5000));
+    const std::string secret = issuedSecret(reply);
+    ASSERT_EQ(secret.size(), 64u) << reply;
+    // The secret is not shown anywhere else, and a second update is not issued a new one.
+    EXPECT_EQ(client->Get("/api/GetPlayer?deviceId=victim")->body.find(secret), std::string::npos);
+    const std::string refused =
+        R"({"Status":403,"Message":"This update does not carry the secret of the device it names","Reason":"secret","Player":{"DeviceId":"victim","Nickname":"Victim","Score":5000}})";
+    const std::string thiefSecret = issuedSecret(post(updateBody("thief", "Thief", 1)));
+    struct Case {
+        const char* name;
+        std::string body, answer;
+    };
+    const Case cases[] = {
+        {"no secret", updateBody("victim", "Hacked", 86800), refused},
+        {"a wrong secret", updateBody("victim", "Hacked", 86800, std::string(64, '0')), refused},
+        {"another device's", updateBody("victim", "Hacked", 86800, thiefSecret), refused},
+        {"the secret", updateBody("victim", "Victim", 6000, secret),
+         R"({"Status":200,"Message":"OK","Player":{"DeviceId":"victim","Nickname":"Victim","Score":6000}})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(post(c.body), c.answer) << c.name;
+    // The victim's name was never freed for another device.
+    EXPECT_NE(post(updateBody("thief", "VICTIM", 1, thiefSecret)).find("\"Reason\":\"taken\""),
+              std::string::npos);
+
+    // Row ids in place of device identifiers; the asking device sees its own row as its own.
+    const std::string ranking = client->Get("/api/GetRankings")->body;
+    EXPECT_EQ(ranking.find("victim"), std::string::npos) << ranking;
+    EXPECT_EQ(ranking.find("thief"), std::string::npos) << ranking;
+    GameClient game(live->baseAddress());
+    EXPECT_EQ(game.getRankingsFor("victim"), "ok *Victim/6000 Thief/1 | 1 Victim/6000");
+    EXPECT_EQ(game.getRankingsFor("stranger"), "ok Victim/6000 Thief/1 | 0 /0");
+}
+
+// Outside the top the device still learns where it stands; a request without a device (an older
+// game) gets the reply it always got.
+TEST_P(ServiceTest, TheOwnPlaceIsToldBelowTheTop) {
+    auto live = start({.top = 2});
+    ASSERT_TRUE(live->ok());
+    GameClient game(live->baseAddress());
+    const Player players[] = {{"d1", "Ann", 900}, {"d2", "Bea", 700}, {"d3", "Cid", 700}, {"d4", "Dan", 100}};
+    for (const Player& p : players) ASSERT_EQ(game.updatePlayer(p), "ok " + render(p));
+    EXPECT_EQ(game.getRankingsFor("d2"), "ok Ann/900 *Bea/700 | 2 Bea/700");
+    // Tied with Bea, reached later: third.
+    EXPECT_EQ(game.getRankingsFor("d3"), "ok Ann/900 Bea/700 | 3 Cid/700");
+    EXPECT_EQ(game.getRankingsFor("d4"), "ok Ann/900 Bea/700 | 4 Dan/100");
+    auto client = live->rawClient();
+    GetRankingsResponse old;
+    const std::string plain = client->Get("/api/GetRankings")->body;
+    ASSERT_EQ(BackendRecords::read(plain, old), "");
+    EXPECT_EQ(plain.find("\"Position\""), std::string::npos) << plain;
+    EXPECT_FALSE(old.Player);
+    for (const char* bad : {"/api/GetRankings?deviceId=d1&deviceId=d2", "/api/GetRankings?deviceId=%01"}) {
+        auto r = client->Get(bad);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 400) << bad;
+    }
 }
 
 TEST_P(ServiceTest, ARestartKeepsTheRanking) {
@@ -226,7 +313,7 @@ TEST_P(ServiceTest, ARestartKeepsTheRanking) {
     auto live = start();
     ASSERT_TRUE(live->ok());
     GameClient game(live->baseAddress());
-    EXPECT_EQ(game.getRankings(), "ok dev-b/Bea/900 dev-a/Ann/700");
+    EXPECT_EQ(game.getRankings(), "ok Bea/900 Ann/700");
     EXPECT_EQ(game.updatePlayer({"dev-c", "bea", 1}), "failed This nickname is already taken");
 }
 
@@ -240,11 +327,11 @@ TEST(SharedDatabase, ServicesOnOnePostgresDatabaseSeeEachOthersChanges) {
     ASSERT_EQ(clientA->Post("/api/UpdatePlayer", updateBody("dev-a", "Ann", 300), "application/json")->status,
               200);
     // The other process hears of it and refreshes its ranking (bounded wait, no timing asserted).
-    const std::string expected =
-        R"({"Status":200,"Message":"OK","Players":[{"DeviceId":"dev-a","Nickname":"Ann","Score":300}]})";
+    GameClient game(b.baseAddress());
+    const std::string expected = "ok *Ann/300 | 1 Ann/300";
     std::string seen;
     for (int i = 0; i < 200 && seen != expected; ++i) {
-        seen = clientB->Get("/api/GetRankings")->body;
+        seen = game.getRankingsFor("dev-a");
         if (seen != expected) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(seen, expected);

@@ -1,0 +1,42 @@
+#include "server/DeviceSecret.hpp"
+
+#include <fmt/format.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include "server/Store.hpp"
+
+namespace ferlow::rankings {
+namespace {
+
+std::string hex(const unsigned char* bytes, size_t size) {
+    std::string text;
+    text.reserve(size * 2);
+    for (size_t i = 0; i < size; ++i) text += fmt::format("{:02x}", bytes[i]);
+    return text;
+}
+
+std::string randomHex(size_t size) {
+    unsigned char bytes[32];
+    if (size > sizeof bytes || RAND_bytes(bytes, static_cast<int>(size)) != 1)
+        throw StoreError("the random generator failed");
+    return hex(bytes, size);
+}
+
+}  // namespace
+
+std::string DeviceSecret::make() {
+    return randomHex(32);
+}
+
+std::string DeviceSecret::hash(std::string_view secret) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), digest);
+    return hex(digest, sizeof digest);
+}
+
+std::string DeviceSecret::makeRowId() {
+    return "r" + randomHex(8);
+}
+
+}  // namespace ferlow::rankings
