@@ -425,7 +425,16 @@ void GameController::onGameWon(int totalMoves, float time) {
 
     if (state.IsRegistered && engine::Device::isNetworkReachable())
         pm->BackendService().UpdatePlayer(
-            state.Player, [](Player) {},
+            state.Player,
+            [](Player stored) {
+                // A secret the service issues now (a player registered before secrets) is the
+                // device's only proof of itself: it is kept at once.
+                PersistenceManager& persistence = PersistenceManager::instance();
+                Player& own = persistence.getGameState().Player;
+                if (stored.Secret.empty() || stored.Secret == own.Secret) return;
+                own.Secret = stored.Secret;
+                persistence.Synchronize();
+            },
             [](const std::string& message) { engine::Log::error("UpdatePlayer error: " + message); });
 
     if (PopupFinish) {

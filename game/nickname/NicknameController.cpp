@@ -24,6 +24,7 @@
 #include "game/ui/PopUp_YesNo_Controller.hpp"
 #include "game/ui/Popups.hpp"
 #include "game/ui/SceneNames.hpp"
+#include "wire/BackendRecords.hpp"
 
 namespace ferlow {
 namespace {
@@ -118,27 +119,46 @@ void NicknameController::OnConfirmButtonClick() {
     }
     HideError();
     showBusy(true);
+    // A registered player is here because the service no longer takes their nickname (the
+    // rankings offered this screen): the device is known, only the name changes.
+    if (gameState->IsRegistered) {
+        checkNickname(nickname);
+        return;
+    }
     engine::Ref<NicknameController> self = ref<NicknameController>();
     backendService->GetPlayer(
         engine::Device::uniqueIdentifier(),
         [self, nickname](std::optional<Player> player) {
             if (!self || self->leaving_) return;
-            if (player) {
+            if (player)
                 self->onPlayerFound(*player);
-                return;
-            }
-            self->backendService->ValidateNickname(
-                nickname,
-                [self, nickname](bool admitted) {
-                    if (self && !self->leaving_) self->onNicknameChecked(nickname, admitted);
-                },
-                [self](const std::string& message) {
-                    if (self && !self->leaving_) self->onBackendFailed("ValidateNickname", message);
-                });
+            else
+                self->checkNickname(nickname);
         },
         [self](const std::string& message) {
             if (self && !self->leaving_) self->onBackendFailed("GetPlayer", message);
         });
+}
+
+void NicknameController::checkNickname(const std::string& nickname) {
+    engine::Ref<NicknameController> self = ref<NicknameController>();
+    backendService->ValidateNickname(
+        nickname,
+        [self, nickname](bool admitted, const std::string& reason) {
+            if (self && !self->leaving_) self->onNicknameChecked(nickname, admitted, reason);
+        },
+        [self](const std::string& message) {
+            if (self && !self->leaving_) self->onBackendFailed("ValidateNickname", message);
+        });
+}
+
+std::string NicknameController::refusalMessage(const std::string& reason) {
+    // The service says why; a service that does not gets the general words.
+    if (reason == RefusalReason::Taken) return localized("nickname_error_taken");
+    if (reason == RefusalReason::Length) return localized("nickname_error_length");
+    if (reason == RefusalReason::NotAllowed) return localized("nickname_error_not_allowed");
+    if (reason == RefusalReason::Characters) return localized("nickname_error_alpha");
+    return localized("nickname_error_not_admitted");
 }
 
 void NicknameController::onPlayerFound(const Player& player) {
@@ -147,7 +167,10 @@ void NicknameController::onPlayerFound(const Player& player) {
     engine::Log::info("Player already registered as " + player.Nickname);
     HideError();
     gameState->IsRegistered = true;
+    // The secret (if this record holds one from an earlier claim) stays with the device.
+    const std::string secret = gameState->Player.Secret;
     gameState->Player = player;
+    gameState->Player.Secret = secret;
     persistanceManager->Synchronize();
     engine::Ref<NicknameController> self = ref<NicknameController>();
     OpenPlayerFoundPopup(Message::Format(localized("player_found"), {player.Nickname}),
@@ -158,10 +181,11 @@ void NicknameController::onPlayerFound(const Player& player) {
                          });
 }
 
-void NicknameController::onNicknameChecked(const std::string& nickname, bool admitted) {
+void NicknameController::onNicknameChecked(const std::string& nickname, bool admitted,
+                                           const std::string& reason) {
     showBusy(false);
     if (!admitted) {
-        ShowError(localized("nickname_error_not_admitted"), Constants::ErrorColor);
+        ShowError(refusalMessage(reason), Constants::ErrorColor);
         return;
     }
     engine::Ref<NicknameController> self = ref<NicknameController>();
@@ -170,15 +194,43 @@ void NicknameController::onNicknameChecked(const std::string& nickname, bool adm
         [self, nickname](PopUp_YesNo_Controller&) {
             if (!self || self->leaving_) return;
             self->soundManager->PlaySFX("menu_window_open");
-            // The name the service admitted, even if the field was edited while it answered.
-            engine::Log::info("Nickname confirmed: " + nickname);
-            self->gameState->IsRegistered = true;
-            self->gameState->Player.Nickname = nickname;
-            self->persistanceManager->Synchronize();
-            self->LoadNextScene();
+            self->claim(nickname);
         },
         [self](PopUp_YesNo_Controller&) {
             if (self) self->soundManager->PlaySFX("menu_window_close");
+        });
+}
+
+void NicknameController::claim(const std::string& nickname) {
+    // The name is the player's only once the service has stored it: another device may have
+    // taken it since it was checked. The claim carries the player's current score (0 for a new
+    // player) and the device's secret, if it has one.
+    showBusy(true);
+    Player claimed = gameState->Player;
+    claimed.DeviceId = engine::Device::uniqueIdentifier();
+    claimed.Nickname = nickname;
+    engine::Ref<NicknameController> self = ref<NicknameController>();
+    backendService->UpdatePlayer(
+        claimed,
+        [self, nickname](Player stored) {
+            if (!self || self->leaving_) return;
+            // The name the service stored, even if the field was edited while it answered.
+            engine::Log::info("Nickname confirmed: " + nickname);
+            self->gameState->IsRegistered = true;
+            self->gameState->Player = stored;
+            self->persistanceManager->Synchronize();
+            self->LoadNextScene();
+        },
+        [self](const BackendFailure& failure) {
+            if (!self || self->leaving_) return;
+            if (failure.status == 409) {
+                // Taken meanwhile, or refused: the player stays on the field and picks again.
+                engine::Log::info("UpdatePlayer refused the nickname: " + failure.message);
+                self->showBusy(false);
+                self->ShowError(self->refusalMessage(failure.reason), Constants::ErrorColor);
+                return;
+            }
+            self->onBackendFailed("UpdatePlayer", failure.message);
         });
 }
 

@@ -3,8 +3,10 @@
 // device the service already knows is recognised, or the player skips. Whatever happens, the
 // screen fades to black and activates the main menu, whose load it starts at once.
 //
-// Registration is local: a confirmed nickname marks the progress record as registered; the
-// service first hears of it at the next UpdatePlayer (a won level, the rankings panel).
+// A confirmed nickname is claimed at once: an UpdatePlayer with the player's current score, so
+// two devices that chose the same name cannot both believe they have it. Only when the service
+// has stored it is the progress record marked registered, with the secret the service issued.
+// A refused name (taken meanwhile, or not allowed) is said so on the field, which stays open.
 //
 // Backend replies arrive on the main thread, possibly after the player pressed skip or after the
 // scene is gone: the callbacks hold a weak handle to this controller and drop replies once the
@@ -95,7 +97,11 @@ private:
     void startTutorial();
     void showBusy(bool busy);
     void onPlayerFound(const Player& player);
-    void onNicknameChecked(const std::string& nickname, bool admitted);
+    void checkNickname(const std::string& nickname);
+    void onNicknameChecked(const std::string& nickname, bool admitted, const std::string& reason);
+    void claim(const std::string& nickname);
+    // The words for a nickname the service refused, by the reason it gave.
+    static std::string refusalMessage(const std::string& reason);
     void onBackendFailed(const std::string& call, const std::string& message);
 
     bool leaving_ = false;

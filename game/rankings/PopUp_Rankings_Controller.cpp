@@ -12,6 +12,7 @@
 #include "game/rankings/RankingsHost.hpp"
 #include "game/rankings/ScoreboardItem.hpp"
 #include "game/ui/SceneNames.hpp"
+#include "wire/BackendRecords.hpp"
 
 namespace ferlow {
 
@@ -56,12 +57,14 @@ void PopUp_Rankings_Controller::Initialize() {
             gameState->Player,
             [self](Player stored) {
                 if (!self) return;
+                // The stored record carries the device's secret (a new one if the service just
+                // issued it), so it is saved before anything else.
                 self->gameState->Player = stored;
                 self->persistenceManager->Synchronize();
                 self->GetRankings(stored);
             },
-            [self](const std::string& message) {
-                if (self) self->ShowUpdateError("UpdatePlayer error: " + message);
+            [self](const BackendFailure& failure) {
+                if (self) self->onUpdateRefused(failure);
             });
         return;
     }
@@ -71,50 +74,71 @@ void PopUp_Rankings_Controller::Initialize() {
             if (!self) return;
             if (known) {
                 // The service knows this device; the record stays unregistered, so the next
-                // opening asks again.
+                // opening asks again. A secret the record holds stays with it.
+                const std::string secret = self->gameState->Player.Secret;
                 self->gameState->Player = *known;
+                self->gameState->Player.Secret = secret;
                 self->persistenceManager->Synchronize();
                 self->GetRankings(*known);
                 return;
             }
-            RankingsHost* menu = self->host();
-            if (!menu || !self->isOpen()) return;
-            Service* texts = Service::Instance();
-            engine::Ref<engine::Component> owner = self->uiController;
-            auto close = [owner] {
-                if (auto* h = dynamic_cast<RankingsHost*>(owner.get())) h->OnRankingsBackButtonPressed();
-            };
-            menu->OpenRankingsBlockedPopup(
-                texts ? texts->GetText("locked_leaderboard_nickname") : "locked_leaderboard_nickname",
-                [close] {
-                    close();
-                    engine::SceneManager::instance().loadScene(Constants::SCENE_NICKNAME);
-                },
-                close);
+            self->offerNickname("locked_leaderboard_nickname");
         },
         [self](const std::string& message) {
             if (self) self->ShowUpdateError("GetPlayer error: " + message);
         });
 }
 
+void PopUp_Rankings_Controller::onUpdateRefused(const BackendFailure& failure) {
+    if (failure.status == 409) {
+        // The service no longer takes the player's nickname (another device got it first, or
+        // the rules changed): a dead end unless the player can pick another.
+        engine::Log::error("UpdatePlayer error: " + failure.message);
+        offerNickname(failure.reason == RefusalReason::Taken ? "rankings_nickname_taken"
+                                                             : "rankings_nickname_refused");
+        return;
+    }
+    if (failure.status == 403) {
+        // The service holds this device under a secret this record does not have (an older
+        // saved game came back): the score cannot be sent, but the ranking can still be shown.
+        engine::Log::error("UpdatePlayer error: " + failure.message);
+        GetRankings(gameState->Player);
+        return;
+    }
+    ShowUpdateError("UpdatePlayer error: " + failure.message);
+}
+
+void PopUp_Rankings_Controller::offerNickname(const std::string& textKey) {
+    RankingsHost* menu = host();
+    if (!menu || !isOpen()) return;
+    Service* texts = Service::Instance();
+    engine::Ref<engine::Component> owner = uiController;
+    auto close = [owner] {
+        if (auto* h = dynamic_cast<RankingsHost*>(owner.get())) h->OnRankingsBackButtonPressed();
+    };
+    menu->OpenRankingsBlockedPopup(
+        texts ? texts->GetText(textKey) : textKey,
+        [close] {
+            close();
+            engine::SceneManager::instance().loadScene(Constants::SCENE_NICKNAME);
+        },
+        close);
+}
+
 void PopUp_Rankings_Controller::GetRankings(const Player& player) {
     engine::Ref<PopUp_Rankings_Controller> self = ref<PopUp_Rankings_Controller>();
-    backendService->GetRankings(
-        [self, player](std::vector<Player> players) {
+    backendService->GetRankingsFor(
+        player,
+        [self](std::vector<Player> players, OwnRank own) {
             if (!self) return;
-            int position = 0;
-            for (size_t i = 0; i < players.size(); ++i)
-                if (players[i].DeviceId == player.DeviceId) {
-                    position = static_cast<int>(i) + 1;
-                    break;
-                }
             const int rows = static_cast<int>(players.size());
             self->persistenceManager->setPlayers(std::move(players));
-            const std::pair<engine::Text*, std::string> own[] = {
-                {self->positionText.get(), std::to_string(position)},
-                {self->nicknameText.get(), player.Nickname},
-                {self->scoreText.get(), ScoreboardItem::scoreLabel(player.Score)}};
-            for (const auto& [label, value] : own)
+            // Where the player stands, below the top too when the service says so.
+            const std::pair<engine::Text*, std::string> ownRow[] = {
+                {self->positionText.get(), std::to_string(own.position)},
+                {self->nicknameText.get(), own.player.Nickname},
+                {self->scoreText.get(), ScoreboardItem::scoreLabel(own.player.Score)}};
+            for (const auto& [label, value] : ownRow)
                 if (label) ScoreboardItem::setFitted(*label, value, self->ownRowFontSize);
             if (engine::RecyclingListView* list = self->rankingScrollView.get()) {
                 list->setRowCount(rows);

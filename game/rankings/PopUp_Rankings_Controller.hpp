@@ -1,7 +1,9 @@
 #pragma once
 // The rankings panel of the main menu: brings the player record up to date with the service,
 // fetches the ranking and shows one of four views (loading, ranking, update error, connection
-// error). An unregistered player whom the service does not know is offered the nickname screen.
+// error). An unregistered player whom the service does not know is offered the nickname screen,
+// and so is a registered one whose nickname the service refuses (taken by another device first,
+// or no longer allowed). The own row shows where the player stands even below the top.
 //
 // Replies of an earlier opening still arrive and switch the views of this same panel; a reply
 // that finds the panel gone is dropped, and one that finds it closed changes no screen outside
@@ -22,6 +24,7 @@ class Text;
 namespace ferlow {
 
 class BackendService;
+struct BackendFailure;
 class GameState;
 class PersistenceManager;
 class RankingsHost;
@@ -63,6 +66,10 @@ private:
     void show(View view);
     RankingsHost* host() const;
     bool isOpen() const;
+    // An UpdatePlayer that failed: a refused nickname offers the nickname screen again.
+    void onUpdateRefused(const BackendFailure& failure);
+    // The yes/no question whether to go and choose a nickname, with the text of that key.
+    void offerNickname(const std::string& textKey);
 };
 
 }  // namespace ferlow

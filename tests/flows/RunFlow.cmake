@@ -10,7 +10,10 @@
 # own, its script the flow with the other stretches' lines left blank, so a failure still names
 # the flow's own line. The device speaks Italian; a language the player chose wins after a restart.
 # With the rankings service, a line "//! no backend calls" makes its stretch fail if the game
-# sends the service anything during it (each run has a fresh service, and its log lists the calls).
+# sends the service anything during it (each run has a fresh service, and its log lists the calls),
+# and a line "//! other device: OP ARGS" has another device make that call (the backend probe's
+# OP and ARGS, say "update-player other-device Bob77 300") to the stretch's service before the
+# game starts, so the game meets a service where someone else was first.
 # "//! network: loopback only" plays the flow on a machine with no route off it: in a network
 # namespace of its own with only the loopback up (skipped where no namespace can be made).
 cmake_minimum_required(VERSION 3.25)
@@ -38,7 +41,7 @@ function(play work)
         return()
       endif()
       set(isolate unshare -rn sh -c "ip link set lo up && exec \"\$@\"" loopback-only)
-    elseif(header MATCHES "^//! no backend calls$")
+    elseif(header MATCHES "^//! no backend calls$" OR header MATCHES "^//! other device: ")
       if(NOT runner)
         message(FATAL_ERROR "flow ${script}: '${header}' needs '//! server: rankings' above it")
       endif()
@@ -62,8 +65,15 @@ function(play work)
     endif()
     set(part ${work}/${script}.run${run}.jsonl)
     file(WRITE ${part} "${before}${stretch}")
+    set(others)
+    string(REGEX MATCHALL "\n//! other device: [^\n]+" calls "\n${stretch}")
+    foreach(call ${calls})
+      string(REGEX REPLACE "^\n//! other device: " "" call "${call}")
+      separate_arguments(call UNIX_COMMAND "${call}")
+      list(APPEND others --before ${BACKEND_PROBE} ${call} --)
+    endforeach()
     execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_MESSAGES LANG=it_IT.UTF-8
-                            ${isolate} ${runner} ${PROGRAM} --headless ${backend} --data-dir ${work}/data ${extra} --input ${part}
+                            ${isolate} ${runner} ${others} ${PROGRAM} --headless ${backend} --data-dir ${work}/data ${extra} --input ${part}
                     RESULT_VARIABLE code OUTPUT_VARIABLE steps ERROR_VARIABLE err)
     file(APPEND ${work}/steps.jsonl "${steps}")
     if(NOT code EQUAL 0)

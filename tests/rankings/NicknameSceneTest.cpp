@@ -209,10 +209,80 @@ TEST_F(NicknameTest, AnAdmittedNicknameIsTakenOnlyAfterYes) {
     backend().last("ValidateNickname").nicknameChecked(true);
     app().step();
     press("PopUp YesNo/Card/Yes");
+    // The name is claimed at once, with the player's score; registered only once stored.
+    ASSERT_EQ(backend().last("UpdatePlayer").player, (Player{kDevice, "Alice42", before.Score}));
+    EXPECT_TRUE(busy());
+    EXPECT_FALSE(world->state().IsRegistered);
+    backend().last("UpdatePlayer").playerStored({kDevice, "Alice42", before.Score, "s3cret"});
     EXPECT_TRUE(world->log.contains("Nickname confirmed: Alice42"));
     EXPECT_TRUE(world->state().IsRegistered);
-    EXPECT_EQ(world->state().Player, (Player{before.DeviceId, "Alice42", before.Score}));
+    EXPECT_EQ(world->state().Player, (Player{kDevice, "Alice42", before.Score, "s3cret"}));
     EXPECT_EQ(world->storedState().Player.Nickname, "Alice42");
+    EXPECT_EQ(world->storedState().Player.Secret, "s3cret");
+    EXPECT_TRUE(reachesMainMenu());
+}
+
+// The service says why it refuses a name, when it checks it and when the claim finds it taken
+// meanwhile; the player stays on the field with words for that reason.
+TEST_F(NicknameTest, EachRefusalHasItsOwnWordsAndKeepsTheField) {
+    struct Case {
+        bool atClaim;  // refused by the claim (409) rather than by the check
+        std::string reason;
+        const char* key;
+    };
+    const Case cases[] = {
+        {false, "taken", "nickname_error_taken"},
+        {false, "length", "nickname_error_length"},
+        {false, "not_allowed", "nickname_error_not_allowed"},
+        {false, "", "nickname_error_not_admitted"},  // a service that gives no reason
+        {true, "taken", "nickname_error_taken"},
+        {true, "not_allowed", "nickname_error_not_allowed"},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason + (c.atClaim ? " at the claim" : " at the check"));
+        field().setText("");
+        type("Bob77");
+        confirm();
+        backend().last("GetPlayer").playerFound(std::nullopt);
+        if (!c.atClaim) {
+            backend().last("ValidateNickname").nicknameChecked(false, c.reason);
+        } else {
+            backend().last("ValidateNickname").nicknameChecked(true);
+            app().step();
+            press("PopUp YesNo/Card/Yes");
+            backend()
+                .last("UpdatePlayer")
+                .failed(BackendFailure{"This nickname is already taken", 409, c.reason});
+        }
+        app().step();
+        EXPECT_EQ(message(), text(c.key));
+        EXPECT_EQ(messageColour(), Constants::ErrorColor);
+        EXPECT_FALSE(busy());
+        EXPECT_EQ(field().text(), "Bob77");
+        EXPECT_FALSE(world->state().IsRegistered);
+        EXPECT_TRUE(world->activeSceneIs(Constants::SCENE_NICKNAME));
+    }
+    world->picture("nickname_error_taken");
+}
+
+// Sent back here by the rankings because the service refuses the registered name: the device
+// is not looked up again (it would come back under the refused name), only the new name claimed.
+TEST_F(NicknameTest, ARegisteredPlayerSentBackPicksANewNameWithoutALookUp) {
+    open([](GameState& s) {
+        s.IsRegistered = true;
+        s.NicknameTutorialSeen = true;
+        s.Player = {kDevice, "F0ck", 4200, "s3cret"};
+    });
+    type("Fox42");
+    confirm();
+    ASSERT_EQ(backend().ops(), (std::vector<std::string>{"ValidateNickname"}));
+    backend().last("ValidateNickname").nicknameChecked(true);
+    app().step();
+    press("PopUp YesNo/Card/Yes");
+    EXPECT_EQ(backend().last("UpdatePlayer").player, (Player{kDevice, "Fox42", 4200, "s3cret"}));
+    backend().last("UpdatePlayer").playerStored({kDevice, "Fox42", 4200, "s3cret"});
+    EXPECT_EQ(world->storedState().Player, (Player{kDevice, "Fox42", 4200, "s3cret"}));
     EXPECT_TRUE(reachesMainMenu());
 }
 

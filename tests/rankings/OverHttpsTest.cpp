@@ -133,7 +133,8 @@ TEST_F(OverHttpsTest, ARegisteredPlayersRankingComesFromTheService) {
     EXPECT_EQ(seen[0].method + " " + seen[0].target, "POST /api/UpdatePlayer");
     EXPECT_EQ(seen[0].body,
               R"({"Player":{"DeviceId":")" + kDevice + R"(","Nickname":"Alice42","Score":8000}})");
-    EXPECT_EQ(seen[1].method + " " + seen[1].target, "GET /api/GetRankings");
+    // The ranking is asked for with the device, so the own row can be shown below the top.
+    EXPECT_EQ(seen[1].method + " " + seen[1].target, "GET /api/GetRankings?deviceId=" + kDevice);
 }
 
 }  // namespace
