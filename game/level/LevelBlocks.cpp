@@ -13,7 +13,9 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "game/level/BlockPrefabs.hpp"
 #include "game/level/MeshKit.hpp"
+#include "game/level/LevelPlayer.hpp"
 #include "game/level/PipeBlock.hpp"
+#include "game/level/RouteGlow.hpp"
 #include "game/puzzle/Connectors.hpp"
 
 namespace ferlow {
@@ -23,9 +25,10 @@ using engine::Color;
 namespace {
 
 constexpr float T = LevelBlocks::kTileTop;
-constexpr float kHalf = 0.47f;                       // half the tile's width: a small gap between neighbours
+// Half the tile's width: the tray's floor shows between neighbours as a groove a tenth of a
+// cell wide, so each block reads as a cell of its own.
+constexpr float kHalf = 0.45f;
 constexpr float kBodyBase = LevelBlocks::kTileBase;  // the tile's body reaches down to here
-constexpr float kSeam = 0.5f;  // a road or pipe reaches the cell's edge, to meet its neighbour
 
 // Sides in model axes: up = +z (the grid's row above), right = +x, down = -z, left = -x.
 struct Arms {
@@ -265,30 +268,6 @@ void roadTop(MeshKit& kit, const Arms& arms) {
     });
 }
 
-// Each arm's asphalt and kerbs run on to the cell's edge, so a solved road has no seam.
-void roadLips(MeshKit& kit, const Arms& arms) {
-    auto lip = [&](glm::vec3 dir) {
-        const glm::vec3 across(dir.z, 0, dir.x);
-        const float a = kHalf, b = kSeam;
-        auto strip = [&](float from, float to, Color c) {
-            glm::vec3 p0 = dir * a + across * from, p1 = dir * a + across * to, p2 = dir * b + across * to,
-                      p3 = dir * b + across * from;
-            for (auto* p : {&p0, &p1, &p2, &p3}) p->y = T;
-            kit.face(p0, p1, p2, p3, c, {0, 1, 0});
-            glm::vec3 q0 = p3, q1 = p2;
-            q0.y = q1.y = kBodyBase;
-            kit.face(p3, p2, q1, q0, kVergeSide, dir);
-        };
-        strip(-kRoad - kKerbW, -kRoad, kKerb);
-        strip(-kRoad, kRoad, kAsphalt);
-        strip(kRoad, kRoad + kKerbW, kKerb);
-    };
-    if (arms.up) lip({0, 0, 1});
-    if (arms.down) lip({0, 0, -1});
-    if (arms.right) lip({1, 0, 0});
-    if (arms.left) lip({-1, 0, 0});
-}
-
 void roadCurveTop(MeshKit& kit) {
     // The bend: asphalt between radii kHalf - kRoad and kHalf + kRoad around the up-right corner.
     const float mid = kHalf;
@@ -319,11 +298,14 @@ std::shared_ptr<engine::Mesh> roadsMesh(ElementType type) {
         case ElementType::START: {
             tileBody(kit, kStone);
             roadTop(kit, arms);
-            // A depot on the left half: the vehicle sets out from here, through the gate.
-            kit.box({-0.26f, T + 0.16f, 0.0f}, {0.34f, 0.32f, 0.62f}, Color::rgb(0xf0e6d2));
-            kit.box({-0.26f, T + 0.36f, 0.0f}, {0.4f, 0.08f, 0.7f}, kStartGreen);
-            kit.box({-0.085f, T + 0.11f, 0.0f}, {0.01f, 0.2f, 0.26f}, Color::rgb(0x5b6270));
-            startGate(kit);
+            // The vehicle waits on a short apron in the middle of the tile, in front of its
+            // depot: the depot stands along the far edge, its door facing the road, so nothing
+            // of it (and no gate post) stands between the camera and the vehicle.
+            kit.box({-0.17f, T + 0.001f, 0.0f}, {0.56f, 0.002f, 2.0f * kRoad}, kAsphalt);
+            kit.box({-0.1f, T + 0.17f, 0.335f}, {0.66f, 0.34f, 0.19f}, Color::rgb(0xf0e6d2));
+            kit.box({-0.1f, T + 0.37f, 0.325f}, {0.72f, 0.06f, 0.25f}, kStartGreen);
+            kit.box({-0.1f, T + 0.12f, 0.239f}, {0.3f, 0.22f, 0.004f}, Color::rgb(0x5b6270));
+            edgeFrame(kit, kStartGreen);
             break;
         }
         case ElementType::END: {
@@ -342,7 +324,6 @@ std::shared_ptr<engine::Mesh> roadsMesh(ElementType type) {
             roadTop(kit, arms);
             break;
     }
-    roadLips(kit, arms);
     return kit.build();
 }
 
@@ -353,8 +334,8 @@ const Color kPlateRim = Color::rgb(0x66717e);
 const Color kPlateBody = Color::rgb(0x4d5663);
 const Color kPipe = Color::rgb(0xf2c230);
 const Color kFlange = Color::rgb(0x59616d);
-constexpr float kPipeR = 0.11f;
-constexpr float kPipeY = T + 0.12f;
+constexpr float kPipeR = 0.1f;
+constexpr float kPipeY = T + 0.1f;
 
 void plateTop(MeshKit& kit) {
     const std::vector<float> b = {-kHalf, -kHalf + 0.05f, kHalf - 0.05f, kHalf};
@@ -450,9 +431,10 @@ const Color kGlassRim = Color::rgb(0x5a67c8);
 const Color kGlassBody = Color::rgb(0x4a529c);
 // Unlit tubes stand out from the glass by more than 3:1 (as drawn: 4.3:1 on the tile's top).
 const Color kTubeOff = Color::rgb(0xa999f5);
-const Color kTubeOn = Color::rgb(0x7ff3ff);
+// A lit tube is nearly white at its core, in the glow's cyan: it reads as light, not as paint.
+const Color kTubeOn = Color::rgb(0xd8fcff);
 const Color kTubeGlow = Color(0.25f, 0.85f, 1.0f);
-constexpr float kTubeR = 0.05f;
+constexpr float kTubeR = 0.07f;
 constexpr float kTubeY = T + 0.06f;
 
 void glassTop(MeshKit& kit) {
@@ -501,6 +483,31 @@ std::shared_ptr<engine::Mesh> neonMesh(ElementType type) {
     return kit.build();
 }
 
+// Where the lit tubes' light falls: points along the route on the glass, a little closer
+// together than the glow discs are wide.
+std::shared_ptr<const std::vector<glm::vec3>> glowPoints(ElementType type) {
+    auto out = std::make_shared<std::vector<glm::vec3>>();
+    constexpr float step = 0.09f, y = T + 0.004f;
+    const Arms arms = armsOf(type);
+    if (type == ElementType::CURVE) {
+        const int n = 8;
+        for (int i = 0; i <= n; ++i) {
+            const float a = glm::half_pi<float>() * static_cast<float>(i) / n;
+            out->push_back({kHalf - kHalf * std::cos(a), y, kHalf - kHalf * std::sin(a)});
+        }
+        return out;
+    }
+    if (arms.count() == 0) return out;
+    out->push_back({0, y, 0});
+    for (glm::vec3 dir : {glm::vec3(0, 0, 1), glm::vec3(0, 0, -1), glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0)}) {
+        const bool open = (dir.z > 0 && arms.up) || (dir.z < 0 && arms.down) || (dir.x > 0 && arms.right) ||
+                          (dir.x < 0 && arms.left);
+        if (!open) continue;
+        for (float d = step; d < kHalf + 1e-3f; d += step) out->push_back(glm::vec3(0, y, 0) + dir * d);
+    }
+    return out;
+}
+
 std::shared_ptr<engine::Mesh> neonLitMesh(ElementType type) {
     MeshKit kit;
     neonTubes(kit, type, kTubeOn);
@@ -523,6 +530,19 @@ void addSparks(engine::SceneObject& lit) {
     ps.maxParticles = 40;
 }
 
+// Once the route is joined the arrow has done its work: it goes, so that the vehicle that
+// comes to a stop on the goal is never drawn with the arrow through it.
+class GoalArrowUntilWon : public engine::Component {
+public:
+    void lateUpdate() override {
+        if (!player_) player_ = object().componentInParent<LevelPlayer>();
+        if (player_ && player_->won()) object().setActive(false);
+    }
+
+private:
+    engine::Ref<LevelPlayer> player_;
+};
+
 // The arrow over the goal bobs and swells gently, so the eye finds the end of the route.
 void goalArrow(engine::SceneObject& model) {
     auto& arrow = engine::SceneObject::create("Goal Arrow", &model);
@@ -541,6 +561,7 @@ void goalArrow(engine::SceneObject& model) {
     auto& anim = arrow.addComponent<engine::Animator>();
     anim.addClip(pulse);
     anim.defaultClip = "Pulse";
+    arrow.addComponent<GoalArrowUntilWon>();
 }
 
 }  // namespace
@@ -588,7 +609,11 @@ engine::SceneObject& LevelBlocks::buildModel(LevelLook look, ElementType type, e
             engine::sharedMesh("block " + std::to_string(100 + key), [type] { return neonLitMesh(type); });
         auto& part = engine::SceneObject::create(LIT_PART, &model);
         auto& r = part.addComponent<engine::MeshRenderer>(lit);
-        r.emission = kTubeGlow.scaled(0.55f);
+        r.emission = kTubeGlow.scaled(0.8f);
+        static std::shared_ptr<const std::vector<glm::vec3>> glows[16];
+        auto& points = glows[static_cast<int>(type) & 15];
+        if (!points) points = glowPoints(type);
+        part.addComponent<RouteGlow>().points = points;
         addSparks(part);
         part.setActive(false);
         if (type == ElementType::START || type == ElementType::END) {

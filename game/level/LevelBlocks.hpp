@@ -36,9 +36,10 @@ class LevelBlocks {
 public:
     // Height of a tile's top above its block's origin.
     static constexpr float kTileTop = 1.0f;
-    // Height of a tile's base: the floor of the board's tray. The tiles are slabs, so their
-    // sides read as sides rather than as another row.
-    static constexpr float kTileBase = 0.72f;
+    // Height of a tile's base: the floor of the board's tray. The tiles are thin slabs: seen
+    // from the play camera their front face is a sliver, never a strip that reads as part of
+    // the row below.
+    static constexpr float kTileBase = 0.88f;
     // Name of the neon blocks' lit part: inactive until the route lights up.
     static inline const std::string LIT_PART = "Lit";
     static inline const std::string NEON_SPHERE_TAG = "NeonSphere";

@@ -19,9 +19,10 @@ public:
     static constexpr int LevelLayer = 9;
     // A block the player carries is drawn on this layer, over the rest of the world.
     static constexpr int CarriedLayer = 10;
-    // Degrees below the horizon: steep enough to read the board, low enough that the blocks
-    // and the houses around them show their sides.
-    static constexpr float CameraPitch = 40.0f;
+    // Degrees below the horizon: steep enough that a block's front face is a thin sliver and
+    // its route reads inside its own cell on a 7x7 board, low enough that the houses around
+    // the board still show their sides.
+    static constexpr float CameraPitch = 60.0f;
     static constexpr float CameraDistance = 30.0f;
     // The point both cameras look at: the middle of the grid, halfway up the tiles.
     static constexpr glm::vec3 LookAt{0.0f, 0.5f, 0.0f};

@@ -1,5 +1,6 @@
 #include "game/level/LevelVehicles.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.hpp"
@@ -28,6 +29,7 @@ engine::SceneObject& part(const std::string& name, engine::SceneObject& parent,
                           std::shared_ptr<const engine::Mesh> mesh) {
     auto& o = engine::SceneObject::create(name, &parent);
     o.addComponent<engine::MeshRenderer>(std::move(mesh));
+    o.transform().setLocalScale(glm::vec3(LevelVehicles::kScale));
     return o;
 }
 
@@ -90,29 +92,32 @@ std::shared_ptr<engine::Mesh> trailerMesh() {
     k.box({0, 0.12f, 0}, {0.3f, 0.04f, 0.4f}, wood);
     k.box({-0.145f, 0.17f, 0}, {0.015f, 0.07f, 0.4f}, Color::rgb(0x8a6440));
     k.box({0.145f, 0.17f, 0}, {0.015f, 0.07f, 0.4f}, Color::rgb(0x8a6440));
-    k.box({0, 0.1f, 0.27f}, {0.03f, 0.03f, 0.16f}, Color::rgb(0x555555));  // the hitch
+    // The drawbar reaches forward to the back of whatever pulls the trailer, so the train reads
+    // as one, hitched, at the spacing its parts drive at.
+    k.box({0, 0.1f, 0.4f}, {0.035f, 0.03f, 0.4f}, Color::rgb(0x555555));
     k.wheel({-0.16f, 0.07f, 0}, 0.07f, 0.05f, kTire, kHub);
     k.wheel({0.16f, 0.07f, 0}, 0.07f, 0.05f, kTire, kHub);
     return k.build();
 }
 
-// A trailer waits behind the tractor until its turn on the route comes: meanwhile it rolls up
-// to the route's first point at the train's speed, arriving just as its path begins there, so
-// it never stands still while the tractor pulls away and never jumps forward.
+// A trailer waits in the depot until its turn on the route comes, and then rolls out of its
+// door onto the route's first point, growing to its size in a moment: it is never seen off the
+// road behind the start, nor stacked on the tractor while the tractor sets out.
 class TrailerLeadIn : public engine::Component {
 public:
     float lead = 0.0f;  // seconds until the trailer's own path starts
+    static constexpr float kGrow = 0.2f;
 
-    // Where it waits: as far behind the tractor as the train covers in its lead.
-    glm::vec3 rest() const { return {0, 0, -lead / ThingAnimator::SECONDS_PER_POINT}; }
     void onEnable() override {
         elapsed_ = 0.0f;
-        transform().setLocalPosition(rest());
+        transform().setLocalPosition(glm::vec3(0.0f));
+        transform().setLocalScale(glm::vec3(0.0f));
     }
     void update() override {
-        if (elapsed_ >= lead) return;  // its path places it from now on
-        elapsed_ = std::min(lead, elapsed_ + engine::Time::deltaTime());
-        transform().setLocalPosition(rest() * (1.0f - elapsed_ / lead));
+        if (elapsed_ >= lead + kGrow) return;
+        elapsed_ = std::min(lead + kGrow, elapsed_ + engine::Time::deltaTime());
+        const float grown = std::clamp((elapsed_ - lead) / kGrow, 0.0f, 1.0f);
+        transform().setLocalScale(glm::vec3(grown * LevelVehicles::kScale));
     }
 
 private:
@@ -186,12 +191,11 @@ engine::SceneObject& LevelVehicles::truck(int layer) {
 engine::SceneObject& LevelVehicles::tractor(int layer) {
     auto& root = vehicleRoot("Tractor");
     part("Tractor", root, engine::sharedMesh("vehicle tractor", tractorMesh));
-    // Trailers wait behind the tractor, as far back as their delay puts them on the road.
+    // Trailers wait in the depot until their delay puts them on the road.
     auto trailer = [&root](const std::string& name, int place) -> engine::SceneObject& {
         auto& t = part(name, root, engine::sharedMesh("vehicle trailer", trailerMesh));
-        auto& leadIn = t.addComponent<TrailerLeadIn>();
-        leadIn.lead = static_cast<float>(place) * ThingAnimator::FOLLOWER_GAP;
-        t.transform().setLocalPosition(leadIn.rest());
+        t.addComponent<TrailerLeadIn>().lead = static_cast<float>(place) * ThingAnimator::FOLLOWER_GAP;
+        t.transform().setLocalScale(glm::vec3(0.0f));
         return t;
     };
     auto& first = trailer("Trailer 1", 1);

@@ -13,6 +13,10 @@ namespace ferlow {
 
 class LevelVehicles {
 public:
+    // Every part is drawn at this size: a car is about 0.6 of a cell long, so it reads at the
+    // size the closing scene shows a 7x7 board at.
+    static constexpr float kScale = 1.2f;
+
     // The vehicles, each a new inactive root object with a ThingAnimator whose children are its
     // parts. The truck's load bed and the tractor's first trailer carry a SpecialObjectHolder.
     static engine::SceneObject& car(int layer);
