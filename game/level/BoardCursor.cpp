@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/Button.hpp"
@@ -31,9 +32,8 @@ bool movable(const engine::SceneObject* block) {
 }
 
 // A square frame of four bars, one cell wide, glowing so it reads on every level's colours.
-engine::SceneObject& makeFrame() {
-    auto& frame = engine::SceneObject::create("Board Cursor");
-    const Color glow(1.0f, 0.82f, 0.18f, 1.0f);
+engine::SceneObject& makeFrame(const std::string& name, Color glow) {
+    auto& frame = engine::SceneObject::create(name);
     constexpr float w = 0.09f, h = 0.08f, len = 1.0f;
     const struct {
         glm::vec3 position, size;
@@ -45,7 +45,7 @@ engine::SceneObject& makeFrame() {
         auto& bar = engine::SceneObject::create("Bar", &frame);
         bar.transform().setLocalPosition(b.position);
         auto& r = bar.addComponent<engine::MeshRenderer>(engine::Mesh::box(b.size), glow);
-        r.emission = Color(0.9f, 0.7f, 0.1f, 1.0f);
+        r.emission = glow.scaled(0.85f);
     }
     return frame;
 }
@@ -59,6 +59,7 @@ void BoardCursor::onEnable() {
 void BoardCursor::onDisable() {
     cancelPick();
     if (frame_) frame_->setActive(false);
+    if (pointerFrame_) pointerFrame_->setActive(false);
 }
 
 LevelPlayer* BoardCursor::livePlayer() const {
@@ -145,13 +146,18 @@ void BoardCursor::showFrame(const LevelPlayer* player) {
 }
 
 void BoardCursor::frameOver(engine::Ref<engine::SceneObject>& frame, const engine::SceneObject* block) {
+    frameOver(frame, block, "Board Cursor", kCursorColour);
+}
+
+void BoardCursor::frameOver(engine::Ref<engine::SceneObject>& frame, const engine::SceneObject* block,
+                            const std::string& name, Color colour) {
     if (!block || !block->parent()) {
         if (frame) frame->setActive(false);
         return;
     }
     if (!frame || frame->parent() != block->parent()) {
         if (frame) engine::SceneObject::destroy(frame.get());
-        engine::SceneObject& f = makeFrame();
+        engine::SceneObject& f = makeFrame(name, colour);
         f.setParent(block->parent(), false);
         f.setLayerRecursively(block->layer());
         frame = &f;
@@ -161,8 +167,50 @@ void BoardCursor::frameOver(engine::Ref<engine::SceneObject>& frame, const engin
                                         glm::vec3(0.0f, 0.0f, -LevelBlocks::kTileTop - kFrameGap));
 }
 
+engine::SceneObject* BoardCursor::blockUnderPointer(const LevelPlayer& player) {
+    const engine::Camera* camera = player.cameraGame.get();
+    if (!camera) return nullptr;
+    // Where the pointer's ray meets the tiles' tops, in the level's own plane (the tiles stand
+    // towards its -z).
+    const engine::Transform& level = player.object().transform();
+    const engine::Ray ray = camera->screenPointToRay(Input::pointerPosition());
+    const glm::vec3 from = level.inverseTransformPoint(ray.origin);
+    const glm::vec3 dir = level.inverseTransformDirection(ray.direction);
+    if (std::abs(dir.z) < 1e-5f) return nullptr;
+    const float t = (-LevelBlocks::kTileTop - from.z) / dir.z;
+    if (t < 0.0f) return nullptr;
+    const glm::vec3 hit = from + dir * t;
+    const Grid& grid = player.grid;
+    auto over = [&](engine::SceneObject* block) {
+        if (!movable(block)) return false;
+        const glm::vec3 at = level.inverseTransformPoint(block->transform().position());
+        return std::abs(hit.x - at.x) < 0.5f && std::abs(hit.y - at.y) < 0.5f;
+    };
+    for (int x = 0; x < grid.getGridWidth(); ++x)
+        for (int y = 0; y < grid.getGridHeight(); ++y)
+            if (engine::SceneObject* b = grid.getGridElement(x, y).sceneobject.get(); over(b)) return b;
+    for (int x = 0; x < grid.getStripWidth(); ++x)
+        if (engine::SceneObject* b = grid.getStripElement(x).sceneobject.get(); over(b)) return b;
+    return nullptr;
+}
+
+void BoardCursor::showPointer(const LevelPlayer* player) {
+    // Under a finger while it is down; under the mouse while it moves over the board. A
+    // release ends it until the pointer moves again, so a finger leaves no mark behind.
+    const glm::vec2 now = Input::pointerPosition();
+    if (Input::pointerUp() || !player)
+        pointing_ = false;
+    else if (Input::pointerHeld() || glm::any(glm::greaterThan(glm::abs(now - lastPointer_), glm::vec2(0.5f))))
+        pointing_ = true;
+    lastPointer_ = now;
+    const bool keyboard = shown_;
+    frameOver(pointerFrame_, pointing_ && !keyboard && player ? blockUnderPointer(*player) : nullptr,
+              "Pointer Highlight", kPointerColour);
+}
+
 void BoardCursor::update() {
     LevelPlayer* player = livePlayer();
+    showPointer(player);
     if (!player) {
         cancelPick();
         showFrame(nullptr);

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/render/Color.hpp"
 #include "engine/ui/FocusRing.hpp"
 #include "game/puzzle/SolutionSearch.hpp"
 
@@ -46,16 +47,26 @@ public:
     static engine::SceneObject* blockAt(const LevelPlayer& player, const Place& pos);
     // Shows the lit frame over a block's tile (made on first use), or hides it for none.
     static void frameOver(engine::Ref<engine::SceneObject>& frame, const engine::SceneObject* block);
+    static void frameOver(engine::Ref<engine::SceneObject>& frame, const engine::SceneObject* block,
+                          const std::string& name, engine::Color colour);
+    // The movable block whose tile is under the pointer, or null.
+    static engine::SceneObject* blockUnderPointer(const LevelPlayer& player);
+    // The keyboard's frame is gold; the pointer's a soft white, so the two never read as one.
+    static constexpr engine::Color kCursorColour = engine::Color(1.0f, 0.82f, 0.18f, 1.0f);
+    static constexpr engine::Color kPointerColour = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
 
 private:
     void step(const LevelPlayer& player, int dx, int dy);
     void act(LevelPlayer& player);
     void lift(engine::SceneObject* block, bool up);
     void showFrame(const LevelPlayer* player);
+    void showPointer(const LevelPlayer* player);
 
     engine::Ref<LevelPlayer> placedOn_;  // the level the cursor was placed on
-    engine::Ref<engine::SceneObject> frame_;
+    engine::Ref<engine::SceneObject> frame_, pointerFrame_;
     bool shown_ = false;
+    bool pointing_ = false;
+    glm::vec2 lastPointer_{0.0f};
 };
 
 }  // namespace ferlow

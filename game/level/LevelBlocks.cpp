@@ -302,9 +302,9 @@ std::shared_ptr<engine::Mesh> roadsMesh(ElementType type) {
             // depot: the depot stands along the far edge, its door facing the road, so nothing
             // of it (and no gate post) stands between the camera and the vehicle.
             kit.box({-0.17f, T + 0.001f, 0.0f}, {0.56f, 0.002f, 2.0f * kRoad}, kAsphalt);
-            kit.box({-0.1f, T + 0.17f, 0.335f}, {0.66f, 0.34f, 0.19f}, Color::rgb(0xf0e6d2));
-            kit.box({-0.1f, T + 0.37f, 0.325f}, {0.72f, 0.06f, 0.25f}, kStartGreen);
-            kit.box({-0.1f, T + 0.12f, 0.239f}, {0.3f, 0.22f, 0.004f}, Color::rgb(0x5b6270));
+            kit.box({-0.1f, T + 0.11f, 0.335f}, {0.66f, 0.22f, 0.19f}, Color::rgb(0xf0e6d2));
+            kit.box({-0.1f, T + 0.245f, 0.33f}, {0.72f, 0.05f, 0.23f}, kStartGreen);
+            kit.box({-0.1f, T + 0.08f, 0.239f}, {0.3f, 0.15f, 0.004f}, Color::rgb(0x5b6270));
             edgeFrame(kit, kStartGreen);
             break;
         }

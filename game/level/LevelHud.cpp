@@ -10,6 +10,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
@@ -18,11 +19,15 @@
 #include "game/level/BoardTray.hpp"
 #include "game/level/GameController.hpp"
 #include "game/level/LevelPlayer.hpp"
+#include "game/level/NumberText.hpp"
+#include "game/localization/Service.hpp"
+#include "game/puzzle/MoveBar.hpp"
 #include "game/level/Level_Completed.hpp"
 #include "game/level/PausePopup.hpp"
 #include "game/level/PopUp_Finish_Controller.hpp"
 #include "game/ui/Popups.hpp"
 #include "game/ui/UiKit.hpp"
+#include "game/level/CountUp.hpp"
 #include "game/ui/UiSparkles.hpp"
 
 namespace ferlow {
@@ -32,26 +37,51 @@ using engine::TextAnchor;
 
 namespace {
 
-constexpr float kBarStar = 82.0f;
+constexpr float kBarStar = 64.0f;
 // The fill and the stars' anchor start this far inside the bar's track.
 constexpr float kTrackPad = 12.0f;
+constexpr float kFillHeight = 100.0f;
 
-// The bar stars stand where their thresholds are, but on a long bar two moves are narrower
-// than a star: a star too close to the one before it moves right until they no longer touch.
-class BarStarSpacing : public engine::Component {
+// The fill's visible pill. The game sets the fill's width move by move; the pill never gets
+// narrower than it is tall, and the fill clips it to its width, so a nearly empty bar is the
+// round end of a bar rather than a squeezed blob.
+class BarFillShape : public engine::Component {
 public:
+    engine::Ref<engine::RectTransform> fill, pill;
+
     void lateUpdate() override {
-        float previous = -1e9f;
-        for (const auto& child : object().children()) {
-            auto* rt = child->component<engine::RectTransform>();
-            if (!rt) continue;
-            rt->anchoredPosition.x = std::max(rt->anchoredPosition.x, previous + kBarStar + kGap);
-            previous = rt->anchoredPosition.x;
-        }
+        if (!fill || !pill) return;
+        const float width = std::max(fill->sizeDelta.x, kFillHeight);
+        if (std::abs(pill->sizeDelta.x - width) > 0.25f) pill->setSize({width, kFillHeight});
+        const bool empty = fill->sizeDelta.x < 0.5f;
+        if (pill->object().activeSelf() == empty) pill->object().setActive(!empty);
+    }
+};
+
+// The numbers of the top bar: the moves made so far, and the most moves that keep all three
+// stars. They follow the level's own count, and its language.
+class MoveNumbers : public engine::Component {
+public:
+    engine::Ref<GameController> controller;
+    engine::Ref<engine::Text> made, target;
+
+    void lateUpdate() override {
+        const LevelPlayer* player = controller ? controller->activeLevelPlayer.get() : nullptr;
+        const int moves = player ? player->userMoves : 0;
+        const int most = player ? MoveBar(player->expectedMoves).threeStarMoves() : 0;
+        const Service* service = Service::Instance();
+        const std::string language = service ? service->CurrentLanguage() : std::string();
+        if (moves == moves_ && most == most_ && language == language_) return;
+        moves_ = moves;
+        most_ = most;
+        language_ = language;
+        if (made) made->text = numberText(service ? service->GetText("moves_count") : std::string(), moves);
+        if (target) target->text = player ? "\u2264 " + std::to_string(most) : std::string();
     }
 
 private:
-    static constexpr float kGap = 4.0f;
+    int moves_ = -1, most_ = -1;
+    std::string language_;
 };
 
 // The spare strip's worded label, written on the front of its tray from its left end: the scene
@@ -214,24 +244,43 @@ void LevelHud::buildHud(GameController& gc) {
                       "UI/Level/icon_restart")
         .onClick.add(engine::callWhileAlive(c, &GameController::onRestartLevel));
 
-    auto& caption = UiKit::rect("Moves Caption", &bar.object(), {0.5f, 1.0f}, {0, -22}, {600, 56});
-    UiKit::localizedLabel(&caption.object(), "moves", 40, TextAnchor::MiddleCenter, UiKit::Ink, true);
+    // Above the bar, its numbers: the moves made on the left, the most that keep three stars
+    // on the right, under a row of three small stars.
+    auto& numbers = bar.object().addComponent<MoveNumbers>();
+    numbers.controller = c;
+    auto& made = UiKit::rect("Moves Made", &bar.object(), {0.5f, 1.0f}, {-120, -22}, {380, 56});
+    numbers.made = &UiKit::label(&made.object(), "", 40, TextAnchor::MiddleLeft, UiKit::Ink, true);
+    numbers.made->minFontSize = 30;
+    auto& goal = UiKit::rect("Three Star Moves", &bar.object(), {0.5f, 1.0f}, {190, -22}, {260, 56});
+    for (int i = 0; i < 3; ++i)
+        UiKit::picture("Star", &goal.object(), {0.0f, 0.5f}, {18.0f + 30.0f * i, 0}, {36, 36}, "UI/Level/star_on")
+            .raycastTarget = false;
+    auto& goalNumber = UiKit::rect("Number", &goal.object(), {1.0f, 0.5f}, {0, 0}, {150, 56});
+    numbers.target = &UiKit::label(&goalNumber.object(), "", 40, TextAnchor::MiddleLeft, UiKit::Ink, true);
 
-    auto& track = UiKit::panel("Bar Track", &bar.object(), {0.5f, 0.5f}, {0, -28},
+    auto& track = UiKit::panel("Bar Track", &bar.object(), {0.5f, 0.5f}, {kBarStar * 0.5f, -28},
                                {BarWidth + 2 * kTrackPad, 124}, Color::rgb(0xe3d4b8), 62);
-    auto& fill = UiKit::panel("Bar Fill", &track.object(), {0.0f, 0.5f}, {kTrackPad, 0}, {BarWidth, 100},
-                              UiKit::Green, 50);
-    // A light stripe along the fill, stretching with it.
-    auto& shine = UiKit::panel("Shine", &fill.object(), {0.5f, 1.0f}, {0, -10}, {BarWidth - 30, 26},
+    // The fill is what the game sizes; it clips the pill that shows it.
+    auto& fill = UiKit::rect("Bar Fill", &track.object(), {0.0f, 0.5f}, {kTrackPad, 0}, {BarWidth, kFillHeight});
+    fill.object().addComponent<engine::RectMask>();
+    auto& pill = UiKit::panel("Pill", &fill.object(), {0.0f, 0.5f}, {0, 0}, {BarWidth, kFillHeight}, UiKit::Green,
+                              kFillHeight * 0.5f);
+    // A light stripe along the pill, stretching with it.
+    auto& shine = UiKit::panel("Shine", &pill.object(), {0.5f, 1.0f}, {0, -10}, {BarWidth - 30, 26},
                                Color(1, 1, 1, 0.25f), 13);
     shine.anchorMin = {0.0f, 1.0f};
     shine.anchorMax = {1.0f, 1.0f};
     shine.sizeDelta = {-30, 26};
+    auto& shape = fill.object().addComponent<BarFillShape>();
+    shape.fill = &fill;
+    shape.pill = &pill;
     gc.sliderFillMask = &fill;
-    // The stars sit on the bar, measured from its left end.
+    // The stars sit on the bar at the moves left where they go out, measured from its left
+    // end; the last star never goes out and waits just outside that end.
     auto& anchor = UiKit::rect("Star Anchor", &track.object(), {0.0f, 0.5f}, {kTrackPad, 0}, {BarWidth, 0});
-    anchor.object().addComponent<BarStarSpacing>();
-    gc.star1 = barStar("Star 1", anchor.object());
+    auto& lastAnchor =
+        UiKit::rect("Last Star Anchor", &track.object(), {0.0f, 0.5f}, {-kBarStar * 0.5f - 6.0f, 0}, {0, 0});
+    gc.star1 = barStar("Star 1", lastAnchor.object());
     gc.star2 = barStar("Star 2", anchor.object());
     gc.star3 = barStar("Star 3", anchor.object());
 
@@ -358,24 +407,58 @@ void LevelHud::buildResult(GameController& gc) {
     resultStar(stars.object(), {-280, -20}, 230, finish.s1, finish.s1effect);
     resultStar(stars.object(), {0, 40}, 280, finish.s2, finish.s2effect);
     resultStar(stars.object(), {280, -20}, 230, finish.s3, finish.s3effect);
+    // The score counts up in its box, with the best score of the level under it and a ribbon
+    // when this play beat it.
     auto& scoreBox =
-        UiKit::panel("Score", &step2.object(), {0.5f, 1.0f}, {0, -440}, {620, 250}, UiKit::Sand, 40);
-    auto& scoreCaption = UiKit::rect("Caption", &scoreBox.object(), {0.5f, 1.0f}, {0, -20}, {560, 70});
+        UiKit::panel("Score", &step2.object(), {0.5f, 1.0f}, {0, -350}, {760, 330}, UiKit::Sand, 40);
+    auto& scoreCaption = UiKit::rect("Caption", &scoreBox.object(), {0.5f, 1.0f}, {0, -18}, {600, 64});
     UiKit::localizedLabel(&scoreCaption.object(), "result_score", 46, TextAnchor::MiddleCenter, UiKit::Ink,
                           true);
-    auto& scoreValue = UiKit::rect("Value", &scoreBox.object(), {0.5f, 0.0f}, {0, 30}, {560, 130});
+    auto& scoreValue = UiKit::rect("Value", &scoreBox.object(), {0.5f, 0.5f}, {0, 8}, {600, 130});
     finish.scoreText =
         &UiKit::label(&scoreValue.object(), "0", 110, TextAnchor::MiddleCenter, UiKit::Orange, true);
+    finish.scoreCounter = &scoreValue.object().addComponent<CountUp>();
+    finish.scoreCounter->text = finish.scoreText;
+    auto& best = UiKit::rect("Best", &scoreBox.object(), {0.5f, 0.0f}, {0, 22}, {680, 60});
+    finish.bestText = &UiKit::label(&best.object(), "", 40, TextAnchor::MiddleCenter, UiKit::Ink, false);
+    finish.bestText->minFontSize = 30;
+    auto& ribbon = UiKit::panel("New Best", &scoreBox.object(), {1.0f, 1.0f}, {40, 26}, {250, 72}, UiKit::Red,
+                                36);
+    ribbon.object().transform().setLocalRotation(engine::Transform::euler({0.0f, 0.0f, -8.0f}));
+    UiKit::localizedLabel(&ribbon.object(), "result_new_best", 40, TextAnchor::MiddleCenter, Color::white(),
+                          true, {16, 0, 16, 0})
+        .minFontSize = 26;
+    ribbon.object().setActive(false);
+    finish.newBest = ribbon.object();
 
-    UiKit::textButton("Replay", &step2.object(), {0.5f, 0.0f}, {0, 480}, {620, 140}, UiKit::Orange,
+    // Next first, largest and in the game's green: it is what a winner wants. Replay and the
+    // way back to the menu follow, smaller.
+    UiKit::textButton("Next", &step2.object(), {0.5f, 0.0f}, {0, 440}, {720, 170}, UiKit::Green, "button_next")
+        .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onGameNext));
+    UiKit::textButton("Replay", &step2.object(), {0.5f, 0.0f}, {0, 270}, {580, 130}, UiKit::Orange,
                       "button_replay")
         .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onGameReplay));
-    UiKit::textButton("Next", &step2.object(), {0.5f, 0.0f}, {0, 300}, {620, 140}, UiKit::Green,
-                      "button_next")
-        .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onGameNext));
-    UiKit::textButton("Close", &step2.object(), {0.5f, 0.0f}, {0, 120}, {620, 140}, UiKit::Blue,
-                      "button_menu")
+    UiKit::textButton("Close", &step2.object(), {0.5f, 0.0f}, {0, 110}, {580, 130}, UiKit::Blue, "button_menu")
         .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onGameClose));
+
+    // Three stars throw confetti from above the stars, in the game's colours.
+    auto& confetti = UiKit::rect("Confetti", &step2.object(), {0.5f, 1.0f}, {0, -120}, {10, 10});
+    const Color colours[] = {UiKit::Orange, UiKit::Green, UiKit::Blue, UiKit::Red, Color::rgb(0xf5c400)};
+    for (int i = 0; i < 5; ++i) {
+        auto& piece = UiKit::fill("Pieces", &confetti.object());
+        auto& burst = piece.object().addComponent<UiSparkles>();
+        burst.count = 16;
+        burst.speed = 1500.0f;
+        burst.lifetime = 2.4f;
+        burst.size = 24.0f;
+        burst.gravity = -700.0f;
+        burst.startColor = colours[i];
+        burst.endColor = colours[i].withAlpha(0.0f);
+        burst.seed = 31u + static_cast<std::uint32_t>(i);
+        burst.blend = engine::BlendMode::Alpha;
+        burst.softness = 0.1f;
+    }
+    finish.confetti = confetti.object();
     step2.object().setActive(false);
     finish.step2 = step2.object();
 

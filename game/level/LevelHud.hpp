@@ -16,9 +16,9 @@ public:
     static constexpr int ResultOrder = 160;
     static constexpr int LoaderOrder = 200;
     static constexpr int PopupOrder = 300;
-    // Narrow enough that the first bar star, which stands on the bar's empty end and so hangs
-    // half off it, keeps clear of the pause button.
-    static constexpr float BarWidth = 560.0f;
+    // Narrow enough that the last bar star, which waits just outside the bar's empty end,
+    // keeps clear of the pause button.
+    static constexpr float BarWidth = 520.0f;
 
     static void buildHud(GameController& controller);
     static void buildLoader(GameController& controller);

@@ -5,7 +5,9 @@
 #include "engine/render/Animator.hpp"
 #include "engine/render/Sprite.hpp"
 #include "game/audio/SoundManager.hpp"
+#include "game/level/CountUp.hpp"
 #include "game/level/GameController.hpp"
+#include "game/level/NumberText.hpp"
 #include "game/localization/Service.hpp"
 #include "game/persistence/PersistenceManager.hpp"
 #include "game/ui/SceneNames.hpp"
@@ -68,7 +70,11 @@ void PopUp_Finish_Controller::onStep2() {
     if (step1) step1->setActive(false);
     if (step2) step2->setActive(true);
     if (gs.IsBonusLevel() && title) title->text = levelName();
-    if (scoreText) scoreText->text = std::to_string(gs.GetLevelScore(levelKey()));
+    const int score = gs.GetLevelScore(levelKey());
+    if (scoreText) scoreText->text = std::to_string(score);
+    if (scoreCounter) scoreCounter->start(score);
+    if (bestText) bestText->text = numberText(localized("result_best"), gs.GetLevelBestScore(levelKey()));
+    if (newBest) newBest->setActive(gs.lastScoreIsNewBest);
     startTask(poppingStar(gs.getLevelStars(levelKey())));
 }
 
@@ -100,6 +106,8 @@ engine::Task PopUp_Finish_Controller::poppingStar(int stars) {
     co_await engine::wait(0.2);
     activateStar(s3.get(), s3effect.get(), stars > 2);
     sound.PlaySFX("reward_s3");
+    if (stars > 2 && confetti)
+        for (auto* burst : confetti->componentsInChildren<UiSparkles>(true)) burst->play();
     co_await engine::nextFrame();
 }
 

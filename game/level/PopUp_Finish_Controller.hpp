@@ -11,6 +11,7 @@
 #include "engine/task/Task.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/level/CountUp.hpp"
 
 namespace engine {
 class SceneObject;
@@ -37,6 +38,12 @@ public:
     std::string eval_eccellente = "eval_eccellente";
     std::string eval_fantastico = "eval_fantastico";
     engine::Ref<engine::Text> scoreText;
+    // The score's count-up, the best score's line and the ribbon of a new best, the confetti
+    // of three stars.
+    engine::Ref<CountUp> scoreCounter;
+    engine::Ref<engine::Text> bestText;
+    engine::Ref<engine::SceneObject> newBest;
+    engine::Ref<engine::SceneObject> confetti;
 
     void onOpenFinish();
     void onStep2();

@@ -22,6 +22,8 @@ public:
     // Where the stars stand on the bar, in moves from its empty end.
     static constexpr int secondStarAt() { return 2; }
     constexpr int thirdStarAt() const { return par_ / 2 + 2; }
+    // The most moves that still keep all three stars.
+    constexpr int threeStarMoves() const { return length() - thirdStarAt(); }
 
 private:
     int par_;

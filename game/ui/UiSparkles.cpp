@@ -37,7 +37,7 @@ void UiSparkles::update() {
 
 void UiSparkles::paint(engine::UiPainter& p, const engine::UiNode& node) const {
     if (sparks_.empty()) return;
-    const auto disc = engine::Sprite::disc(0.6f);
+    const auto disc = engine::Sprite::disc(softness);
     const glm::vec2 centre = node.rect.center();
     for (const auto& s : sparks_) {
         float t = s.age / s.life;
@@ -50,7 +50,7 @@ void UiSparkles::paint(engine::UiPainter& p, const engine::UiNode& node) const {
         node.corners(r, cc);
         glm::vec2 px[4];
         for (int i = 0; i < 4; ++i) px[i] = p.toPixel(cc[i]);
-        p.list.quad(px, disc->texture, {0, 0, 1, 1}, c, engine::BlendMode::Additive);
+        p.list.quad(px, disc->texture, {0, 0, 1, 1}, c, blend);
     }
 }
 

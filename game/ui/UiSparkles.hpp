@@ -1,5 +1,6 @@
 #pragma once
-// A burst of sparkles drawn by the canvas (the result screen's stars pop with one). World
+// A burst of sparkles drawn by the canvas (the result screen's stars pop with one, and three
+// stars throw confetti). World
 // particle systems draw under every canvas, so the result page needs its own: play() throws a
 // ring of soft dots outwards from the element's centre; they slow down, fall a little and fade.
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/render/BlendMode.hpp"
 #include "engine/render/Color.hpp"
 #include "engine/ui/Graphic.hpp"
 
@@ -22,6 +24,9 @@ public:
     engine::Color startColor = engine::Color::rgb(0xfff3a0);
     engine::Color endColor = engine::Color(1.0f, 0.65f, 0.2f, 0.0f);
     std::uint32_t seed = 7;
+    // Sparkles are light and add up; confetti are paper, opaque, with hard edges.
+    engine::BlendMode blend = engine::BlendMode::Additive;
+    float softness = 0.6f;
 
     UiSparkles() { raycastTarget = false; }
 
