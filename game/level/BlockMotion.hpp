@@ -21,7 +21,7 @@ public:
     // How far a carried picture rises off its tile: enough that, seen from the camera's pitch,
     // its lowest edge clears the top of the tile it would land on, so that tile, its frame and
     // the shadow show whole below it.
-    static constexpr float LiftHeight = 1.4f;
+    static constexpr float LiftHeight = 2.0f;
 
     // The block object has just turned: the picture starts from where it was seen and spins
     // into the new turn.

@@ -200,7 +200,8 @@ void BoardCursor::showPointer(const LevelPlayer* player) {
     const glm::vec2 now = Input::pointerPosition();
     if (Input::pointerUp() || !player)
         pointing_ = false;
-    else if (Input::pointerHeld() || glm::any(glm::greaterThan(glm::abs(now - lastPointer_), glm::vec2(0.5f))))
+    else if (Input::pointerHeld() ||
+             glm::any(glm::greaterThan(glm::abs(now - lastPointer_), glm::vec2(0.5f))))
         pointing_ = true;
     lastPointer_ = now;
     const bool keyboard = shown_;

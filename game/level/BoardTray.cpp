@@ -15,9 +15,10 @@ namespace {
 
 constexpr float kFloor = LevelBlocks::kTileBase;  // the tiles stand on the floor
 constexpr float kRimTop = kFloor + 0.1f;
-constexpr float kRim = 0.3f;      // the rim's width around the cells
-constexpr float kFoot = -0.4f;    // the plinth reaches into the ground
-constexpr float kSignPad = 0.7f;  // the strip tray's end that carries the swap sign
+constexpr float kRim = 0.3f;        // the rim's width around the cells
+constexpr float kFoot = -0.4f;      // the plinth reaches into the ground
+constexpr float kSignPad = 0.7f;    // the strip tray's end that carries the swap sign
+constexpr float kLabelPad = 0.25f;  // the strip tray's far rim is this much wider: its label
 
 struct Palette {
     Color side, rim, floor, sign;
@@ -38,8 +39,9 @@ void slab(MeshKit& kit, float x0, float x1, float z0, float z1, float y0, float 
 }
 
 // A plinth with a floor for the cells inside [x0, x1] × [z0, z1] and a raised rim around it.
-void tray(MeshKit& kit, float x0, float x1, float z0, float z1, const Palette& p, float padRight = 0.0f) {
-    const float ox0 = x0 - kRim, ox1 = x1 + kRim + padRight, oz0 = z0 - kRim, oz1 = z1 + kRim;
+void tray(MeshKit& kit, float x0, float x1, float z0, float z1, const Palette& p, float padRight = 0.0f,
+          float padFar = 0.0f) {
+    const float ox0 = x0 - kRim, ox1 = x1 + kRim + padRight, oz0 = z0 - kRim, oz1 = z1 + kRim + padFar;
     kit.sides({(ox0 + ox1) * 0.5f, (kFoot + kRimTop) * 0.5f, (oz0 + oz1) * 0.5f},
               {ox1 - ox0, kRimTop - kFoot, oz1 - oz0}, p.side);
     kit.face({x0, kFloor, z0}, {x1, kFloor, z0}, {x1, kFloor, z1}, {x0, kFloor, z1}, p.floor, {0, 1, 0});
@@ -49,6 +51,23 @@ void tray(MeshKit& kit, float x0, float x1, float z0, float z1, const Palette& p
     slab(kit, ox0, ox1, z1, oz1, kFloor, kRimTop, p.rim, p.side);
     slab(kit, ox0, x0, z0, z1, kFloor, kRimTop, p.rim, p.side);
     slab(kit, x1, ox1, z0, z1, kFloor, kRimTop, p.rim, p.side);
+}
+
+// A slot of the strip, seen whenever its block is lifted out: a dashed outline on the floor in
+// the rim's colour, so it reads as a place for a block rather than as a hole. The block covers
+// it while it stands there.
+void freeSlot(MeshKit& kit, float x, float z, Color colour) {
+    const float y = kFloor + 0.004f, r = 0.36f, w = 0.035f, dash = 0.12f;
+    for (float a = -r; a < r - 1e-4f; a += 2.0f * dash) {
+        const float b = std::min(a + dash, r);
+        for (float side : {-1.0f, 1.0f}) {
+            const float e = side * (r - w * 0.5f);
+            kit.face({x + a, y, z + e - w * 0.5f}, {x + b, y, z + e - w * 0.5f}, {x + b, y, z + e + w * 0.5f},
+                     {x + a, y, z + e + w * 0.5f}, colour, {0, 1, 0});
+            kit.face({x + e - w * 0.5f, y, z + a}, {x + e + w * 0.5f, y, z + a}, {x + e + w * 0.5f, y, z + b},
+                     {x + e - w * 0.5f, y, z + b}, colour, {0, 1, 0});
+        }
+    }
 }
 
 // Two arrows pointing opposite ways: "these blocks swap in".
@@ -67,13 +86,12 @@ void swapSign(MeshKit& kit, glm::vec2 at, Color colour) {
 
 }  // namespace
 
-StripTray::Front StripTray::front() const {
-    // The face the camera sees: the near side of the rim, from its top down to the ground.
-    const float z = BoardTray::STRIP_Z - 0.5f - kRim;
+StripTray::Front StripTray::labelBand() const {
+    const float zNear = BoardTray::STRIP_Z + 0.5f, zFar = zNear + kRim + kLabelPad;
     const engine::Transform& t = object().transform();
-    const float x0 = -0.5f - kRim, x1 = static_cast<float>(slots) - 0.5f + kRim + kSignPad;
-    return {t.transformPoint({x0, kRimTop, z}), t.transformPoint({x1, kRimTop, z}),
-            t.transformPoint({x0, 0.0f, z})};
+    const float x0 = -0.5f, x1 = static_cast<float>(slots) - 0.5f + kRim + kSignPad;
+    return {t.transformPoint({x0, kRimTop, zFar}), t.transformPoint({x1, kRimTop, zFar}),
+            t.transformPoint({x0, kRimTop, zNear})};
 }
 
 bool BoardTray::covers(int width, int height, int stripSlots, int x, int z) {
@@ -92,8 +110,9 @@ engine::SceneObject& BoardTray::build(const std::string& name, int width, int he
     tray(kit, -0.5f, w - 0.5f, -0.5f, h - 0.5f, p);
     if (stripSlots > 0) {
         const float n = static_cast<float>(stripSlots);
-        tray(kit, -0.5f, n - 0.5f, STRIP_Z - 0.5f, STRIP_Z + 0.5f, p, kSignPad);
+        tray(kit, -0.5f, n - 0.5f, STRIP_Z - 0.5f, STRIP_Z + 0.5f, p, kSignPad, kLabelPad);
         swapSign(kit, {n - 0.5f + (kRim + kSignPad) * 0.5f, STRIP_Z}, p.sign);
+        for (int i = 0; i < stripSlots; ++i) freeSlot(kit, static_cast<float>(i), STRIP_Z, p.rim);
     }
     auto& piece = o.addComponent<GroundPiece>();
     piece.mesh = kit.build();

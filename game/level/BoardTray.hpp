@@ -24,12 +24,13 @@ class StripTray : public engine::Component {
 public:
     int slots = 0;
 
-    // The tray's front face, in world units: its top edge's left and right end, and its bottom
-    // edge's left end.
+    // The band of the tray's rim that carries the strip's label: the wide far rim, between the
+    // slots and the board. In world units: its far edge's left and right end, and its near
+    // edge's left end (the one lower on the screen).
     struct Front {
         glm::vec3 left, right, bottom;
     };
-    Front front() const;
+    Front labelBand() const;
 
     static StripTray* current() { return current_.get(); }
     void awake() override { current_ = this; }

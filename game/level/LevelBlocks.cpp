@@ -12,8 +12,8 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "game/level/BlockPrefabs.hpp"
-#include "game/level/MeshKit.hpp"
 #include "game/level/LevelPlayer.hpp"
+#include "game/level/MeshKit.hpp"
 #include "game/level/PipeBlock.hpp"
 #include "game/level/RouteGlow.hpp"
 #include "game/puzzle/Connectors.hpp"
@@ -329,11 +329,12 @@ std::shared_ptr<engine::Mesh> roadsMesh(ElementType type) {
 
 // ---- pipes ------------------------------------------------------------------------------
 
-const Color kPlate = Color::rgb(0x7c8896);
-const Color kPlateRim = Color::rgb(0x66717e);
-const Color kPlateBody = Color::rgb(0x4d5663);
+// A dark steel plate under the yellow pipes: the pipe stands out from it by about 4:1 as drawn.
+const Color kPlate = Color::rgb(0x4a5563);
+const Color kPlateRim = Color::rgb(0x3c4653);
+const Color kPlateBody = Color::rgb(0x303844);
 const Color kPipe = Color::rgb(0xf2c230);
-const Color kFlange = Color::rgb(0x59616d);
+const Color kFlange = Color::rgb(0x8c96a3);
 constexpr float kPipeR = 0.1f;
 constexpr float kPipeY = T + 0.1f;
 
@@ -384,7 +385,7 @@ void flange(MeshKit& kit, glm::vec3 dir, bool support) {
 std::shared_ptr<engine::Mesh> pipesMesh(ElementType type) {
     MeshKit kit;
     Arms arms = armsOf(type);
-    if (type == ElementType::VOID) return socketMesh(Color::rgb(0x363c45), Color::rgb(0x59616d));
+    if (type == ElementType::VOID) return socketMesh(Color::rgb(0x181c22), Color::rgb(0x59616d));
     if (type == ElementType::BLOCK) return barrierMesh();
     tileBody(kit, kPlateBody);
     plateTop(kit);

@@ -17,17 +17,17 @@
 #include "game/dialogue/DDActor.hpp"
 #include "game/dialogue/DialogueStage.hpp"
 #include "game/level/BoardTray.hpp"
+#include "game/level/CountUp.hpp"
 #include "game/level/GameController.hpp"
 #include "game/level/LevelPlayer.hpp"
-#include "game/level/NumberText.hpp"
-#include "game/localization/Service.hpp"
-#include "game/puzzle/MoveBar.hpp"
 #include "game/level/Level_Completed.hpp"
+#include "game/level/NumberText.hpp"
 #include "game/level/PausePopup.hpp"
 #include "game/level/PopUp_Finish_Controller.hpp"
+#include "game/localization/Service.hpp"
+#include "game/puzzle/MoveBar.hpp"
 #include "game/ui/Popups.hpp"
 #include "game/ui/UiKit.hpp"
-#include "game/level/CountUp.hpp"
 #include "game/ui/UiSparkles.hpp"
 
 namespace ferlow {
@@ -67,7 +67,7 @@ public:
 
     void lateUpdate() override {
         const LevelPlayer* player = controller ? controller->activeLevelPlayer.get() : nullptr;
-        const int moves = player ? player->userMoves : 0;
+        const int moves = player ? player->session.userMoves : 0;
         const int most = player ? MoveBar(player->expectedMoves).threeStarMoves() : 0;
         const Service* service = Service::Instance();
         const std::string language = service ? service->CurrentLanguage() : std::string();
@@ -84,10 +84,10 @@ private:
     std::string language_;
 };
 
-// The spare strip's worded label, written on the front of its tray from its left end: the scene
-// draws no text, so the label is the interface's, placed each frame where the camera shows that
-// face and sized with it. It stops short of the undo button, and where it would be too small to
-// read (the widest view) the tray's swap sign marks it alone. It shows while the strip is in
+// The spare strip's worded label, written on one line along the wide far rim of its tray, from
+// its left end: the scene draws no text, so the label is the interface's, placed each frame
+// where the camera shows that band and sized with it. It stops short of the undo button, and where it would
+// be too small to read (the widest view) the tray's swap sign marks it alone. It shows while the strip is in
 // play: the tray rises before that and sinks once the level is solved.
 class StripLabel : public engine::Component {
 public:
@@ -102,7 +102,7 @@ public:
         engine::Camera* camera = player ? player->cameraScenery.get() : nullptr;
         engine::Rect face;
         if (tray && camera) {
-            const StripTray::Front f = tray->front();
+            const StripTray::Front f = tray->labelBand();
             auto canvasAt = [&](glm::vec3 world) {
                 const glm::vec3 s = camera->worldToScreenPoint(world);
                 return engine::Canvas::screenToCanvas({s.x, s.y});
@@ -253,18 +253,20 @@ void LevelHud::buildHud(GameController& gc) {
     numbers.made->minFontSize = 30;
     auto& goal = UiKit::rect("Three Star Moves", &bar.object(), {0.5f, 1.0f}, {190, -22}, {260, 56});
     for (int i = 0; i < 3; ++i)
-        UiKit::picture("Star", &goal.object(), {0.0f, 0.5f}, {18.0f + 30.0f * i, 0}, {36, 36}, "UI/Level/star_on")
+        UiKit::picture("Star", &goal.object(), {0.0f, 0.5f}, {4.0f + 34.0f * i, 0}, {36, 36},
+                       "UI/Level/star_on")
             .raycastTarget = false;
-    auto& goalNumber = UiKit::rect("Number", &goal.object(), {1.0f, 0.5f}, {0, 0}, {150, 56});
+    auto& goalNumber = UiKit::rect("Number", &goal.object(), {1.0f, 0.5f}, {0, 0}, {140, 56});
     numbers.target = &UiKit::label(&goalNumber.object(), "", 40, TextAnchor::MiddleLeft, UiKit::Ink, true);
 
     auto& track = UiKit::panel("Bar Track", &bar.object(), {0.5f, 0.5f}, {kBarStar * 0.5f, -28},
                                {BarWidth + 2 * kTrackPad, 124}, Color::rgb(0xe3d4b8), 62);
     // The fill is what the game sizes; it clips the pill that shows it.
-    auto& fill = UiKit::rect("Bar Fill", &track.object(), {0.0f, 0.5f}, {kTrackPad, 0}, {BarWidth, kFillHeight});
+    auto& fill =
+        UiKit::rect("Bar Fill", &track.object(), {0.0f, 0.5f}, {kTrackPad, 0}, {BarWidth, kFillHeight});
     fill.object().addComponent<engine::RectMask>();
-    auto& pill = UiKit::panel("Pill", &fill.object(), {0.0f, 0.5f}, {0, 0}, {BarWidth, kFillHeight}, UiKit::Green,
-                              kFillHeight * 0.5f);
+    auto& pill = UiKit::panel("Pill", &fill.object(), {0.0f, 0.5f}, {0, 0}, {BarWidth, kFillHeight},
+                              UiKit::Green, kFillHeight * 0.5f);
     // A light stripe along the pill, stretching with it.
     auto& shine = UiKit::panel("Shine", &pill.object(), {0.5f, 1.0f}, {0, -10}, {BarWidth - 30, 26},
                                Color(1, 1, 1, 0.25f), 13);
@@ -422,8 +424,8 @@ void LevelHud::buildResult(GameController& gc) {
     auto& best = UiKit::rect("Best", &scoreBox.object(), {0.5f, 0.0f}, {0, 22}, {680, 60});
     finish.bestText = &UiKit::label(&best.object(), "", 40, TextAnchor::MiddleCenter, UiKit::Ink, false);
     finish.bestText->minFontSize = 30;
-    auto& ribbon = UiKit::panel("New Best", &scoreBox.object(), {1.0f, 1.0f}, {40, 26}, {250, 72}, UiKit::Red,
-                                36);
+    auto& ribbon =
+        UiKit::panel("New Best", &scoreBox.object(), {1.0f, 1.0f}, {40, 26}, {250, 72}, UiKit::Red, 36);
     ribbon.object().transform().setLocalRotation(engine::Transform::euler({0.0f, 0.0f, -8.0f}));
     UiKit::localizedLabel(&ribbon.object(), "result_new_best", 40, TextAnchor::MiddleCenter, Color::white(),
                           true, {16, 0, 16, 0})
@@ -433,12 +435,14 @@ void LevelHud::buildResult(GameController& gc) {
 
     // Next first, largest and in the game's green: it is what a winner wants. Replay and the
     // way back to the menu follow, smaller.
-    UiKit::textButton("Next", &step2.object(), {0.5f, 0.0f}, {0, 440}, {720, 170}, UiKit::Green, "button_next")
+    UiKit::textButton("Next", &step2.object(), {0.5f, 0.0f}, {0, 440}, {720, 170}, UiKit::Green,
+                      "button_next")
         .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onGameNext));
     UiKit::textButton("Replay", &step2.object(), {0.5f, 0.0f}, {0, 270}, {580, 130}, UiKit::Orange,
                       "button_replay")
         .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onGameReplay));
-    UiKit::textButton("Close", &step2.object(), {0.5f, 0.0f}, {0, 110}, {580, 130}, UiKit::Blue, "button_menu")
+    UiKit::textButton("Close", &step2.object(), {0.5f, 0.0f}, {0, 110}, {580, 130}, UiKit::Blue,
+                      "button_menu")
         .onClick.add(engine::callWhileAlive(f, &PopUp_Finish_Controller::onGameClose));
 
     // Three stars throw confetti from above the stars, in the game's colours.

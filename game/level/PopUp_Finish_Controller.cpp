@@ -1,9 +1,12 @@
 #include "game/level/PopUp_Finish_Controller.hpp"
 
+#include <algorithm>
+
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/storage/Preferences.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/level/CountUp.hpp"
 #include "game/level/GameController.hpp"
@@ -53,7 +56,31 @@ std::string PopUp_Finish_Controller::evaluationKey(int rating) const {
     return eval_fantastico;
 }
 
+// The level's best score lives beside the saved game, under a key of its own: the saved game
+// keeps only the last score of each level.
+std::string PopUp_Finish_Controller::bestScoreKey(const std::string& levelKey) {
+    return "bestScore" + levelKey;
+}
+
+void PopUp_Finish_Controller::recordBest() {
+    if (recorded_) return;
+    recorded_ = true;
+    const std::string key = levelKey();
+    if (key.empty()) return;
+    const int score = state().GetLevelScore(key);
+    const std::string prefs = bestScoreKey(key);
+    const bool known = engine::Preferences::hasKey(prefs);
+    const int before = engine::Preferences::getInt(prefs, 0);
+    newBest_ = known && score > before;
+    best_ = known ? std::max(before, score) : score;
+    if (!known || best_ != before) {
+        engine::Preferences::setInt(prefs, best_);
+        engine::Preferences::save();
+    }
+}
+
 void PopUp_Finish_Controller::onOpenFinish() {
+    recordBest();
     GameState& gs = state();
     const int rating = gs.getLevelStars(levelKey());
     if (title) title->text = levelName();
@@ -66,6 +93,7 @@ void PopUp_Finish_Controller::onOpenFinish() {
 }
 
 void PopUp_Finish_Controller::onStep2() {
+    recordBest();
     GameState& gs = state();
     if (step1) step1->setActive(false);
     if (step2) step2->setActive(true);
@@ -73,8 +101,8 @@ void PopUp_Finish_Controller::onStep2() {
     const int score = gs.GetLevelScore(levelKey());
     if (scoreText) scoreText->text = std::to_string(score);
     if (scoreCounter) scoreCounter->start(score);
-    if (bestText) bestText->text = numberText(localized("result_best"), gs.GetLevelBestScore(levelKey()));
-    if (newBest) newBest->setActive(gs.lastScoreIsNewBest);
+    if (bestText) bestText->text = numberText(localized("result_best"), best_);
+    if (newBest) newBest->setActive(newBest_);
     startTask(poppingStar(gs.getLevelStars(levelKey())));
 }
 

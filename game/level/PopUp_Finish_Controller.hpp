@@ -56,9 +56,19 @@ public:
 
     // The evaluation key of a rating; empty for 0 or less (the picture stays as it is).
     std::string evaluationKey(int rating) const;
+    // The preference that keeps a level's best score.
+    static std::string bestScoreKey(const std::string& levelKey);
+    // The level's best score with this play counted, and whether this play beat an earlier one.
+    int bestScore() const { return best_; }
+    bool beatBest() const { return newBest_; }
 
 private:
+    // Counts this play into the level's best, once (whichever page opens first).
+    void recordBest();
+
     bool leaving_ = false;
+    bool recorded_ = false, newBest_ = false;
+    int best_ = 0;
 };
 
 }  // namespace ferlow

@@ -108,21 +108,11 @@ void GameState::SetLevelScores(float seconds) {
     const long long weight = level->weight();
     double r = std::isfinite(seconds) ? roundHalfToEven(std::max(0.0, static_cast<double>(seconds))) : 1e9;
     const long long timeBonus = r >= 100.0 ? 0 : 100 - static_cast<long long>(r);
-    const int score = clampToInt((weight * 100 + 100) * *stars + timeBonus);
-    const bool playedBefore = levelBestScores.contains(key) || levelScores.contains(key);
-    const int best = GetLevelBestScore(key);
-    lastScoreIsNewBest = playedBefore && score > best;
-    levelBestScores.set(key, std::max(best, score));
-    levelScores.set(key, score);
+    levelScores.set(key, clampToInt((weight * 100 + 100) * *stars + timeBonus));
 
     long long total = 0;
     for (const auto& [k, score] : levelScores) total += score;
     Player.Score = clampToInt(total);
-}
-
-int GameState::GetLevelBestScore(std::string_view levelId) const {
-    const int* best = levelBestScores.find(levelId);
-    return std::max(best ? *best : 0, GetLevelScore(levelId));
 }
 
 int GameState::GetBonusLevelThreshold(int levelId) const {
@@ -167,7 +157,6 @@ void GameState::unpack(std::string_view packed, LevelTable& into) {
 void GameState::beforeWrite() {
     s_levelStars = pack(levelStars);
     s_levelScores = pack(levelScores);
-    s_levelBestScores = pack(levelBestScores);
     if (Constants::debugEnabled) {
         PuzzleLog::infof("GameState Packed to [{}]", *s_levelStars);
         PuzzleLog::infof("GameState Packed to [{}]", *s_levelScores);
@@ -189,8 +178,6 @@ void GameState::afterLoad() {
     }
     unpack(*s_levelStars, levelStars);
     unpack(*s_levelScores, levelScores);
-    // Saves from before bests were kept have none: their last scores stand in.
-    unpack(s_levelBestScores.value_or(""), levelBestScores);
     menuOpenDirectSection = -1;
     currentPlayLevel = -1;
 }

@@ -46,10 +46,6 @@ public:
     // Score of the last won play per level key.
     LevelTable levelScores;
     std::optional<std::string> s_levelScores;
-    // The best score ever won per level key; absent where only a last score is known (a save
-    // from before bests were kept), which then counts as the best.
-    LevelTable levelBestScores;
-    std::optional<std::string> s_levelBestScores;
     int32_t menuOpenDirectSection = -1;
     int32_t currentPlayLevel = -1;
     // The player record. A fresh record has none yet, which reads as empty strings and score 0;
@@ -73,10 +69,6 @@ public:
     // Scores currentPlayLevel from its stored stars and the seconds taken, and sums the
     // player's total.
     void SetLevelScores(float seconds);
-    // The best score of a level, 0 when it was never won.
-    int GetLevelBestScore(std::string_view levelId) const;
-    // Whether the last SetLevelScores beat an earlier best of its level (not saved).
-    bool lastScoreIsNewBest = false;
     int GetBonusLevelThreshold(int levelId) const;
 
     void beforeWrite();

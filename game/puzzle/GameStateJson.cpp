@@ -123,7 +123,6 @@ std::string GameStateJson::write(const GameState& state) {
     for (const Flag& flag : kFlags) out[flag.key] = state.*flag.field;
     out["s_levelStars"] = state.s_levelStars.value_or("");
     out["s_levelScores"] = state.s_levelScores.value_or("");
-    out["s_levelBestScores"] = state.s_levelBestScores.value_or("");
     out["menuOpenDirectSection"] = state.menuOpenDirectSection;
     out["currentPlayLevel"] = state.currentPlayLevel;
     nlohmann::ordered_json player;
@@ -155,7 +154,6 @@ GameStateJson::ReadResult GameStateJson::read(std::string_view text) {
     }
     readPacked(object, "s_levelStars", state.s_levelStars);
     readPacked(object, "s_levelScores", state.s_levelScores);
-    readPacked(object, "s_levelBestScores", state.s_levelBestScores);
     readIntField(object, "menuOpenDirectSection", state.menuOpenDirectSection);
     readIntField(object, "currentPlayLevel", state.currentPlayLevel);
     readPlayer(object, state.Player);

@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/storage/StorageNotices.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -247,6 +248,12 @@ TEST_P(Layout, EveryScreenOfTheLevelFitsInEveryLanguage) {
         Service::Instance()->ChangeLanguage(language);
         h->app().step();
         check("play", language);
+        // The HUD's numbers at their widest: more moves than any bar is long.
+        const int moves = h->player().session.userMoves;
+        h->player().session.userMoves = 99;
+        check("play after 99 moves", language);
+        h->player().session.userMoves = moves;
+        h->app().step();
         gc.onPause();
         check("pause", language);
         closeTopPopup();
@@ -297,6 +304,20 @@ TEST_P(Layout, EveryScreenOfTheLevelFitsInEveryLanguage) {
         finish->onOpenFinish();
         finish->onStep2();
         check("second result page", language);
+        // Next leads: the largest button, and the first of the three in reading order.
+        const Rect next = canvasRect(*findPath("Result/Card/Step 2/Next")),
+                   replay = canvasRect(*findPath("Result/Card/Step 2/Replay")),
+                   menu = canvasRect(*findPath("Result/Card/Step 2/Close"));
+        for (const Rect& other : {replay, menu}) {
+            EXPECT_GT(next.width * next.height, other.width * other.height) << language;
+            EXPECT_GT(next.y, other.y) << language << ": Next is not above the others (y up)";
+        }
+        EXPECT_GT(replay.y, menu.y) << language;
+        std::vector<std::string> order;
+        for (auto* button : findPath("Result/Card/Step 2")->componentsInChildren<engine::Button>())
+            order.push_back(button->object().name());
+        ASSERT_GE(order.size(), 3u);
+        EXPECT_EQ(order[0], "Next") << language;
         gc.PopupFinish->setActive(false);
     }
 }

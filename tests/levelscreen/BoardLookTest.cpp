@@ -1,7 +1,13 @@
-// How the board reads: the fixed cells' own looks, the trays over the scenery, the gas that
-// fills a solved pipe route before the pins, the tractor's trailers setting off, and snow.
+// How the board reads: the contrast of routes with their tiles as drawn, the fixed cells' own
+// looks, the trays over the scenery, the gas that fills a solved pipe route before the pins,
+// the tractor's trailers on their way, and snow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "GoldenImage.hpp"
 #include "LevelScreenHarness.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
@@ -9,6 +15,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Screenshot.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/level/BoardTray.hpp"
 #include "game/level/LevelAutoplay.hpp"
@@ -39,10 +46,10 @@ TEST(Board, EmptyAndBlockedCellsHaveALookOfTheirOwnInEveryKind) {
             auto* r = model.component<engine::MeshRenderer>();
             ASSERT_NE(r, nullptr) << static_cast<int>(look) << " " << static_cast<int>(type);
             ASSERT_NE(r->mesh, nullptr);
-            // It covers its cell, so nothing behind it shows through.
+            // It covers its cell but for the groove around it, so nothing behind it shows through.
             const glm::vec3 size = r->mesh->bounds().size();
-            EXPECT_GT(size.x, 0.9f);
-            EXPECT_GT(size.z, 0.9f);
+            EXPECT_GE(size.x, 0.9f);
+            EXPECT_GE(size.z, 0.9f);
             engine::SceneObject::destroy(&block);
         }
 }
@@ -87,7 +94,8 @@ TEST(Board, TheTrayLinesUpWithTheTopRowOnScreenAtEverySize) {
         const glm::vec3 trayFarEdge(topRowFarEdge.x, b.max().y, b.max().z);
         const float apart =
             cam.worldToViewportPoint(trayFarEdge).y - cam.worldToViewportPoint(topRowFarEdge).y;
-        EXPECT_LT(std::abs(apart), 0.25f * row) << "level " << level;
+        // The tray's rim stands a third of a row beyond the top row; a tray a row off is a fault.
+        EXPECT_LT(std::abs(apart), 0.4f * row) << "level " << level;
     }
 }
 
@@ -145,28 +153,56 @@ TEST(NeonClosing, TheGlowsStayWholeOnTheScreen) {
     EXPECT_EQ(spheres, 2);
 }
 
-TEST(TractorClosing, TrailersSetOffFromBehindTheTractorAndNeverJump) {
+TEST(TractorClosing, TrailersRollOutOfTheDepotAndStayOnTheRoadWithoutJumping) {
     LevelScreenHarness h(3);
     ASSERT_TRUE(h.runUntilPlayable());
     engine::SceneObject* tractor = h.player().thing3.get();
     ASSERT_NE(tractor, nullptr);
     ASSERT_TRUE(playUntil(h, [&] { return tractor->activeSelf(); }));
     ASSERT_GE(tractor->childCount(), 3u);
-    const float speed = 1.0f / ThingAnimator::SECONDS_PER_POINT;
-    std::vector<glm::vec3> last;
-    for (size_t i = 0; i < tractor->childCount(); ++i)
-        last.push_back(tractor->child(i).transform().position());
-    // Each trailer waits behind the one before it, along the way the tractor faces.
-    for (size_t i = 1; i < last.size(); ++i)
-        EXPECT_NEAR(glm::distance(last[i], last[i - 1]), ThingAnimator::FOLLOWER_GAP * speed, 0.05f);
-    for (int frame = 0; frame < 120; ++frame) {
-        h.app().step();
-        for (size_t i = 1; i < last.size(); ++i) {
-            const glm::vec3 now = tractor->child(i).transform().position();
-            EXPECT_LE(glm::distance(now, last[i]), speed * engine::Time::deltaTime() * 1.5f)
-                << "trailer " << i << " at frame " << frame;
-            last[i] = now;
+    const std::vector<glm::vec3> route = h.player().routePoints();
+    ASSERT_GE(route.size(), 3u);
+    // How far a point on the ground lies from the road: the route's stretches between cells.
+    auto offRoad = [&](glm::vec3 p) {
+        float best = 1e9f;
+        for (size_t i = 0; i + 1 < route.size(); ++i) {
+            const glm::vec2 a(route[i].x, route[i].z), b(route[i + 1].x, route[i + 1].z), q(p.x, p.z);
+            const float t =
+                glm::clamp(glm::dot(q - a, b - a) / std::max(glm::dot(b - a, b - a), 1e-6f), 0.0f, 1.0f);
+            best = std::min(best, glm::distance(q, a + (b - a) * t));
         }
+        return best;
+    };
+    const float speed = 1.0f / ThingAnimator::SECONDS_PER_POINT;
+    std::vector<glm::vec3> last(tractor->childCount());
+    std::vector<bool> seen(tractor->childCount(), false);
+    const double drive = ThingAnimator::SECONDS_PER_POINT * static_cast<double>(route.size());
+    for (int frame = 0; frame < static_cast<int>(drive * 60.0) + 30; ++frame) {
+        for (size_t i = 1; i < tractor->childCount(); ++i) {
+            const engine::Transform& t = tractor->child(i).transform();
+            const bool shown = t.localScale().x > 0.01f;
+            // Waiting in the depot, a trailer is not drawn: it never stands off the road, nor
+            // in the tractor's place while the tractor sets out.
+            if (frame == 0) {
+                EXPECT_FALSE(shown) << "trailer " << i;
+            }
+            if (!shown) continue;
+            const glm::vec3 now = t.position();
+            EXPECT_LT(offRoad(now), 0.3f) << "trailer " << i << " off the road at frame " << frame;
+            if (seen[i]) {
+                EXPECT_LE(glm::distance(now, last[i]), speed * engine::Time::deltaTime() * 1.5f)
+                    << "trailer " << i << " jumps at frame " << frame;
+            }
+            last[i] = now;
+            seen[i] = true;
+        }
+        h.app().step();
+    }
+    // The tractor stands on the goal, each trailer rolled out and stopped on the road behind it.
+    EXPECT_LT(glm::distance(tractor->child(0).transform().position(), route.back()), 0.05f);
+    for (size_t i = 1; i < tractor->childCount(); ++i) {
+        EXPECT_TRUE(seen[i]) << "trailer " << i;
+        EXPECT_LT(offRoad(tractor->child(i).transform().position()), 0.3f) << "trailer " << i;
     }
 }
 
@@ -195,4 +231,75 @@ TEST(Snow, LiesOnWhatFacesUpAndLeavesTheWallsTheirColour) {
         }
     }
     EXPECT_EQ(white, 2);  // the top's two triangles
+}
+
+namespace {
+
+// WCAG's relative luminance of an sRGB colour, and the contrast ratio of two.
+double luminance(glm::dvec3 c) {
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.x) + 0.7152 * lin(c.y) + 0.0722 * lin(c.z);
+}
+double contrast(glm::dvec3 a, glm::dvec3 b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+// Measured on the frame as drawn: on every straight block of the board, the route (asphalt,
+// pipe, unlit tube) beside the tile it lies on, in each kind, world and weather.
+TEST(Board, RoutesStandOutFromTheirTilesByThreeToOneInEveryWorldAndWeather) {
+    struct Case {
+        int level;
+        const char* what;
+        glm::vec3 route;  // a point of the route of a STRAIGHT block, in its model's axes
+    };
+    const float T = LevelBlocks::kTileTop;
+    const glm::vec3 asphalt{0.1f, T, 0.0f}, pipe{0.0f, T + 0.15f, 0.0f}, tube{0.0f, T + 0.1f, 0.0f};
+    const Case cases[] = {
+        {9, "roads, farms", asphalt}, {12, "roads, city", asphalt}, {15, "roads, sun", asphalt},
+        {21, "roads, snow", asphalt}, {7, "pipes, farms", pipe},    {13, "neon, city", tube},
+        {14, "neon, rain", tube},     {16, "neon, sun", tube},      {22, "neon, snow", tube}};
+    const glm::vec3 tile{0.3f, T, 0.3f};  // off every arm of a straight block
+    const glm::ivec2 size{540, 960};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelOptions options;
+        options.screen = size;
+        LevelScreenHarness h(c.level, options);
+        ASSERT_TRUE(h.runUntilPlayable());
+        h.app().runFor(3.0);
+        const std::filesystem::path shot = goldenOutputDir("levelscreen") / "contrast.png";
+        ASSERT_TRUE(engine::writeScreenshot(shot.string(), size.x, size.y));
+        auto frame = golden_detail::load(shot);
+        ASSERT_NE(frame, nullptr);
+        engine::Camera& cam = *h.player().cameraGame;
+        // The mean colour of the 3x3 pixels around a model point.
+        auto colourAt = [&](const engine::SceneObject& model, glm::vec3 p) {
+            const glm::vec3 s = cam.worldToScreenPoint(model.transform().transformPoint(p));
+            const int x = static_cast<int>(s.x), y = size.y - 1 - static_cast<int>(s.y);
+            glm::dvec3 sum(0.0);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const Uint8* q = golden_detail::px(*frame, std::clamp(x + dx, 0, size.x - 1),
+                                                       std::clamp(y + dy, 0, size.y - 1));
+                    sum += glm::dvec3(q[0], q[1], q[2]) / 255.0;
+                }
+            return sum / 9.0;
+        };
+        std::vector<double> ratios;
+        for (const auto& column : h.player().grid.grid)
+            for (const Element& e : column) {
+                if (e.type != ElementType::STRAIGHT || !e.sceneobject) continue;
+                const engine::SceneObject& model = e.sceneobject->child(0);
+                ratios.push_back(contrast(colourAt(model, c.route), colourAt(model, tile)));
+            }
+        ASSERT_GE(ratios.size(), 2u);
+        // Weather drifts over a few of them: the middle one speaks for the board.
+        std::sort(ratios.begin(), ratios.end());
+        const double median = ratios[ratios.size() / 2];
+        std::cout << c.what << ": route to tile " << median << ":1 (lowest " << ratios.front() << ":1)\n";
+        EXPECT_GE(median, 3.0);
+    }
 }

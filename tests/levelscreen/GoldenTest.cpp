@@ -61,7 +61,10 @@ TEST(Golden, EachLevelTypeInPlay) {
         int level;
         const char* name;
     };
-    for (Case c : {Case{9, "play_roads"}, Case{7, "play_pipes"}, Case{16, "play_neon"}}) {
+    // Tap levels, swap levels with their strips, and a 7x7 board in falling snow.
+    for (Case c :
+         {Case{9, "play_roads"}, Case{7, "play_pipes"}, Case{16, "play_neon"}, Case{2, "play_roads_swap"},
+          Case{8, "play_pipes_swap"}, Case{14, "play_neon_swap"}, Case{22, "play_neon_7x7_snow"}}) {
         auto h = openLevel(c.level);
         h->app().runFor(5.0);  // the loader's two seconds, then the opening zoom
         expectMatchesGolden(c.name);

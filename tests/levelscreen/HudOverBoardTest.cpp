@@ -90,7 +90,7 @@ const engine::RectTransform& rectOf(const std::string& path) {
     return *o->component<engine::RectTransform>();
 }
 
-TEST(StripLabel, IsWrittenOnTheStripTraysFrontClearOfTheControls) {
+TEST(StripLabel, IsWrittenOnTheStripTraysRimClearOfTheControls) {
     for (const Shape& shape : kShapes)
         for (int level : {2, 8, 14}) {  // a swap level of each kind
             SCOPED_TRACE(std::string(shape.name) + " level " + std::to_string(level));
@@ -106,14 +106,14 @@ TEST(StripLabel, IsWrittenOnTheStripTraysFrontClearOfTheControls) {
             const auto* text = label->componentInChildren<engine::Text>(true);
             ASSERT_NE(text, nullptr);
             EXPECT_EQ(text->text, Service::Instance()->GetText("strip_label"));
-            // Inside the tray's front face as the camera shows it, on the screen, and clear of
+            // Inside the tray's label band as the camera shows it, on the screen, and clear of
             // the undo button; in the widest view it may give way to the tray's sign.
             auto check = [&](const char* view, bool mustShow) {
                 SCOPED_TRACE(view);
                 if (!mustShow && !label->activeInHierarchy()) return;
                 ASSERT_TRUE(label->activeInHierarchy());
                 EXPECT_GE(text->fontSize, 22.0f);
-                const StripTray::Front f = StripTray::current()->front();
+                const StripTray::Front f = StripTray::current()->labelBand();
                 engine::Camera& cam = *h.player().cameraScenery;
                 auto px = [&](glm::vec3 w) {
                     const glm::vec3 s = cam.worldToScreenPoint(w);

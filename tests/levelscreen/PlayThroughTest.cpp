@@ -136,9 +136,10 @@ TEST(Replay, AWorseResultKeepsTheStarsAndOverwritesTheScore) {
     h.tapUi("Result/Card/Step 1/Continue");
     h.app().runFor(1.0);
     EXPECT_TRUE(finish->step2->activeSelf());
-    // The best stars show, with the last play's score.
+    // The best stars show, with the last play's score once it has counted up.
     for (auto* star : {finish->s1.get(), finish->s2.get(), finish->s3.get()})
         EXPECT_TRUE(star->findChild("Lit")->activeSelf());
+    ASSERT_TRUE(h.app().runUntil([&] { return !finish->scoreCounter->counting(); }));
     EXPECT_EQ(finish->scoreText->text, std::to_string(h.state().GetLevelScore("_4")));
 }
 
