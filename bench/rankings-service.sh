@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # SERVICE and SERVICE_ARGS measure another build (an older one may not know the newer options).
 service="${SERVICE:-$PWD/build/default/server/ferlow-rankings}"
-service_args=(${SERVICE_ARGS---max-per-client 100000 --metrics-listen off})
+service_args=(${SERVICE_ARGS---max-per-client 10000 --metrics-listen off})
 duration="${DURATION:-10}"
 connections=64
 server_cpus=0-3

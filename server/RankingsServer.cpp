@@ -472,9 +472,9 @@ private:
 };
 
 bool RankingsServer::Impl::answersAtOnce(Listener listener, const Request& request) const {
-    // The ranking is a reply kept ready in memory; everything else may wait on the database or
-    // read a file.
-    return listener == Listener::Api && request.path == "/api/GetRankings";
+    // The ranking alone is a reply kept ready in memory; everything else (the ranking with the
+    // asking device's own place too) may wait on the database or read a file.
+    return listener == Listener::Api && request.path == "/api/GetRankings" && request.params.empty();
 }
 
 Reply RankingsServer::Impl::answer(Listener listener, const Request& request,
