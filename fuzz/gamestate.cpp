@@ -4,13 +4,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/core/Log.hpp"
 #include "game/puzzle/GameState.hpp"
 #include "game/puzzle/GameStateJson.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (engine::Log::setEnabled(false), true);
-    (void)quiet;
+    // Linked with the rules alone: their log lines go nowhere.
     std::string_view text(reinterpret_cast<const char*>(data), size);
     auto read = ferlow::GameStateJson::read(text);
     if (!read.state) return 0;
