@@ -81,6 +81,9 @@ void buildSplashScene() {
             if (self) self->onButtonPlayClick();
         });
     splash.playButton = holder.object();
+    // Hidden from the first frame, not only once the splash has started: a press in between
+    // reached a button whose next scene was not even chosen, and was lost.
+    holder.object().setActive(false);
 
     auto& popups = UiKit::canvas("Splash Popups", 50);
     splash.popupIntro = &introPopup(popups);
