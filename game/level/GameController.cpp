@@ -111,6 +111,12 @@ void GameController::startWeather(Weather weather) {
     }
 }
 
+void GameController::stopWeatherSounds() {
+    if (!sm) return;
+    sm->StopSFX("ambient_rain");
+    sm->StopSFX("ambient_wind");
+}
+
 // --- scene start --------------------------------------------------------------------------
 
 void GameController::start() {
@@ -193,7 +199,10 @@ void GameController::showLoadError() {
     loaderFinished = true;
     engine::Ref<GameController> self(this);
     openOkPopup(localized("level_load_error"), [self](PopUp_OK_Controller&) {
-        if (self) self->closeLevelPlayer();
+        if (!self) return;
+        // The weather started before the level file failed: its loops end with the level.
+        self->stopWeatherSounds();
+        self->closeLevelPlayer();
     });
 }
 
@@ -381,8 +390,7 @@ void GameController::onPause() {
             engine::Analytics::progressionEvent(engine::ProgressionStatus::Fail, GetAnalyticsWorldId(state),
                                                 GetAnalyticsLevelId(state));
             self->sm->PlaySFX("menu_window_close");
-            self->sm->StopSFX("ambient_rain");
-            self->sm->StopSFX("ambient_wind");
+            self->stopWeatherSounds();
             self->closeLevelPlayer();
         },
         [self](PopUp_Pause_Controller&) {
@@ -403,8 +411,7 @@ void GameController::runLevelCompleted() {
 }
 
 void GameController::onGameWon(int totalMoves, float time) {
-    sm->StopSFX("ambient_rain");
-    sm->StopSFX("ambient_wind");
+    stopWeatherSounds();
     const int par = activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0;
     if (debug())
         engine::Log::info(

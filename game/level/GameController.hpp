@@ -117,6 +117,8 @@ private:
     engine::Ref<engine::SceneObject> levelObjectOf(const LevelKind& kind) const;
     const std::string& tutorialScriptOf(const LevelKind& kind) const;
     void startWeather(Weather weather);
+    // Ends the rain and wind loops (the level is left, won or could not be loaded).
+    void stopWeatherSounds();
     void ready();
     void setStarLit(engine::SceneObject* star, bool lit);
     void showLoadError();

@@ -2,11 +2,16 @@
 // the restart and pause popups, and the result page's buttons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "LevelScreenHarness.hpp"
+#include "TempFolder.hpp"
 #include "engine/analytics/Analytics.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -341,6 +346,34 @@ TEST(ResultPage, ButtonsReplayOrLeave) {
             EXPECT_TRUE(h.app().runUntil([&] { return h.app().app().quitting(); }, 600)) << c.button;
         }
     }
+}
+
+// A rainy level whose file is broken: the weather had started before the file failed, and the
+// rain went on looping (for a day) over the menu.
+TEST(LoadFailure, ABrokenRainyLevelStopsItsRain) {
+    // The shipped assets, but for the level file, which is not one.
+    const ferlow::testing::TempFolder assets("ferlow-broken-level");
+    const std::filesystem::path shipped = engine::Resources::root();
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        if (entry.path().filename() != "Levels")
+            std::filesystem::create_directory_symlink(entry.path(), assets.path() / entry.path().filename());
+    std::filesystem::create_directory(assets.path() / "Levels");
+    for (const auto& entry : std::filesystem::directory_iterator(shipped / "Levels"))
+        std::filesystem::create_symlink(entry.path(), assets.path() / "Levels" / entry.path().filename());
+    const auto broken = assets.path() / "Levels" / "Efficienza_Energetica_3.lvl";
+    std::filesystem::remove(broken);
+    std::ofstream(broken) << "not a level\n";
+    engine::Resources::setRoot(assets.path());
+    {
+        LevelScreenHarness h(14);  // Efficienza 3: rain
+        h.allowError("Efficienza_Energetica_3");
+        ASSERT_TRUE(h.app().runUntil([] { return findPath("Popups/PopUp OK") != nullptr; }, 300));
+        EXPECT_EQ(SoundManager::instance().softLoops.count("ambient_rain"), 1u);  // it did start
+        h.tapUi("Popups/PopUp OK/Card/OK");
+        EXPECT_EQ(SoundManager::instance().softLoops.count("ambient_rain"), 0u);
+        EXPECT_TRUE(h.app().runUntil([&] { return h.app().app().quitting(); }, 600));
+    }
+    engine::Resources::setRoot(shipped);
 }
 
 TEST(LoadFailure, AMessageThenBackToTheMenu) {
