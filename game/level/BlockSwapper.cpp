@@ -44,6 +44,13 @@ engine::SceneObject* BlockSwapper::getPointedBlock() {
 }
 
 void BlockSwapper::update() {
+    // A popup over the level (pause, a question) ends a drag in progress: the block goes home,
+    // and the release under the popup exchanges nothing.
+    if (GameController* controller = player ? player->controller.get() : nullptr;
+        controller && controller->popupShown()) {
+        cancelDrag();
+        return;
+    }
     engine::Camera* cam = engine::Camera::main();
     const glm::vec2 pointer = engine::Input::pointerPosition();
 
@@ -91,8 +98,12 @@ void BlockSwapper::update() {
 }
 
 void BlockSwapper::onDisable() {
-    // Switched off in the middle of a drag (a pinch began, the level was won): the model goes
-    // back onto its block and the block can be picked again.
+    // Switched off in the middle of a drag (a pinch began, the level was won).
+    cancelDrag();
+}
+
+void BlockSwapper::cancelDrag() {
+    // The model goes back onto its block and the block can be picked again.
     if (!dragging) return;
     setCollider(dragging.get(), true);
     carry(false);

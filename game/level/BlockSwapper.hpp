@@ -37,6 +37,8 @@ public:
 
     void update() override;
     void onDisable() override;
+    // Ends a drag in progress without exchanging anything.
+    void cancelDrag();
 
     // Exchanges two blocks: their world positions, their grid cells, and counts one move.
     void Swap(engine::SceneObject& from, engine::SceneObject& to);

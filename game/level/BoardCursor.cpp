@@ -74,9 +74,7 @@ LevelPlayer* BoardCursor::livePlayer() const {
 
 bool BoardCursor::takesKeys() const {
     auto* controller = object().component<GameController>();
-    const bool popup = controller && controller->topLevelPopupContainer &&
-                       controller->topLevelPopupContainer->childCount() > 0;
-    return !popup && livePlayer();
+    return !(controller && controller->popupShown()) && livePlayer();
 }
 
 engine::SceneObject* BoardCursor::blockAt(const LevelPlayer& player, const Place& pos) {

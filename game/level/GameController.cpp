@@ -213,8 +213,7 @@ void GameController::update() {
         loader->child(0).transform().rotate({0.0f, 0.0f, 1.0f}, -1.0f);
     // On a desktop, Escape pauses, as the pause button does (not over another popup), unless it
     // puts back a block that the keyboard picked up.
-    if (engine::Input::keyDown(engine::Key::Escape) && topLevelPopupContainer &&
-        topLevelPopupContainer->childCount() == 0) {
+    if (engine::Input::keyDown(engine::Key::Escape) && topLevelPopupContainer && !popupShown()) {
         auto* cursor = object().component<BoardCursor>();
         if (!(cursor && cursor->cancelPick())) onPause();
     }
@@ -406,11 +405,30 @@ void GameController::onGameWonInitiated() {
     uiEnabled = false;
 }
 
+bool GameController::popupShown() const {
+    return topLevelPopupContainer && topLevelPopupContainer->childCount() > 0;
+}
+
+void GameController::saveWinIfDue() {
+    if (activeLevelPlayer && activeLevelPlayer->won() && !winSaved_)
+        onGameWon(activeLevelPlayer->userMoves, activeLevelPlayer->timer);
+}
+
+void GameController::onApplicationQuit() {
+    // The game closes, maybe during the closing sequence (Ctrl+Q answered yes, the window
+    // closed): a win is stored, and no result page is opened on the way out.
+    leaving_ = true;
+    if (pm) saveWinIfDue();
+}
+
 void GameController::runLevelCompleted() {
     if (LevelCompleted) LevelCompleted->Run();
 }
 
 void GameController::onGameWon(int totalMoves, float time) {
+    // Once: the closing may have been cut short by the player leaving, which stored the win.
+    if (winSaved_) return;
+    winSaved_ = true;
     stopWeatherSounds();
     const int par = activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0;
     if (debug())
@@ -424,11 +442,16 @@ void GameController::onGameWon(int totalMoves, float time) {
                                         GetAnalyticsLevelId(state), "stars" + std::to_string(stars),
                                         totalMoves);
 
-    const std::string key = state.currentLevel()->key();
-    if (state.getLevelStars(key) < stars) state.setLevelStars(key, stars);
-    pm->Synchronize();
-    state.SetLevelScores(time);
-    pm->Synchronize();
+    if (const std::optional<LevelId> level = state.currentLevel()) {
+        const std::string key = level->key();
+        if (state.getLevelStars(key) < stars) state.setLevelStars(key, stars);
+        pm->Synchronize();
+        state.SetLevelScores(time);
+        pm->Synchronize();
+    } else {
+        engine::Log::error(
+            fmt::format("Level {} was won but is not a level; nothing stored", state.currentPlayLevel));
+    }
 
     if (state.IsRegistered && engine::Device::isNetworkReachable())
         pm->BackendService().UpdatePlayer(
@@ -444,6 +467,7 @@ void GameController::onGameWon(int totalMoves, float time) {
             },
             [](const std::string& message) { engine::Log::error("UpdatePlayer error: " + message); });
 
+    if (leaving_) return;  // on the way out: no result page
     if (PopupFinish) {
         PopupFinish->setActive(true);
         if (auto* finish = PopupFinish->component<PopUp_Finish_Controller>()) {
@@ -459,6 +483,7 @@ void GameController::onGameWon(int totalMoves, float time) {
 void GameController::closeLevelPlayer() {
     if (leaving_) return;
     leaving_ = true;
+    saveWinIfDue();
     if (pm) pm->getGameState().currentPlayLevel = -1;
     startTask(returnToMainMenu());
 }

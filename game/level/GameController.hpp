@@ -79,6 +79,7 @@ public:
 
     void start() override;
     void update() override;
+    void onApplicationQuit() override;
 
     void onMove(int movesSoFar);
     void onUndoMove();
@@ -89,7 +90,10 @@ public:
     void onGameWonInitiated();
     void runLevelCompleted();
     void onGameWon(int totalMoves, float time);
+    // Leaves for the main menu; a level won whose closing is cut short is stored first.
     void closeLevelPlayer();
+    // A popup (pause, a question, a message) is over the level: the board takes no input.
+    bool popupShown() const;
 
     void openYesNoPopup(const std::string& text, YesNoCallback yes, YesNoCallback no);
     void openOkPopup(const std::string& text, OkCallback ok);
@@ -112,6 +116,8 @@ public:
 private:
     engine::Task minimumLoadingTime();
     engine::Task returnToMainMenu();
+    // Stores a win whose closing has not reached onGameWon (the player is leaving).
+    void saveWinIfDue();
     void levelLoaded();
     void startTutorial(const LevelKind& kind, std::function<void()> ready);
     engine::Ref<engine::SceneObject> levelObjectOf(const LevelKind& kind) const;
@@ -129,6 +135,7 @@ private:
     bool loadFailed_ = false;
     bool leaving_ = false;
     bool resultShown_ = false;
+    bool winSaved_ = false;
     engine::Ref<engine::SceneObject> quitQuestion_;
 };
 

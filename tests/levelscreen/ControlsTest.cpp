@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "LevelScreenHarness.hpp"
 #include "TempFolder.hpp"
@@ -12,6 +13,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/resources/Resources.hpp"
+#include "engine/storage/Preferences.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -26,6 +28,7 @@
 #include "game/localization/Service.hpp"
 #include "game/menu/SwipeHandler.hpp"
 #include "game/persistence/PersistenceManager.hpp"
+#include "game/puzzle/GameStateJson.hpp"
 
 using namespace ferlow;
 using namespace ferlow::testing;
@@ -299,6 +302,58 @@ TEST(Popups, PauseSwitchesAreSavedAndQuitLeavesTheLevel) {
     EXPECT_FALSE(SoundManager::instance().softLoops.count("ambient_rain"));
     // This build has no main menu: leaving the level ends the run.
     EXPECT_TRUE(h.app().runUntil([&] { return h.app().app().quitting(); }, 600));
+}
+
+// Leaving while the level's closing plays (the game quit at Ctrl+Q, or a popup that was open at
+// the win quit the level) threw the win away, and a quit that reached the end of the closing
+// stored stars under a level number of -1.
+TEST(Popups, AWinIsStoredWhateverEndsItsClosing) {
+    struct Case {
+        const char* way;
+        std::function<void(LevelScreenHarness&)> leave;
+    } cases[] = {
+        {"the game quits",
+         [](LevelScreenHarness& h) {
+             engine::Input::queueKey(engine::Key::Ctrl, true);
+             engine::Input::queueKey(engine::Key::Q, true);
+             h.app().step();
+             engine::Input::queueKey(engine::Key::Q, false);
+             engine::Input::queueKey(engine::Key::Ctrl, false);
+             h.app().step();
+             h.tapUi("Popups/PopUp YesNo/Card/Yes");
+             ASSERT_TRUE(h.app().app().quitting());
+             h.app().app().run(0);  // the run's end, as the window's loop ends it
+         }},
+        {"the level is left", [](LevelScreenHarness& h) { h.controller().closeLevelPlayer(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        LevelScreenHarness h(0);
+        ASSERT_TRUE(h.runUntilPlayable());
+        auto& autoplay = engine::SceneObject::create("Autoplay");
+        autoplay.addComponent<LevelAutoplay>();
+        ASSERT_TRUE(h.app().runUntil([&] { return h.player().won(); }, 20000));
+        engine::SceneObject::destroy(autoplay);
+        h.app().step();
+        // No pause in the closing: Escape opens nothing.
+        engine::Input::queueKey(engine::Key::Escape, true);
+        h.app().step();
+        engine::Input::queueKey(engine::Key::Escape, false);
+        h.app().step();
+        EXPECT_EQ(findPath("Popups/PopUp Pause"), nullptr);
+        const int moves = h.player().userMoves;
+        c.leave(h);
+        h.app().runFor(8.0);  // the closing, had it gone on, would have ended by now
+        EXPECT_EQ(h.state().getLevelStars("_0"), GameController::rating(h.player().expectedMoves, moves));
+        EXPECT_GT(h.state().GetLevelScore("_0"), 0);
+        EXPECT_TRUE(hasProgression(h.analytics, engine::ProgressionStatus::Complete));
+        const auto saved =
+            GameStateJson::read(engine::Preferences::getString(PersistenceManager::GAME_STATE_ID));
+        ASSERT_TRUE(saved.state);
+        EXPECT_EQ(saved.state->s_levelStars.value_or(""),
+                  "_0:" + std::to_string(h.state().getLevelStars("_0")));
+        EXPECT_FALSE(h.controller().resultShown());
+    }
 }
 
 TEST(Loader, TheSpinnerTurnsForAsLongAsTheLoaderShows) {

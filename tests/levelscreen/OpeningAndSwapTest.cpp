@@ -159,6 +159,35 @@ TEST_F(SwapInput, ADropOnNothingGoesBackAndTheGestureHoldEnds) {
     EXPECT_EQ(&player().grid.getGridElement(c.x, c.y).block->object(), &block);
 }
 
+// Escape with the mouse button held over a carried block: the pause popup came over the drag and
+// the release under it still exchanged the blocks (and could win the level behind the popup).
+TEST_F(SwapInput, APopupOverADragPutsTheBlockBackAndTheReleaseExchangesNothing) {
+    const glm::ivec2 c = movable();
+    ASSERT_GE(c.x, 0);
+    engine::SceneObject& onGrid = blockAt(c.x, c.y);
+    engine::SceneObject& spare = player().grid.getStripElement(0).block->object();
+    const glm::vec3 rest = spare.child(0).transform().localPosition();
+    press(stripSlot(0));
+    for (int i = 1; i <= 8; ++i) moveTo(glm::mix(stripSlot(0), cell(c.x, c.y), static_cast<float>(i) / 8.0f));
+    engine::Input::queueKey(engine::Key::Escape, true);
+    h->app().step();
+    engine::Input::queueKey(engine::Key::Escape, false);
+    h->app().step();
+    ASSERT_NE(findPath("Popups/PopUp Pause"), nullptr);
+    release(cell(c.x, c.y));
+    EXPECT_EQ(player().userMoves, 0);
+    EXPECT_EQ(&player().grid.getGridElement(c.x, c.y).block->object(), &onGrid);
+    EXPECT_EQ(&player().grid.getStripElement(0).block->object(), &spare);
+    settle();
+    EXPECT_EQ(spare.child(0).transform().localPosition(), rest);
+    EXPECT_TRUE(spare.component<engine::BoxCollider>()->enabled());
+    // Play goes on once the popup is closed.
+    h->tapUi("Popups/PopUp Pause/Card/Continue");
+    h->app().step(2);
+    h->app().drag(stripSlot(0), cell(c.x, c.y), 8);
+    EXPECT_EQ(player().userMoves, 1);
+}
+
 TEST_F(SwapInput, AStripBlockDroppedOnTheGridSwapsWithItAndCountsOneMove) {
     const glm::ivec2 c = movable();
     ASSERT_GE(c.x, 0);
