@@ -411,7 +411,7 @@ bool GameController::popupShown() const {
 
 void GameController::saveWinIfDue() {
     if (activeLevelPlayer && activeLevelPlayer->won() && !winSaved_)
-        onGameWon(activeLevelPlayer->userMoves, activeLevelPlayer->timer);
+        onGameWon(activeLevelPlayer->session.userMoves, activeLevelPlayer->session.timer);
 }
 
 void GameController::onApplicationQuit() {

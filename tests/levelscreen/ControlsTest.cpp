@@ -341,7 +341,7 @@ TEST(Popups, AWinIsStoredWhateverEndsItsClosing) {
         engine::Input::queueKey(engine::Key::Escape, false);
         h.app().step();
         EXPECT_EQ(findPath("Popups/PopUp Pause"), nullptr);
-        const int moves = h.player().userMoves;
+        const int moves = h.player().session.userMoves;
         c.leave(h);
         h.app().runFor(8.0);  // the closing, had it gone on, would have ended by now
         EXPECT_EQ(h.state().getLevelStars("_0"), GameController::rating(h.player().expectedMoves, moves));

@@ -175,7 +175,7 @@ TEST_F(SwapInput, APopupOverADragPutsTheBlockBackAndTheReleaseExchangesNothing) 
     h->app().step();
     ASSERT_NE(findPath("Popups/PopUp Pause"), nullptr);
     release(cell(c.x, c.y));
-    EXPECT_EQ(player().userMoves, 0);
+    EXPECT_EQ(player().session.userMoves, 0);
     EXPECT_EQ(&player().grid.getGridElement(c.x, c.y).block->object(), &onGrid);
     EXPECT_EQ(&player().grid.getStripElement(0).block->object(), &spare);
     settle();
@@ -185,7 +185,7 @@ TEST_F(SwapInput, APopupOverADragPutsTheBlockBackAndTheReleaseExchangesNothing) 
     h->tapUi("Popups/PopUp Pause/Card/Continue");
     h->app().step(2);
     h->app().drag(stripSlot(0), cell(c.x, c.y), 8);
-    EXPECT_EQ(player().userMoves, 1);
+    EXPECT_EQ(player().session.userMoves, 1);
 }
 
 TEST_F(SwapInput, AStripBlockDroppedOnTheGridSwapsWithItAndCountsOneMove) {
