@@ -38,7 +38,8 @@ export DISPLAY=":$(cat "$work/display")"
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # run NAME TITLE SETTLE COMMAND...: appends one JSON line to results.jsonl with the first paint
-# (title screen and floor only: a level's first picture is its loader), the resident memory after
+# (title screen and floor only: a level's first picture is its loader) with the CPU spent until
+# then (all threads: a busy machine stretches the wall time more than it), the resident memory after
 # SETTLE seconds, the CPU over the 5 seconds after (all threads, from the scheduler's nanosecond
 # counts, so a tenth of a percent shows) and the window's size. One Python process per run starts
 # the program and watches it, so no interpreter starts inside the timed part: the first paint is
@@ -95,11 +96,12 @@ def ended():
 
 t0 = time.monotonic()
 proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=open(log, "w"))
-paint, win = -1, None
+paint, paint_cpu, win = -1, 0, None
 while want_paint and time.monotonic() - t0 < 10 and proc.poll() is None:
     win = win or window()
     if win and painted(win[0]):
         paint = (time.monotonic() - t0) * 1000
+        paint_cpu = cpu_ns() / 1e6
         break
     time.sleep(0.003)
 ok = not ended() and not (want_paint and paint < 0)
@@ -122,7 +124,7 @@ if proc.poll() is None:
 if not ok:
     sys.exit(1)
 with open(os.path.join(work, "results.jsonl"), "a") as out:
-    print(json.dumps({"name": name, "paint": paint, "rss": rss, "size": size,
+    print(json.dumps({"name": name, "paint": paint, "paint_cpu": paint_cpu, "rss": rss, "size": size,
                       "cpu": (c1 - c0) / ((w1 - w0) * 1e9) * 100}), file=out)
 PY
 }
@@ -166,10 +168,13 @@ def row(label, value, floor, goal, unit="%.1f"):
     ratio = value / floor if floor else None
     status = "met" if (ratio is not None and ratio <= goal) else "ABOVE"
     print(fmt % (label, unit % value, unit % floor, "%.2f" % ratio if ratio else "-", "<= %.2f" % goal, status))
+def info(label, value, floor):
+    print(fmt % (label, "%.1f" % value, "%.1f" % floor, "%.2f" % (value / floor) if floor else "-", "", ""))
 def absolute(label, value, floor, limit):
     status = "met" if value <= limit else "ABOVE"
     print(fmt % (label, "%.2f" % value, "%.2f" % floor, "-", "<= %g %%" % limit, status))
 row("exec -> first paint, title (ms)", med("title", "paint"), med("floor", "paint"), 1.10)
+info("CPU to first paint, title (ms)", med("title", "paint_cpu"), med("floor", "paint_cpu"))
 row("resident memory, title (MiB)", med("title", "rss") / 1024, med("floor", "rss") / 1024, 1.15)
 row("resident memory, level 9 (MiB)", med("level", "rss") / 1024, med("floor", "rss") / 1024, 1.30)
 absolute("CPU at rest, title (% of a core)", med("title", "cpu"), med("floor", "cpu"), 2)

@@ -283,10 +283,10 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(2, arrays);
     const GLuint textures[] = {white_, atlas_};
     glDeleteTextures(2, textures);
-    const GLuint fbos[] = {msaaFbo_, resolveFbo_};
-    glDeleteFramebuffers(2, fbos);
-    const GLuint rbs[] = {msaaColor_, depth_, resolveColor_};
-    glDeleteRenderbuffers(3, rbs);
+    const GLuint fbos[] = {msaaFbo_, resolveFbo_, sceneFbo_};
+    glDeleteFramebuffers(3, fbos);
+    const GLuint rbs[] = {msaaColor_, depth_, resolveColor_, sceneColor_, sceneDepth_};
+    glDeleteRenderbuffers(5, rbs);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(flatProgram_);
 }
@@ -612,7 +612,9 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     glViewport(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
     scissor(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
     glDepthMask(GL_TRUE);
-    if (pass.clear == CameraClear::SolidColor) {
+    if (parts_ == Parts::Ambient) {
+        // Over the kept scene, which this camera's clear is part of.
+    } else if (pass.clear == CameraClear::SolidColor) {
         glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (pass.clear == CameraClear::DepthOnly) {
@@ -645,6 +647,7 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     opaqueDepth_.resize(opaque.size());
     opaqueView_.resize(opaque.size());
     for (std::uint32_t i = 0; i < opaque.size(); ++i) {
+        if (!drawsPart(opaque[i].ambient)) continue;
         if (area_ && outsideArea(pass.screenArea(opaque[i].mesh->bounds().transformed(opaque[i].model))))
             continue;
         opaqueOrder_.push_back(i);
@@ -699,7 +702,8 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     };
     for (std::uint32_t i : opaqueOrder_) instance(opaque[i]);
     for (const auto& item : pass.blended())
-        if (item.kind == CameraPass::Kind::Mesh) instance(pass.blendedMeshes()[item.index]);
+        if (item.kind == CameraPass::Kind::Mesh && drawsPart(pass.blendedMeshes()[item.index].ambient))
+            instance(pass.blendedMeshes()[item.index]);
     if (!instances_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         upload(GL_ARRAY_BUFFER, instances_.size() * sizeof(Instance), instances_.data());
@@ -766,6 +770,7 @@ void GlRenderer::drawPass(const CameraPass& pass) {
     for (const auto& item : pass.blended()) {
         if (item.kind == CameraPass::Kind::QuadBatch) {
             endRun();
+            if (!drawsPart(false)) continue;  // a batch is never ambient
             const auto& part = pass.quadBatches()[item.index];
             const QuadBatch& qb = *part.batch;
             if (area_ && outsideArea(pass.screenArea(qb.bounds.transformed(part.model)))) continue;
@@ -783,7 +788,8 @@ void GlRenderer::drawPass(const CameraPass& pass) {
         }
         if (item.kind == CameraPass::Kind::Quad) {
             const auto& q = pass.quads()[item.index];
-            const unsigned tex = area_ && outsideArea(pass.screenArea(q.corners, 4)) ? 0 : texture(q.texture);
+            const bool skip = !drawsPart(q.ambient) || (area_ && outsideArea(pass.screenArea(q.corners, 4)));
+            const unsigned tex = skip ? 0 : texture(q.texture);
             if (in != In::Quads) useFlat(pass.viewProjection);
             if (runCount && (tex != runTex || q.blend != runBlend)) endRun();
             if (tex) {  // a picture that cannot be decoded (or is outside the area) draws nothing
@@ -798,17 +804,18 @@ void GlRenderer::drawPass(const CameraPass& pass) {
             continue;
         }
         endRun();
+        const auto& part = pass.blendedMeshes()[item.index];
+        if (!drawsPart(part.ambient)) continue;
         if (in != In::Mesh) {
             glUseProgram(meshProgram_);
             in = In::Mesh;
         }
         setBlend(BlendMode::Alpha);
-        const auto& part = pass.blendedMeshes()[item.index];
         drawInstances(part.mesh, part.cullBackFaces, blendedInstance++, 1);
         glDisable(GL_CULL_FACE);
     }
     endRun();
-    if (!pass.overlays().empty()) {
+    if (!pass.overlays().empty() && parts_ != Parts::Ambient) {
         glDisable(GL_DEPTH_TEST);
         useFlat(glm::mat4(1.0f));
         size_t index = overlayFirst;
@@ -975,6 +982,10 @@ void GlRenderer::draw(const Frame& frame, unsigned target, const std::optional<P
     for (size_t i = 0; i < frame.passCount; ++i) drawPass(frame.passes[i]);
     drawUi(frame.ui);
     area_.reset();
+    resolve(frame.width, frame.height, target);
+}
+
+void GlRenderer::resolve(int width, int height, unsigned target) {
     glDisable(GL_SCISSOR_TEST);  // the copies below are whole
     glBindVertexArray(0);
     // Resolving a multisampled picture needs the same format on both sides, which a window's
@@ -982,17 +993,87 @@ void GlRenderer::draw(const Frame& frame, unsigned target, const std::optional<P
     if (samples_ > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     if (target != resolveFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     evict();
+}
+
+bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offscreen) {
+    if (!ok() || frame.width <= 0 || frame.height <= 0 || samples_ > 0) return false;
+    // The first camera with ambient parts: the cameras before it and the rest of its own parts
+    // are the kept scene; the cameras after it are drawn whole over it.
+    auto hasAmbient = [](const CameraPass& p) {
+        for (const auto& q : p.quads())
+            if (q.ambient) return true;
+        for (const auto* meshes : {&p.opaqueMeshes(), &p.blendedMeshes()})
+            for (const auto& m : *meshes)
+                if (m.ambient) return true;
+        return false;
+    };
+    size_t ambientPass = frame.passCount;
+    for (size_t i = 0; i < frame.passCount && ambientPass == frame.passCount; ++i)
+        if (hasAmbient(frame.passes[i])) ambientPass = i;
+    if (ambientPass == frame.passCount || !frame.passes[ambientPass].overlays().empty()) return false;
+
+    stats_ = {};
+    ensureTarget(frame.width, frame.height);
+    if (!sceneFbo_ || sceneWidth_ != frame.width || sceneHeight_ != frame.height) {
+        if (!sceneFbo_) {
+            glGenFramebuffers(1, &sceneFbo_);
+            glGenRenderbuffers(1, &sceneColor_);
+            glGenRenderbuffers(1, &sceneDepth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frame.width, frame.height);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, frame.width, frame.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        sceneWidth_ = frame.width;
+        sceneHeight_ = frame.height;
+        sceneKept_.reset();
+    }
+    const auto copy = [&](unsigned from, unsigned to) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
+                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    };
+    area_.reset();
+    if (sceneKept_ != scene) {
+        // The scene without its ambient parts, as far as their camera: kept with its depth, so
+        // the ambient parts can go in front of it and behind it as they would in a whole frame.
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        scissor(0, 0, frame.width, frame.height);
+        glViewport(0, 0, frame.width, frame.height);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (size_t i = 0; i < ambientPass; ++i) drawPass(frame.passes[i]);
+        parts_ = Parts::NotAmbient;
+        drawPass(frame.passes[ambientPass]);
+        copy(resolveFbo_, sceneFbo_);
+        sceneKept_ = scene;
+    } else {
+        copy(sceneFbo_, resolveFbo_);
+    }
+    parts_ = Parts::Ambient;
+    drawPass(frame.passes[ambientPass]);
+    parts_ = Parts::All;
+    for (size_t i = ambientPass + 1; i < frame.passCount; ++i) drawPass(frame.passes[i]);
+    drawUi(frame.ui);
+    drawn_ = true;
+    resolve(frame.width, frame.height, offscreen ? resolveFbo_ : 0);
+    return true;
 }
 
 void GlRenderer::drawOffscreen(const Frame& frame, const std::optional<PixelRect>& area) {

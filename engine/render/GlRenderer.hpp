@@ -45,6 +45,17 @@ public:
     void draw(const Frame& frame, unsigned target = 0, const std::optional<PixelRect>& area = std::nullopt);
     // Draws the frame into the renderer's own picture (what a screenshot reads back).
     void drawOffscreen(const Frame& frame, const std::optional<PixelRect>& area = std::nullopt);
+    // Draws a frame that differs from the one of `scene` (its signature's scene digest) in its
+    // ambient parts alone (falling snow, a turning rotor) by putting them over a kept picture of
+    // the rest: the cameras before the first one with ambient parts, and that camera's other
+    // parts, are drawn once and kept with their depth; each such frame copies them back, draws
+    // that camera's ambient parts in front of them and behind them as a whole frame would, then
+    // the cameras after it and the canvas. Its ambient parts' blending goes after its other
+    // blended parts rather than among them. Resolves into the window's framebuffer as draw does,
+    // or only into the renderer's own picture (`offscreen`). False, with nothing drawn, for a
+    // frame without ambient parts, one whose first camera with them washes a screen overlay over
+    // them, or a multisampled picture.
+    bool drawAmbient(const Frame& frame, std::uint64_t scene, bool offscreen);
     // Waits until the GPU has finished everything asked of it (benchmarks time whole frames).
     void finish();
     // Draws the frame (or its `area`, as draw does) and reads the picture back, rows from the top.
@@ -108,6 +119,13 @@ private:
     void scissor(int x, int y, int w, int h);
     bool outsideArea(const PixelRect& r) const;
     void drawPass(const CameraPass& pass);
+    // Which parts drawPass draws: all, all but the ambient ones (the kept scene), or only those.
+    enum class Parts { All, NotAmbient, Ambient };
+    bool drawsPart(bool ambient) const {
+        return parts_ == Parts::All || (parts_ == Parts::Ambient) == ambient;
+    }
+    // Ends a frame drawn into the renderer's picture: resolves it into `target`.
+    void resolve(int width, int height, unsigned target);
     // Draws count instances of one mesh from instances_[first...] (uploaded already); with a
     // view of an orthographic camera, only the faces it sees.
     void drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cullBackFaces, size_t first,
@@ -137,7 +155,12 @@ private:
     std::uint64_t atlasVersion_ = 0;
     bool software_ = false;          // a rasteriser on the CPU (llvmpipe and the like)
     std::optional<PixelRect> area_;  // the part of the picture being drawn anew
-    bool drawn_ = false;             // the picture holds a frame
+    Parts parts_ = Parts::All;
+    // The kept scene of drawAmbient: its picture and depth, and the digest it was drawn for.
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    std::optional<std::uint64_t> sceneKept_;
+    bool drawn_ = false;  // the picture holds a frame
     int samples_ = 0, width_ = 0, height_ = 0;
     unsigned msaaFbo_ = 0, msaaColor_ = 0, depth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
     std::unordered_map<const Mesh*, MeshBuffer> meshes_;

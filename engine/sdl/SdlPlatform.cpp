@@ -460,8 +460,8 @@ void SdlPlatform::render() {
         groups_ = groupAreas(changed, 4, 64 * 64);
         long covered = 0;
         for (const PixelRect& g : groups_) covered += static_cast<long>(g.w) * g.h;
-        const bool wide = covered * 2 > static_cast<long>(size.x) * size.y;
-        const double interval = wide ? 1.0 / 6.0 : 0.1;
+        wide_ = covered * 2 > static_cast<long>(size.x) * size.y;
+        const double interval = wide_ ? 1.0 / 6.0 : 0.1;
         const double elapsed =
             static_cast<double>(now - shownAt_) / static_cast<double>(SDL_GetPerformanceFrequency());
         if (elapsed < interval) {
@@ -475,11 +475,17 @@ void SdlPlatform::render() {
     // the first real scene's.
     if (!pictureShown_ && frame_.passCount == 0 && frame_.ui.commands.empty()) return;
     GlRenderer& renderer = context_->renderer();
+    // Ambient changes over most of the picture (weather) go over a kept picture of the rest of
+    // the scene where the renderer can do that: it then draws only them and the canvas, not the
+    // whole scene under them. Smaller ones are cheaper drawn anew in their groups.
+    const bool overKept =
+        !sceneChanged && wide_ && renderer.drawAmbient(frame_, signature.scene, areaPresent_ != nullptr);
     if (areaPresent_) {
         // Every group is drawn before any is read back: the rasteriser's threads then wake once
         // for all of them.
-        for (const PixelRect& g : groups_)
-            renderer.drawOffscreen(frame_, sceneChanged ? std::nullopt : std::optional<PixelRect>(g));
+        if (!overKept)
+            for (const PixelRect& g : groups_)
+                renderer.drawOffscreen(frame_, sceneChanged ? std::nullopt : std::optional<PixelRect>(g));
         for (const PixelRect& g : groups_) {
             if (areaPresent_->present(renderer, g, size.x, size.y)) continue;
             // The server would not take the picture this way: swap from now on, starting whole.
@@ -496,7 +502,7 @@ void SdlPlatform::render() {
             area = PixelRect{};
             for (const PixelRect& g : groups_) area = unite(*area, g);
         }
-        renderer.draw(frame_, 0, area);
+        if (!overKept) renderer.draw(frame_, 0, area);
         damage_ = area;
         presented_ = true;
     }

@@ -84,6 +84,7 @@ private:
     bool mustDraw_ = true, presented_ = false, pictureShown_ = false;
     int unchangedFrames_ = 0;
     double ambientWait_ = 0;  // seconds until a pending ambient change is due (0: none pending)
+    bool wide_ = false;       // the ambient changes cover most of the picture
     bool quit_ = false;
     bool vsync_ = false;
     bool textInput_ = false;

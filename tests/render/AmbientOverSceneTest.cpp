@@ -1,0 +1,125 @@
+// Ambient changes drawn over a kept picture of the rest of the scene look as the whole frame
+// would, and the scene itself is not drawn again while it stays the same.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/headless/HeadlessApp.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/FrameRenderer.hpp"
+#include "engine/render/FrameSignature.hpp"
+#include "engine/render/GlRenderer.hpp"
+#include "engine/render/GpuContext.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+
+constexpr int kSize = 160;
+
+std::vector<std::uint8_t> picture(engine::GlRenderer& renderer) {
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(kSize) * kSize * 4);
+    EXPECT_TRUE(renderer.readArea({0, 0, kSize, kSize}, rgba.data(), kSize));
+    return rgba;
+}
+
+struct Scene {
+    engine::HeadlessApp app{{kSize, kSize}};
+    engine::GlRenderer* renderer = nullptr;
+    engine::Frame frame;
+    Scene() {
+        std::string error;
+        engine::GpuContext* gpu = engine::GpuContext::acquire(error);
+        EXPECT_NE(gpu, nullptr) << error;
+        if (gpu) renderer = &gpu->renderer();
+        SceneObject& cam = SceneObject::create("Camera");
+        auto& c = cam.addComponent<engine::Camera>();
+        c.orthographic = true;
+        c.orthographicSize = 2;
+        c.backgroundColor = Color(0.1f, 0.2f, 0.3f);
+        cam.transform().setPosition({0, 0, -10});
+        c.cullingMask = 1u;
+        // A box half in front of the flakes' source and half behind it.
+        SceneObject& box = SceneObject::create("Box");
+        box.addComponent<engine::MeshRenderer>(engine::Mesh::box({1.5f, 1.5f, 1.5f}),
+                                               Color(0.8f, 0.3f, 0.1f));
+    }
+    // A second camera over the first (as the board's over its scenery), with a box of its own.
+    void overlayCamera() {
+        SceneObject& cam = SceneObject::create("Board Camera");
+        auto& c = cam.addComponent<engine::Camera>();
+        c.orthographic = true;
+        c.orthographicSize = 2;
+        c.clearFlags = engine::CameraClear::DepthOnly;
+        c.cullingMask = 2u;
+        c.depth = 1;
+        cam.transform().setPosition({0, 0, -10});
+        SceneObject& box = SceneObject::create("Board");
+        box.transform().setPosition({0.8f, 0.8f, 0});
+        box.addComponent<engine::MeshRenderer>(engine::Mesh::box({0.8f, 0.8f, 0.8f}),
+                                               Color(0.1f, 0.7f, 0.2f));
+        box.setLayerRecursively(1);
+    }
+    engine::ParticleSystem& flakes() {
+        SceneObject& o = SceneObject::create("Flakes");
+        o.transform().setPosition({0, -1, 0});
+        auto& ps = o.addComponent<engine::ParticleSystem>();
+        ps.rateOverTime = 60;
+        ps.startSize = {0.1f, 0.3f};
+        ps.shapeRadius = 1.5f;
+        return ps;
+    }
+    engine::FrameSignature build() {
+        app.step();
+        engine::FrameRenderer::build(frame, kSize, kSize);
+        return engine::frameSignature(frame);
+    }
+};
+
+void looksAsTheWholeFrameAndDrawsTheSceneOnce(bool twoCameras) {
+    Scene s;
+    ASSERT_TRUE(s.renderer);
+    s.flakes();
+    if (twoCameras) s.overlayCamera();
+    for (int i = 0; i < 30; ++i) s.app.step();
+    const engine::FrameSignature first = s.build();
+    ASSERT_TRUE(s.renderer->drawAmbient(s.frame, first.scene, true));
+    const auto kept = picture(*s.renderer);
+    s.renderer->drawOffscreen(s.frame);
+    const size_t wholeCalls = s.renderer->lastStats().drawCalls;
+    EXPECT_EQ(kept, picture(*s.renderer));
+
+    // The flakes move on; the box and the camera stay.
+    const engine::FrameSignature next = s.build();
+    ASSERT_EQ(next.scene, first.scene);
+    ASSERT_NE(next.ambient, first.ambient);
+    ASSERT_TRUE(s.renderer->drawAmbient(s.frame, next.scene, true));
+    EXPECT_LT(s.renderer->lastStats().drawCalls, wholeCalls);  // the box was not drawn again
+    const auto over = picture(*s.renderer);
+    s.renderer->drawOffscreen(s.frame);
+    EXPECT_EQ(over, picture(*s.renderer));
+    EXPECT_NE(over, kept);
+}
+
+TEST(AmbientOverScene, LooksAsTheWholeFrameAndDrawsTheSceneOnce) {
+    looksAsTheWholeFrameAndDrawsTheSceneOnce(false);
+}
+
+// The cameras after the one with the ambient parts are drawn whole over the kept picture.
+TEST(AmbientOverScene, ACameraAfterTheAmbientOneIsDrawnOverIt) {
+    looksAsTheWholeFrameAndDrawsTheSceneOnce(true);
+}
+
+TEST(AmbientOverScene, AFrameWithoutAmbientPartsIsLeftToAWholeDraw) {
+    Scene s;
+    ASSERT_TRUE(s.renderer);
+    const engine::FrameSignature signature = s.build();
+    EXPECT_FALSE(s.renderer->drawAmbient(s.frame, signature.scene, true));
+}
+
+}  // namespace
