@@ -205,7 +205,9 @@ bool Preferences::save() {
     auto tmp = path;
     tmp += ".tmp-" + std::to_string(::getpid());
     int error = 0;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Only the player may read the file: the saved game holds the secret the ranking service gave
+    // this device, which lets anyone who has it rewrite the player's ranking entry.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = errno;
     } else {

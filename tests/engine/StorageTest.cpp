@@ -46,6 +46,9 @@ TEST(Preferences, TypedValuesSurviveAReload) {
     EXPECT_FALSE(Preferences::hasKey("lives"));
     auto json = nlohmann::json::parse(readFile(Preferences::filePath()));
     EXPECT_EQ(json["gamestate"], "{\"a\":1}");  // the saved game is a JSON text string
+    // It holds the device's ranking secret: readable by the player alone.
+    EXPECT_EQ(std::filesystem::status(Preferences::filePath()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(Preferences, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {

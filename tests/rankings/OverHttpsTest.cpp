@@ -137,5 +137,36 @@ TEST_F(OverHttpsTest, ARegisteredPlayersRankingComesFromTheService) {
     EXPECT_EQ(seen[1].method + " " + seen[1].target, "GET /api/GetRankings?deviceId=" + kDevice);
 }
 
+// Below the top the service tells where the player stands; the own row shows it, not 0 and "-".
+TEST_F(OverHttpsTest, ThePlayerBelowTheTopSeesTheirRealPlace) {
+    server->reply(200, R"({"Status":200,"Message":"OK","Player":{"DeviceId":")" + kDevice +
+                           R"(","Nickname":"Alice42","Score":700},"Position":4711,"Players":[)"
+                           R"({"DeviceId":"r1","Nickname":"Ann","Score":86800}]})");
+    open(
+        "Host",
+        []() {
+            engine::SceneObject& canvas = UiKit::canvas("Host Canvas", 0);
+            buildRankingsPanel(canvas, canvas.addComponent<HostOnly>());
+        },
+        [](GameState& s) {
+            s.IsRegistered = true;
+            s.Player = {kDevice, "Alice42", 700, "s3cret"};
+        });
+    auto& panel = *engine::SceneObject::find("Host Canvas")->findChild(RankingsPanel::ObjectName);
+    panel.setActive(true);
+    auto& controller = *panel.component<PopUp_Rankings_Controller>();
+    controller.Initialize();
+    ASSERT_TRUE(until([&] { return controller.rankingsContainer->activeSelf(); }));
+    EXPECT_EQ(controller.positionText->text + " " + controller.nicknameText->text + " " +
+                  controller.scoreText->text,
+              "4711 Alice42 700");
+    // The secret went in the update's body, and the record keeps it.
+    const auto seen = server->seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].body, R"({"Player":{"DeviceId":")" + kDevice +
+                                R"(","Nickname":"Alice42","Score":700},"Secret":"s3cret"})");
+    EXPECT_EQ(world->storedState().Player.Secret, "s3cret");
+}
+
 }  // namespace
 }  // namespace ferlow
