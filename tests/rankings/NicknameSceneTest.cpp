@@ -262,8 +262,8 @@ TEST_F(NicknameTest, EachRefusalHasItsOwnWordsAndKeepsTheField) {
         EXPECT_EQ(field().text(), "Bob77");
         EXPECT_FALSE(world->state().IsRegistered);
         EXPECT_TRUE(world->activeSceneIs(Constants::SCENE_NICKNAME));
+        world->picture(std::string(c.key) + (c.atClaim ? "_at_claim" : ""));
     }
-    world->picture("nickname_error_taken");
 }
 
 // Sent back here by the rankings because the service refuses the registered name: the device
