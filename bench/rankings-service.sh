@@ -2,7 +2,7 @@
 # The rankings service on loopback, each figure beside its anchor from the same run:
 # - GetRankings (the top 100, about 6.5 kB) against nginx serving the very same bytes over TLS
 #   with the same certificate and suites, on the same CPUs, driven by the same wrk;
-# - durable UpdatePlayer (each request a new device or a higher score, committed before the
+# - durable UpdatePlayer (each request a new device's first, committed before the
 #   answer) against the figures of the last measurement campaign (no program here does the
 #   same work);
 # - GetRankings from one address while another holds 400 idle connections (the goal: answered
@@ -53,14 +53,15 @@ trap cleanup EXIT
 # As root, PostgreSQL and nginx's workers run as other users: they may pass through the folder.
 chmod 711 "$work"
 
-# Each request of the update run is a new device or a higher score, so every one is a real write.
+# Each request of the update run is a new device's first, so every one is a real write (a later
+# update of a device would need the secret its first one was given).
 cat >"$work/update.lua" <<'LUA'
 local counter = 0
 function setup(thread) counter = counter + 1; thread:set("id", counter) end
 function init() math.randomseed(id * 7919); n = 0 end
 function request()
   n = n + 1
-  local device = string.format("bench-%d-%d", id, math.random(1, 20000))
+  local device = string.format("bench-%d-%d", id, n)
   local body = string.format('{"Player":{"DeviceId":"%s","Nickname":"B%dx%d","Score":%d}}',
                              device, id, n, math.random(0, 86800))
   return wrk.format("POST", "/api/UpdatePlayer", {["Content-Type"] = "application/json"}, body)
