@@ -28,7 +28,9 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-enum FontStyle : int { FontRegular = 0, FontBold = 1, FontItalic = 2 };
+// Style bits of a text run. FontDisplay picks the rounded display face (titles, buttons, the
+// logo) instead of the body face; it combines with FontBold.
+enum FontStyle : int { FontRegular = 0, FontBold = 1, FontItalic = 2, FontDisplay = 4 };
 
 // A piece of text in one style: drawn with its top-left corner at (x, y), `pixelSize` tall
 // (the font's size in pixels), then scaled by `scale` about that corner.

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 
-// About the proportions of DejaVu Sans: good enough for layout tests without a font file.
+// A little wider than our faces on average: good enough for layout tests without a font file.
 class EstimatedMetrics : public FontMetrics {
 public:
     float textWidth(std::string_view utf8, int pixelSize, int style) override {

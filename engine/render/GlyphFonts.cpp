@@ -9,13 +9,22 @@
 #include <memory>
 
 #include "engine/core/Log.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/resources/Resources.hpp"
 
 namespace engine {
 
 namespace {
-const char* const kFiles[4] = {"Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf",
-                               "Fonts/DejaVuSans-Oblique.ttf", "Fonts/DejaVuSans-BoldOblique.ttf"};
+// One file per FontStyle combination. The display face has no italic: an italic display run
+// takes the upright display face (see faceIndex).
+const char* const kFiles[6] = {"Fonts/Nunito-Regular.ttf", "Fonts/Nunito-Bold.ttf",
+                               "Fonts/Nunito-Italic.ttf",  "Fonts/Nunito-BoldItalic.ttf",
+                               "Fonts/Fredoka-SemiBold.ttf", "Fonts/Fredoka-Bold.ttf"};
+constexpr int kStyleBits = FontBold | FontItalic | FontDisplay;
+
+size_t faceIndex(int style) {
+    return (style & FontDisplay) ? 4u + static_cast<size_t>(style & FontBold) : static_cast<size_t>(style & 3);
+}
 
 // Next code point of a UTF-8 string; malformed bytes read as U+FFFD, one byte at a time.
 std::uint32_t nextCodepoint(std::string_view s, size_t& i) {
@@ -91,12 +100,12 @@ bool GlyphFonts::install() {
 GlyphFonts::Face* GlyphFonts::face(int pixelSize, int style) {
     if (!ready_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    style &= 3;
+    style &= kStyleBits;
     auto key = std::make_pair(pixelSize, style);
     auto it = sizes_.find(key);
     if (it != sizes_.end()) return it->second;
-    FT_Face f = static_cast<FT_Face>(faces_[static_cast<size_t>(style)] ? faces_[static_cast<size_t>(style)]
-                                                                        : faces_[0]);
+    const size_t index = faceIndex(style);
+    FT_Face f = static_cast<FT_Face>(faces_[index] ? faces_[index] : faces_[0]);
     FT_Size size = nullptr;
     if (FT_New_Size(f, &size) != 0) return nullptr;
     FT_Activate_Size(size);
@@ -128,7 +137,7 @@ bool GlyphFonts::place(int w, int h, int& x, int& y) {
 }
 
 const Glyph* GlyphFonts::glyph(Face& f, std::uint32_t codepoint, int pixelSize, int style) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(style & 3) << 50) |
+    const std::uint64_t key = (static_cast<std::uint64_t>(style & kStyleBits) << 50) |
                               (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return &it->second;
@@ -162,7 +171,7 @@ void GlyphFonts::layoutWith(std::string_view utf8, int pixelSize, int style,
     Face* f = face(pixelSize, style);
     if (!f || utf8.empty()) return;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    style &= 3;
+    style &= kStyleBits;
     // Rasterise first; should the atlas fill up part way, start again on the fresh one.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::uint64_t resets = resets_;
@@ -199,6 +208,13 @@ float GlyphFonts::lineHeight(int pixelSize, int style) {
     Face* f = face(pixelSize, style);
     if (!f) return static_cast<float>(pixelSize) * 1.17f;
     return static_cast<float>(f->size->metrics.height) / 64.0f;
+}
+
+bool GlyphFonts::covers(std::uint32_t codepoint, int style) {
+    if (!ready_) return false;
+    const size_t index = faceIndex(style & kStyleBits);
+    FT_Face f = static_cast<FT_Face>(faces_[index] ? faces_[index] : faces_[0]);
+    return FT_Get_Char_Index(f, codepoint) != 0;
 }
 
 float GlyphFonts::ascent(int pixelSize, int style) {

@@ -1,6 +1,6 @@
 #pragma once
-// The committed font family (assets/Fonts: DejaVu Sans regular, bold, oblique, bold oblique)
-// through FreeType. Glyphs are rasterised once per pixel size and style into one shared atlas
+// The committed type (assets/Fonts: Nunito regular, bold, italic and bold italic for body text;
+// Fredoka semibold and bold for display text) through FreeType. Glyphs are rasterised once per pixel size and style into one shared atlas
 // of coverage values that the renderer keeps as a texture; the same glyphs give the metrics for
 // text layout once installed.
 #include <cstdint>
@@ -34,6 +34,8 @@ public:
     float textWidth(std::string_view utf8, int pixelSize, int style) override;
     float lineHeight(int pixelSize, int style) override;
     float ascent(int pixelSize, int style);
+    // Whether the face of that style has a glyph of its own for the code point.
+    bool covers(std::uint32_t codepoint, int style);
 
     // Calls place(glyph, x) for each glyph of the text, x being the pen position from the
     // start of the run. Every glyph of one run is in the atlas at once (it may be rebuilt

@@ -130,7 +130,7 @@ std::string RichText::plainText() const {
 
 std::vector<TextSpan> RichText::spans() const {
     // Untagged text takes the label's colour when painted; tagged colours stay as written.
-    return parse(text, fontSize, (bold ? FontBold : 0) | (italic ? FontItalic : 0), Color::white());
+    return parse(text, fontSize, styleBits(), Color::white());
 }
 
 }  // namespace engine

@@ -7,16 +7,19 @@
 
 namespace engine {
 
+int Text::styleBits() const {
+    return (bold ? FontBold : 0) | (italic ? FontItalic : 0) | (display ? FontDisplay : 0);
+}
+
 std::vector<TextSpan> Text::spans() const {
-    return {
-        TextSpan{text, fontSize, (bold ? FontBold : 0) | (italic ? FontItalic : 0), Color::white(), true}};
+    return {TextSpan{text, fontSize, styleBits(), Color::white(), true}};
 }
 
 const TextLayoutResult& Text::layoutFor(const Rect& rect, float k) const {
     const bool realMetrics = Fonts::hasRealMetrics();
     const LayoutKey& c = cacheKey_;
     const bool same = cached_ && c.text == text && c.fontSize == fontSize && c.bold == bold &&
-                      c.italic == italic && c.alignment == alignment && c.wrap == wrap &&
+                      c.italic == italic && c.display == display && c.alignment == alignment && c.wrap == wrap &&
                       c.lineSpacing == lineSpacing && c.rightToLeft == rightToLeft &&
                       c.minFontSize == minFontSize && c.width == rect.width && c.height == rect.height &&
                       c.pixelsPerUnit == k && c.realMetrics == realMetrics;
@@ -38,8 +41,8 @@ const TextLayoutResult& Text::layoutFor(const Rect& rect, float k) const {
             for (TextSpan& span : smaller) span.size *= size / fontSize;
             cache_ = TextLayout::layout(smaller, o);
         }
-        cacheKey_ = {text,        fontSize,    bold,       italic,      alignment, wrap,       lineSpacing,
-                     rightToLeft, minFontSize, rect.width, rect.height, k,         realMetrics};
+        cacheKey_ = {text,      fontSize,    bold,        italic,     display,     alignment, wrap,
+                     lineSpacing, rightToLeft, minFontSize, rect.width, rect.height, k,     realMetrics};
         cached_ = true;
     }
     return cache_;

@@ -16,6 +16,8 @@ public:
     float fontSize = 40.0f;
     bool bold = false;
     bool italic = false;
+    // The rounded display face (titles, buttons) instead of the body face.
+    bool display = false;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     float lineSpacing = 1.0f;
@@ -31,6 +33,8 @@ public:
     glm::vec2 preferredSize(float pixelsPerUnit = 1.0f) const;
 
 protected:
+    // FontStyle bits of the label's own style (bold, italic, display).
+    int styleBits() const;
     virtual std::vector<TextSpan> spans() const;
 
 private:
@@ -39,7 +43,7 @@ private:
     struct LayoutKey {
         std::string text;
         float fontSize = 0.0f;
-        bool bold = false, italic = false;
+        bool bold = false, italic = false, display = false;
         TextAnchor alignment = TextAnchor::UpperLeft;
         bool wrap = true;
         float lineSpacing = 0.0f;
