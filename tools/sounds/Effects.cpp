@@ -163,6 +163,23 @@ Buffer swipe() {
     return b;
 }
 
+// A button's tap: a soft, round "pop" that falls a fifth in pitch, short enough to sit under
+// the whoosh of a window opening a moment later.
+Buffer tap() {
+    const double len = 0.07;
+    double phase = 0;
+    Buffer b = renderMono(len, [&](double t) {
+        phase += expSweep(880, 590, std::min(1.0, t / 0.03)) / kRate;
+        const double a = std::min(1.0, t / 0.0015);
+        double v = std::sin(kTwoPi * phase) * std::exp(-t / 0.016);
+        v += 0.18 * std::sin(kTwoPi * 2 * phase) * std::exp(-t / 0.006);
+        return a * v * fadeEdges(t, len, 0, 0.015);
+    });
+    b = withRoom(b, 0.08, 0.2, 0.7, 0.15f);
+    normalizePeak(b, -9);
+    return b;
+}
+
 // ----------------------------------------------------------------------------------- moves
 Buffer click() {
     Rng rng(21);
@@ -683,6 +700,7 @@ void addEffects(std::vector<SoundDef>& out) {
     out.push_back({"UI/menu_window_open", q, windowOpen});
     out.push_back({"UI/menu_window_close", q, windowClose});
     out.push_back({"UI/menu_swipe", q, swipe});
+    out.push_back({"UI/button_tap", q, tap});
     out.push_back({"UI/level_start", q, levelStart});
     out.push_back({"UI/level_unlock", q, levelUnlock});
     out.push_back({"UI/reward_s1", q, [] { return star("E6", "E5", false, 231); }});
