@@ -1,5 +1,6 @@
 #pragma once
-// Easing curves by their standard names. Each maps 0 to 0 and 1 to 1.
+// Easing curves by their standard names. Each maps 0 to 0 and 1 to 1 (easeOutBack goes past 1
+// on the way).
 #include <functional>
 #include <string_view>
 
@@ -13,6 +14,8 @@ struct Easing {
     static float easeOutQuad(float t);
     static float easeInExpo(float t);
     static float easeOutExpo(float t);
+    static float easeInOutQuad(float t);
+    static float easeOutBack(float t);  // passes 1 a little and comes back
     // Unknown names give nullptr.
     static EaseFunction byName(std::string_view name);
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/FocusRing.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectMask.hpp"
@@ -28,6 +29,12 @@ void walkNode(SceneObject& obj, const UiNode& parent, const std::function<bool(c
     UiNode node;
     node.object = &obj;
     node.clip = parent.clip;
+    node.alpha = parent.alpha;
+    node.raycastable = parent.raycastable;
+    if (auto* group = obj.component<CanvasGroup>(); group && group->enabled()) {
+        node.alpha *= group->alpha;
+        node.raycastable = node.raycastable && group->blocksRaycasts;
+    }
     if (auto* rt = obj.component<RectTransform>()) {
         node.rect = rt->layout(parent.rect);
         node.matrix = parent.matrix * rt->localMatrix(node.rect);
@@ -128,6 +135,10 @@ void Canvas::walk(const std::function<bool(const UiNode&)>& visit) const {
     UiNode root;
     root.object = &object();
     root.rect = screenRect();
+    if (auto* group = object().component<CanvasGroup>(); group && group->enabled()) {
+        root.alpha = group->alpha;
+        root.raycastable = group->blocksRaycasts;
+    }
     if (!visit(root)) return;
     for (const auto& child : object().children()) walkNode(*child, root, visit);
 }

@@ -26,6 +26,10 @@ struct UiNode {
     Rect rect;
     glm::mat3 matrix{1.0f};
     std::optional<Rect> clip;
+    // Opacity of the branch (the product of the CanvasGroups above and on the element).
+    float alpha = 1.0f;
+    // False under a CanvasGroup that lets presses through.
+    bool raycastable = true;
     // The four corners of `r` (a rectangle in this node's layout space) in canvas units,
     // bottom-left first, counter-clockwise.
     void corners(const Rect& r, glm::vec2 out[4]) const;

@@ -60,6 +60,7 @@ Graphic* EventSystem::raycast(glm::vec2 screenPoint) {
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Graphic* top = nullptr;
         (*it)->walk([&](const UiNode& node) {
+            if (!node.raycastable) return false;
             for (const auto& c : node.object->allComponents()) {
                 auto* g = dynamic_cast<Graphic*>(c.get());
                 if (g && g->raycastTarget && g->isActiveAndEnabled() && g->hitTest(node, p)) top = g;

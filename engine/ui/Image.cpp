@@ -18,6 +18,7 @@ void Image::setRounded(float radius) {
 
 void Image::paint(UiPainter& p, const UiNode& node) const {
     Color c = finalColor();
+    c.a *= node.alpha;
     if (c.a <= 0.0f) return;
     Rect r = node.rect;
     if (r.width <= 0 || r.height <= 0) return;

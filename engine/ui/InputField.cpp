@@ -178,7 +178,9 @@ void InputCaret::paint(UiPainter& p, const UiNode& node) const {
     node.corners(caret, cc);
     glm::vec2 pix[4];
     for (int i = 0; i < 4; ++i) pix[i] = p.toPixel(cc[i]);
-    p.list.quad(pix, nullptr, {0, 0, 1, 1}, f->caretColor);
+    Color tint = f->caretColor;
+    tint.a *= node.alpha;
+    p.list.quad(pix, nullptr, {0, 0, 1, 1}, tint);
 }
 
 }  // namespace engine

@@ -1,7 +1,13 @@
 #pragma once
 // Base of the widgets that react to presses (Button, Toggle, InputField). It gives its target
-// graphic a tint for the normal, pressed and disabled looks (and swaps sprites if given).
+// graphic a tint for the normal, pressed and disabled looks (and swaps sprites if given), and,
+// with `sinks`, shrinks its object to the motion vocabulary's pressed scale while it is held, from
+// the very frame of the press. Every press of a widget is announced through pressFeedback()
+// (a game plays its tap sound there).
+#include <functional>
 #include <memory>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Component.hpp"
 #include "engine/render/Color.hpp"
@@ -22,6 +28,12 @@ public:
     Color disabledColor = Color(0.7f, 0.7f, 0.7f, 0.5f);
     std::shared_ptr<Sprite> pressedSprite;   // optional, for an Image target
     std::shared_ptr<Sprite> disabledSprite;  // optional, for an Image target
+    // Sinks under the finger (Motion's pressedScale) while held.
+    bool sinks = false;
+
+    // Called with the widget on every press that it takes, by finger or by keyboard (the focus
+    // ring presses as a finger would).
+    static std::function<void(Selectable&)>& pressFeedback();
 
     bool isPressed() const { return pressed_; }
     void setInteractable(bool on) {
@@ -34,7 +46,7 @@ public:
     void onDisable() override;
     void lateUpdate() override { applyLook(); }
 
-    bool wantsPress() const override { return interactable && isActiveAndEnabled(); }
+    bool wantsPress() const override;
     void onPointerDown(const PointerEventData&) override;
     void onPointerUp(const PointerEventData&) override;
     void onPressCanceled() override;
@@ -43,7 +55,11 @@ public:
     void applyLook();
 
 private:
+    void sink(bool down);
+
     bool pressed_ = false;
+    bool sunk_ = false;
+    glm::vec3 restScale_{1.0f};
     std::shared_ptr<Sprite> normalSprite_;
     bool spriteCaptured_ = false;
 };

@@ -19,8 +19,8 @@ const TextLayoutResult& Text::layoutFor(const Rect& rect, float k) const {
     const bool realMetrics = Fonts::hasRealMetrics();
     const LayoutKey& c = cacheKey_;
     const bool same = cached_ && c.text == text && c.fontSize == fontSize && c.bold == bold &&
-                      c.italic == italic && c.display == display && c.alignment == alignment && c.wrap == wrap &&
-                      c.lineSpacing == lineSpacing && c.rightToLeft == rightToLeft &&
+                      c.italic == italic && c.display == display && c.alignment == alignment &&
+                      c.wrap == wrap && c.lineSpacing == lineSpacing && c.rightToLeft == rightToLeft &&
                       c.minFontSize == minFontSize && c.width == rect.width && c.height == rect.height &&
                       c.pixelsPerUnit == k && c.realMetrics == realMetrics;
     if (!same) {
@@ -41,8 +41,8 @@ const TextLayoutResult& Text::layoutFor(const Rect& rect, float k) const {
             for (TextSpan& span : smaller) span.size *= size / fontSize;
             cache_ = TextLayout::layout(smaller, o);
         }
-        cacheKey_ = {text,      fontSize,    bold,        italic,     display,     alignment, wrap,
-                     lineSpacing, rightToLeft, minFontSize, rect.width, rect.height, k,     realMetrics};
+        cacheKey_ = {text,        fontSize,    bold,        italic,     display,     alignment, wrap,
+                     lineSpacing, rightToLeft, minFontSize, rect.width, rect.height, k,         realMetrics};
         cached_ = true;
     }
     return cache_;
@@ -59,6 +59,7 @@ glm::vec2 Text::preferredSize(float k) const {
 
 void Text::paint(UiPainter& p, const UiNode& node) const {
     Color tint = finalColor();
+    tint.a *= node.alpha;
     if (tint.a <= 0 || text.empty()) return;
     const TextLayoutResult& lay = layoutFor(node.rect, p.scale);
     float elementScale = node.scale();

@@ -100,8 +100,8 @@ UiSnapshot UiSnapshot::take() {
             if (!box) return true;
             bool seen = true;
             if (auto graphics = o.components<Graphic>(); !graphics.empty())
-                seen = std::any_of(graphics.begin(), graphics.end(), [](const Graphic* g) {
-                    return g->isActiveAndEnabled() && g->finalColor().a > kInvisibleAlpha;
+                seen = std::any_of(graphics.begin(), graphics.end(), [&](const Graphic* g) {
+                    return g->isActiveAndEnabled() && g->finalColor().a * node.alpha > kInvisibleAlpha;
                 });
             UiElement e;
             e.object = node.object;

@@ -381,7 +381,10 @@ void LevelHud::buildResult(GameController& gc) {
     auto& card = UiKit::panel("Card", &root, {0.5f, 1.0f}, {0, -290}, cardSize, UiKit::Cream, 60);
     auto& head = UiKit::panel("Title Band", &card.object(), {0.5f, 1.0f}, {0, -24}, {cardSize.x - 48, 150},
                               UiKit::Green, 44);
-    finish.title = &UiKit::label(&head.object(), "", 70, TextAnchor::MiddleCenter, Color::white(), true);
+    finish.title =
+        &UiKit::label(&head.object(), "", 70, TextAnchor::MiddleCenter, Color::white(), true, {24, 0, 24, 0});
+    // A level's full name ("Efficienza energetica 12") shrinks onto its one line.
+    finish.title->minFontSize = 44;
 
     // First page: how it went, and what the level teaches.
     auto& step1 = UiKit::fill("Step 1", &card.object(), {0, 0, 0, 190});

@@ -2,6 +2,7 @@
 
 #include "engine/analytics/Analytics.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/ui/PanelMotion.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/audio/SoundSwitches.hpp"
 #include "game/persistence/PersistenceManager.hpp"
@@ -32,7 +33,7 @@ void PopUp_Pause_Controller::onQuitButton() {
     if (closed_) return;
     closed_ = true;
     if (QuitAction) QuitAction(*this);
-    engine::SceneObject::destroy(object());
+    engine::PanelMotion::dismiss(object());
     engine::Analytics::designEvent("settings:pause:close:quit");
 }
 
@@ -40,7 +41,7 @@ void PopUp_Pause_Controller::onContinueButton() {
     if (closed_) return;
     closed_ = true;
     if (ContinueAction) ContinueAction(*this);
-    engine::SceneObject::destroy(object());
+    engine::PanelMotion::dismiss(object());
     engine::Analytics::designEvent("settings:pause:close:continue");
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/ui/PanelMotion.hpp"
 #include "engine/ui/RichText.hpp"
 
 namespace ferlow {
@@ -18,7 +19,7 @@ void PopUp_BonusLevelBlocked_Controller::OnOkButtonPressed() {
     if (closed_) return;
     closed_ = true;
     if (okAction) okAction(*this);
-    engine::SceneObject::destroy(object());
+    engine::PanelMotion::dismiss(object());
 }
 
 }  // namespace ferlow

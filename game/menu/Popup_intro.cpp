@@ -2,13 +2,18 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/device/Device.hpp"
+#include "engine/ui/PanelMotion.hpp"
 #include "game/menu/CompanyAddresses.hpp"
 
 namespace ferlow {
 
 void Popup_intro::autoDisable() {
-    if (popup) popup->setActive(false);
-    if (onclose) onclose();
+    // The popup eases out first; what comes next (the fade to the next scene) follows it.
+    auto next = onclose;
+    if (popup)
+        engine::PanelMotion::hide(*popup, std::move(next));
+    else if (next)
+        next();
 }
 
 void Popup_intro::openSite() {

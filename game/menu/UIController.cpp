@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/PagedScrollView.hpp"
+#include "engine/ui/PanelMotion.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "game/audio/SoundManager.hpp"
@@ -198,7 +199,7 @@ void UIController::onOpenLevels(int section) {
         runFirstTimeDialogue(tutorialWorldEfficienzaEnergetica, gs.tutorialWorld1Seen, "world:efficienza");
     gs.menuOpenDirectSection = section;
     if (PopupLevels) {
-        PopupLevels->setActive(true);
+        engine::PanelMotion::show(*PopupLevels);
         if (auto* levels = PopupLevels->component<PopUp_Levels_Controller>()) levels->onOpenLevels(section);
     }
 }
@@ -207,7 +208,7 @@ void UIController::onCloseLevels() {
     state().menuOpenDirectSection = -1;
     if (!PopupLevels) return;
     if (auto* levels = PopupLevels->component<PopUp_Levels_Controller>()) levels->onCloseLevels();
-    PopupLevels->setActive(false);
+    engine::PanelMotion::hide(*PopupLevels);
 }
 
 // --- settings, legal pages, contact -------------------------------------------------------
@@ -215,13 +216,13 @@ void UIController::onCloseLevels() {
 void UIController::onOpenSettings() {
     SoundManager::instance().PlaySFX("menu_window_open");
     if (!PopupSettings) return;
-    PopupSettings->setActive(true);
+    engine::PanelMotion::show(*PopupSettings);
     if (auto* settings = PopupSettings->component<PopUp_Settings_Controller>()) settings->onOpenSettings();
 }
 
 void UIController::onCloseSettings() {
     SoundManager::instance().PlaySFX("menu_window_close");
-    if (PopupSettings) PopupSettings->setActive(false);
+    if (PopupSettings) engine::PanelMotion::hide(*PopupSettings);
 }
 
 void UIController::askToOpen(const std::string& textKey, const std::string& event, const std::string& url) {
@@ -248,13 +249,13 @@ void UIController::onContactUs() {
 void UIController::OnRankingsButtonPressed() {
     SoundManager::instance().PlaySFX("menu_window_open");
     if (!PopupRankings) return;
-    PopupRankings->setActive(true);
+    engine::PanelMotion::show(*PopupRankings);
     if (auto* panel = PopupRankings->component<PopUp_Rankings_Controller>()) panel->Initialize();
 }
 
 void UIController::OnRankingsBackButtonPressed() {
     SoundManager::instance().PlaySFX("menu_window_close");
-    if (PopupRankings) PopupRankings->setActive(false);
+    if (PopupRankings) engine::PanelMotion::hide(*PopupRankings);
 }
 
 void UIController::OpenRankingsBlockedPopup(const std::string& text, std::function<void()> yes,

@@ -2,12 +2,15 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "game/localization/ApplicationInitializer.hpp"
+#include "game/ui/GameMotion.hpp"
 
 namespace ferlow {
 
 // One object: the initializer silences the log, creates the localization service in the start
-// language and loads build-list position 1, so every later screen can look its texts up.
+// language and loads build-list position 1, so every later screen can look its texts up. The
+// interface's motion and tap are in force from here on.
 void buildStartupScene() {
+    GameMotion::install();
     engine::SceneObject::create("ApplicationInitializer").addComponent<ApplicationInitializer>();
 }
 

@@ -1,6 +1,7 @@
 #include "game/ui/PopUp_OK_Controller.hpp"
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/ui/PanelMotion.hpp"
 
 namespace ferlow {
 
@@ -14,7 +15,7 @@ void PopUp_OK_Controller::onOkButton() {
     if (closed_) return;
     closed_ = true;
     if (okAction) okAction(*this);
-    engine::SceneObject::destroy(object());
+    engine::PanelMotion::dismiss(object());
 }
 
 }  // namespace ferlow

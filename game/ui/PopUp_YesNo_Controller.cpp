@@ -1,6 +1,7 @@
 #include "game/ui/PopUp_YesNo_Controller.hpp"
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/ui/PanelMotion.hpp"
 
 namespace ferlow {
 
@@ -19,12 +20,12 @@ void PopUp_YesNo_Controller::onNoButton() {
 }
 
 void PopUp_YesNo_Controller::close(const Callback& action) {
-    // The popup goes away at the end of the frame; a second press before then must not run a
+    // The popup eases out and then goes away; a second press before then must not run a
     // callback twice.
     if (closed_) return;
     closed_ = true;
     if (action) action(*this);
-    engine::SceneObject::destroy(object());
+    engine::PanelMotion::dismiss(object());
 }
 
 }  // namespace ferlow

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/PanelMotion.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
@@ -51,6 +52,10 @@ engine::Image& UiKit::blocker(engine::SceneObject* parent, Color colour) {
     auto& img = rt.object().addComponent<engine::Image>();
     img.color = colour;
     img.raycastTarget = true;
+    // A dimmed layer makes its parent a panel: it eases in when shown and out when closed
+    // (PanelMotion::hide, PanelMotion::dismiss), the dimmer fading with it.
+    if (parent && !parent->component<engine::PanelMotion>())
+        parent->addComponent<engine::PanelMotion>().dimmer = engine::Ref<engine::SceneObject>(&rt.object());
     return img;
 }
 
@@ -116,6 +121,7 @@ engine::Button& buttonFace(const std::string& name, engine::SceneObject* parent,
     b.normalColor = colour;
     b.pressedColor = Color(colour.r * 0.82f, colour.g * 0.82f, colour.b * 0.82f, colour.a);
     b.disabledColor = Color::rgb(0xa7a9b0);
+    b.sinks = true;
     // A light band on the upper half gives the face some depth.
     RectTransform& gloss = UiKit::panel("Gloss", &rt.object(), {0.5f, 1.0f}, {0, -8},
                                         {size.x - 24, size.y * 0.38f}, Color(1, 1, 1, 0.16f), radius * 0.8f);
@@ -128,8 +134,9 @@ engine::Button& buttonFace(const std::string& name, engine::SceneObject* parent,
 engine::Button& UiKit::textButton(const std::string& name, engine::SceneObject* parent, glm::vec2 anchor,
                                   glm::vec2 position, glm::vec2 size, Color colour, const std::string& key) {
     engine::Button& b = buttonFace(name, parent, anchor, position, size, colour);
-    localizedLabel(&b.object(), key, 46, engine::TextAnchor::MiddleCenter, Color::white(), true,
-                   {16, 0, 16, 0});
+    localizedLabel(&b.object(), key, Type::Button, engine::TextAnchor::MiddleCenter, Color::white(), false,
+                   {16, 0, 16, 0})
+        .display = true;
     return b;
 }
 

@@ -34,6 +34,18 @@ public:
     static constexpr engine::Color Red = engine::Color::rgb(0xd9534f);
     static constexpr engine::Color Shade = engine::Color(0.0f, 0.0f, 0.0f, 0.22f);
 
+    // The type scale, in canvas units at 1080 wide: every label takes one of these sizes. Titles,
+    // buttons and big numbers are set in the display face (Text::display), the rest in the body
+    // face.
+    struct Type {
+        static constexpr float Display = 96;  // a screen's one big word
+        static constexpr float Title = 64;    // a panel's or a page's title
+        static constexpr float Heading = 52;  // a card's heading, a popup's question
+        static constexpr float Button = 48;   // a button's caption
+        static constexpr float Body = 42;     // running text
+        static constexpr float Small = 34;    // captions, column heads, counters
+    };
+
     // A root object with a canvas drawn at sortingOrder.
     static engine::SceneObject& canvas(const std::string& name, int sortingOrder);
     // A plain element: fixed size at an anchor point of the parent (pivot there too).
@@ -45,7 +57,8 @@ public:
     static engine::RectTransform& panel(const std::string& name, engine::SceneObject* parent,
                                         glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                                         engine::Color colour, float radius = 36);
-    // A dim layer over the whole parent that takes every press (popups, the loader).
+    // A dim layer over the whole parent that takes every press; the parent becomes a panel that
+    // eases in and out (PanelMotion).
     static engine::Image& blocker(engine::SceneObject* parent, engine::Color colour);
     // A label filling its parent (inset by margins); with a key it is localized.
     static engine::Text& label(engine::SceneObject* parent, const std::string& text, float size,

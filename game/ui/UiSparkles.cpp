@@ -43,6 +43,7 @@ void UiSparkles::paint(engine::UiPainter& p, const engine::UiNode& node) const {
         float t = s.age / s.life;
         engine::Color c = engine::Color::lerp(startColor, endColor, t);
         c = c * color;
+        c.a *= node.alpha;
         float half = s.size * (1.0f - 0.5f * t) * 0.5f;
         glm::vec2 at = centre + s.position;
         engine::Rect r{at.x - half, at.y - half, half * 2, half * 2};

@@ -96,7 +96,7 @@ TEST(MenuFlow, TheLevelMapLocksShowsAndStarts) {
               "This level is still locked: finish the one before it first!");
     shot("levelmap_locked_message");
     ASSERT_TRUE(h.tap("Popups/PopUp OK/Card/OK"));
-    h.app().step(3);
+    h.app().runFor(0.3);  // the popup eases out
     EXPECT_FALSE(h.shown("Popups/PopUp OK"));
 
     ASSERT_TRUE(h.tap("Level Map/Card/Path/Content/Biometano/Level 1"));

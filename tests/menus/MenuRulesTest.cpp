@@ -401,7 +401,7 @@ TEST(LevelMap, ANewlyOpenBonusLevelIsAnnouncedOnce) {
     EXPECT_EQ(look(button(0, "Bonus 1")), "open");
     EXPECT_EQ(look(button(0, "Bonus 2")), "locked");  // 26 stars and a won first bonus
     ASSERT_TRUE(h.tap("Popups/PopUp OK/Card/OK"));
-    h.app().step(2);
+    h.app().runFor(0.3);  // the popup eases out
     EXPECT_FALSE(h.state().getLevelLockStatus(LevelId::bonus(0, 0).key()));
     EXPECT_EQ(h.state().getLevelStars(LevelId::bonus(0, 0).key()), 0);
 

@@ -1,0 +1,10 @@
+#include "engine/ui/Motion.hpp"
+
+namespace engine {
+
+MotionVocabulary& Motion::vocabulary() {
+    static MotionVocabulary v;
+    return v;
+}
+
+}  // namespace engine
