@@ -17,13 +17,14 @@ namespace engine {
 namespace {
 // One file per FontStyle combination. The display face has no italic: an italic display run
 // takes the upright display face (see faceIndex).
-const char* const kFiles[6] = {"Fonts/Nunito-Regular.ttf", "Fonts/Nunito-Bold.ttf",
-                               "Fonts/Nunito-Italic.ttf",  "Fonts/Nunito-BoldItalic.ttf",
+const char* const kFiles[6] = {"Fonts/Nunito-Regular.ttf",   "Fonts/Nunito-Bold.ttf",
+                               "Fonts/Nunito-Italic.ttf",    "Fonts/Nunito-BoldItalic.ttf",
                                "Fonts/Fredoka-SemiBold.ttf", "Fonts/Fredoka-Bold.ttf"};
 constexpr int kStyleBits = FontBold | FontItalic | FontDisplay;
 
 size_t faceIndex(int style) {
-    return (style & FontDisplay) ? 4u + static_cast<size_t>(style & FontBold) : static_cast<size_t>(style & 3);
+    return (style & FontDisplay) ? 4u + static_cast<size_t>(style & FontBold)
+                                 : static_cast<size_t>(style & 3);
 }
 
 // Next code point of a UTF-8 string; malformed bytes read as U+FFFD, one byte at a time.
