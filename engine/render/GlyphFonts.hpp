@@ -1,8 +1,8 @@
 #pragma once
 // The committed type (assets/Fonts: Nunito regular, bold, italic and bold italic for body text;
-// Fredoka semibold and bold for display text) through FreeType. Glyphs are rasterised once per pixel size and
-// style into one shared atlas of coverage values that the renderer keeps as a texture; the same glyphs give
-// the metrics for text layout once installed.
+// Fredoka semibold and bold for display text) through FreeType. Glyphs are rasterised once per
+// pixel size and style into one shared atlas of coverage values that the renderer keeps as a
+// texture; the same glyphs give the metrics for text layout once installed.
 #include <cstdint>
 #include <map>
 #include <string>
