@@ -1,11 +1,7 @@
 #include "game/ui/GameMotion.hpp"
 
-#include <string>
-
 #include "engine/storage/Preferences.hpp"
 #include "engine/ui/Motion.hpp"
-#include "engine/ui/Selectable.hpp"
-#include "game/audio/SoundManager.hpp"
 
 namespace ferlow {
 
@@ -24,9 +20,6 @@ void GameMotion::install() {
     v.close = &engine::Easing::easeInQuad;
     v.fade = &engine::Easing::easeOutQuad;
     v.reduced = engine::Preferences::getInt(PreferenceKey, 0) != 0;
-    engine::Selectable::pressFeedback() = [](engine::Selectable&) {
-        SoundManager::instance().PlaySFX(std::string(TapSound));
-    };
 }
 
 void GameMotion::setReduced(bool reduced) {

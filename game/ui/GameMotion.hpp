@@ -1,7 +1,7 @@
 #pragma once
-// The game's motion vocabulary and touch feedback, in one place: how popups and panels ease in
-// and out, how far a button sinks under the finger, how long a scene fade and a pulse last,
-// and the tap every button makes. install() puts them in force at start-up; the player's
+// The game's motion vocabulary, in one place: how popups and panels ease in and out, how far a
+// button sinks under the finger, how long a scene fade and a pulse last. install() puts it in
+// force at start-up (the start-up scene also gives every press its tap sound); the player's
 // "reduce motion" preference keeps only the fades.
 #include <string_view>
 
@@ -11,10 +11,7 @@ class GameMotion {
 public:
     // The preference that holds the player's choice (1: reduce motion).
     static constexpr std::string_view PreferenceKey = "reduceMotion";
-    // The effect that every pressed button plays.
-    static constexpr std::string_view TapSound = "button_tap";
-
-    // Sets the vocabulary (from the saved preference) and the tap sound of every press.
+    // Sets the vocabulary, reduced or not as the saved preference says.
     static void install();
     // Applies and saves the player's choice.
     static void setReduced(bool reduced);
