@@ -322,7 +322,7 @@ TEST_F(SavedStateTest, ASaveThatFailsIsExplainedInThePlayersLanguage) {
     EXPECT_EQ(
         SaveNoticeBanner::describe({engine::StorageNotice::Kind::CannotSave, "", folder, ENOSPC}),
         "Impossible d’enregistrer ta progression (le disque est plein) dans le dossier /data/ferlow. Tu "
-        "peux continuer à jouer : on réessaiera au prochain enregistrement.");
+        "peux continuer à jouer\u00a0: on réessaiera au prochain enregistrement.");
     Service::DestroyInstance();
 }
 
