@@ -27,7 +27,13 @@ void Image::paint(UiPainter& p, const UiNode& node) const {
     float tw = tex ? static_cast<float>(tex->width()) : 1, th = tex ? static_cast<float>(tex->height()) : 1;
     SpriteRect sr = s ? s->rect : SpriteRect{0, 0, 1, 1};
 
-    if (preserveAspect && s && sr.width > 0 && sr.height > 0) {
+    if (cover && s && sr.width > 0 && sr.height > 0) {
+        // The part of the picture with the rectangle's shape, as large as fits, at the pivot.
+        const float k = std::max(r.width / sr.width, r.height / sr.height);
+        const float w = r.width / k, h = r.height / k;
+        // Sprite rows run downward, layout y upward: the pivot's y counts from the bottom.
+        sr = {sr.x + (sr.width - w) * coverPivot.x, sr.y + (sr.height - h) * (1.0f - coverPivot.y), w, h};
+    } else if (preserveAspect && s && sr.width > 0 && sr.height > 0) {
         float k = std::min(r.width / sr.width, r.height / sr.height);
         float w = sr.width * k, h = sr.height * k;
         r = {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};

@@ -106,6 +106,7 @@ void buildStage(SceneObject& root) {
         label(&box.object(), "LineOfText", 44, TextAnchor::UpperLeft, kInk, false, {56, 156, 56, 44});
     line.lineSpacing = 1.15f;
     panel.lineOfText = engine::Ref<Text>(line);
+    panel.textBox = engine::Ref<SceneObject>(box.object());
 
     engine::Button* next = nullptr;
     Text& nextCaption = button(&box.object(), "NextButton", {0.5f, 0.0f}, {0, 32}, {320, 112}, kOrange, next);

@@ -1,6 +1,7 @@
 #include "game/dialogue/InteractiveTextController.hpp"
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace ferlow {
@@ -14,9 +15,15 @@ void show(const engine::Ref<engine::SceneObject>& object, bool on) {
 }
 }  // namespace
 
+namespace {
+// Longer than the gap between one line and the next, shorter than a reader notices.
+constexpr float kEmptyBoxGrace = 0.3f;
+}  // namespace
+
 void InteractiveTextController::start() {
     setBigTitle("");
     setLineOfText("");
+    show(textBox, false);
     show(nextButton, false);
     show(multiChoiceButtonContainer, false);
     configureMultiChoiceButtons(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
@@ -29,6 +36,18 @@ void InteractiveTextController::setBigTitle(const std::string& txt) {
 }
 void InteractiveTextController::setLineOfText(const std::string& txt) {
     setText(lineOfText, txt);
+    if (!txt.empty()) {
+        emptyFor_ = 0.0f;
+        show(textBox, true);
+    }
+}
+
+void InteractiveTextController::update() {
+    auto* box = textBox.get();
+    const auto* line = lineOfText.get();
+    if (!box || !box->activeSelf() || !line || !line->text.empty()) return;
+    emptyFor_ += engine::Time::unscaledDeltaTime();
+    if (emptyFor_ >= kEmptyBoxGrace) show(textBox, false);
 }
 
 void InteractiveTextController::setNextButtonText(const std::string& txt) {

@@ -33,12 +33,17 @@ public:
     // Set in the scene.
     engine::Ref<engine::Text> bigTitle;
     engine::Ref<engine::Text> lineOfText;
+    // The box around the line: shown with its first text, never empty on screen; between two
+    // lines (cleared, then the next set a moment later) it stays, and it goes once no line has
+    // followed for a little while.
+    engine::Ref<engine::SceneObject> textBox;
     engine::Ref<engine::SceneObject> nextButton;
     engine::Ref<engine::SceneObject> multiChoiceButtonContainer;
     engine::Ref<engine::SceneObject> mcButton1, mcButton2, mcButton3, mcButton4;
     engine::Ref<engine::Text> mcButtonText1, mcButtonText2, mcButtonText3, mcButtonText4;
 
     void start() override;
+    void update() override;
 
     void setBigTitle(const std::string& txt);
     void setLineOfText(const std::string& txt);
@@ -70,6 +75,7 @@ public:
 
 private:
     std::shared_ptr<AnswerFields> fields_ = std::make_shared<AnswerFields>();
+    float emptyFor_ = 0.0f;  // seconds the shown box has been without a line
 };
 
 }  // namespace ferlow

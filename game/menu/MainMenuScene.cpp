@@ -55,22 +55,24 @@ engine::Image& worldPage(engine::SceneObject& content, UIController& ui, int sec
     return image;
 }
 
-void lockedPage(engine::SceneObject& content, UIController& ui) {
+// The page of the worlds to come: their picture and nothing to press (the title says they are
+// coming).
+void lockedPage(engine::SceneObject& content) {
     auto& page = engine::RectTransform::create("Page 2", &content);
     auto& frame =
         UiKit::panel("Frame", &page.object(), {0.5f, 0.5f}, {0, 90}, {900, 900}, Color::rgb(0x6a5a8c), 60);
     UiKit::picture("World", &frame.object(), {0.5f, 0.5f}, {0, 0}, {860, 860}, "UI/Menu/world_locked");
-    auto& open = UiKit::textButton("Open", &page.object(), {0.5f, 0.5f}, {0, -480}, {560, 150},
-                                   Color::rgb(0x8d7fb0), "menu_open_world");
-    bind(open, &ui, [](UIController& c) { c.onOpenLevels(2); });
 }
 
 void worldPages(engine::SceneObject& canvas, UIController& ui) {
-    // Tall enough for the locked page's longer title on two lines.
+    // Every page's title on one line: a long one ("D'autres mondes arrivent bientôt !") shrinks.
     auto& title = UiKit::rect("Section Title", &canvas, {0.5f, 1.0f}, {0, -235}, {860, 150});
     UiKit::panel("Ribbon", &title.object(), {0.5f, 0.5f}, {0, 0}, {860, 150}, UiKit::Cream, 60);
-    ui.sectionTitle = &UiKit::localizedLabel(&title.object(), "biometano", 58, TextAnchor::MiddleCenter,
-                                             UiKit::Ink, true, {40, 0, 40, 0});
+    ui.sectionTitle = &UiKit::localizedLabel(&title.object(), "biometano", UiKit::Type::Title,
+                                             TextAnchor::MiddleCenter, UiKit::Ink, false, {40, 0, 40, 0});
+    ui.sectionTitle->display = true;
+    ui.sectionTitle->wrap = false;
+    ui.sectionTitle->minFontSize = UiKit::Type::Small;
 
     auto& box = UiKit::rect("World Pages", &canvas, {0.5f, 0.5f}, {0, -40}, {1080, 1280});
     box.object().addComponent<engine::Image>().color = Color(1, 1, 1, 0);  // catches the swipes
@@ -82,7 +84,7 @@ void worldPages(engine::SceneObject& canvas, UIController& ui) {
     ui.worldBiometano = &worldPage(content.object(), ui, 0, UiKit::Green, "Worlds/WorldSelect_Biometano_1");
     ui.worldEfficienzaEnergetica =
         &worldPage(content.object(), ui, 1, UiKit::Blue, "Worlds/WorldSelect_Efficienza_1");
-    lockedPage(content.object(), ui);
+    lockedPage(content.object());
     engine::Ref<UIController> self(&ui);
     pages.onPageChanged.add([self](int page) {
         if (self) self->onChangePage(page);
@@ -170,6 +172,8 @@ void buildMainMenuScene() {
     auto& background = UiKit::fill("Background", &canvas).object().addComponent<engine::Image>();
     background.sprite = UiKit::sprite("UI/Menu/menu_background");
     background.sliced = false;
+    background.cover = true;
+    background.coverPivot = {0.5f, 0.4f};  // a wide window sees the sky over the skyline
     topBar(canvas, ui);
     worldPages(canvas, ui);
     legalLinks(canvas, ui);

@@ -7,6 +7,7 @@
 #include "game/menu/LanguageToggle.hpp"
 #include "game/persistence/PersistenceManager.hpp"
 #include "game/puzzle/DebugSwitch.hpp"
+#include "game/ui/GameMotion.hpp"
 
 namespace ferlow {
 
@@ -18,6 +19,7 @@ void PopUp_Settings_Controller::onOpenSettings() {
     if (music) music->setIsOnWithoutNotify(state.musicActive);
     if (sound) sound->setIsOnWithoutNotify(state.soundActive);
     if (notifications) notifications->setIsOnWithoutNotify(state.notificationsActive);
+    if (reduceMotion) reduceMotion->setIsOnWithoutNotify(GameMotion::reduced());
     const std::string current = Service::Instance() ? Service::Instance()->CurrentLanguage() : std::string();
     for (LanguageToggle* option : {enLangToggle.get(), itLangToggle.get(), frLangToggle.get()}) {
         if (!option || !option->Toggle()) continue;
@@ -33,6 +35,11 @@ void PopUp_Settings_Controller::onToggleSound() {
 
 void PopUp_Settings_Controller::onToggleMusic() {
     if (music) SoundSwitches::setMusicActive(music->isOn(), "popup");
+}
+
+void PopUp_Settings_Controller::onToggleReduceMotion() {
+    if (reduceMotion && reduceMotion->isOn() != GameMotion::reduced())
+        GameMotion::setReduced(reduceMotion->isOn());
 }
 
 void PopUp_Settings_Controller::onToggleNotifications() {

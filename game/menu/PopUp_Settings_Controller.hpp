@@ -17,6 +17,8 @@ public:
     engine::Ref<engine::Toggle> music;
     engine::Ref<engine::Toggle> sound;
     engine::Ref<engine::Toggle> notifications;
+    // Reduce motion: only fades, no growing, sinking or pulsing (a preference of the device).
+    engine::Ref<engine::Toggle> reduceMotion;
     engine::Ref<LanguageToggle> enLangToggle;
     engine::Ref<LanguageToggle> itLangToggle;
     engine::Ref<LanguageToggle> frLangToggle;
@@ -27,6 +29,7 @@ public:
     void onToggleSound();
     void onToggleMusic();
     void onToggleNotifications();
+    void onToggleReduceMotion();
 };
 
 }  // namespace ferlow

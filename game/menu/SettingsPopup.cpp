@@ -72,13 +72,15 @@ engine::SceneObject& SettingsPopup::build(UIController& ui) {
     engine::SceneObject& root = UiKit::canvas("Settings Popup", kOrder);
     auto& settings = root.addComponent<PopUp_Settings_Controller>();
     UiKit::blocker(&root, Color(0.06f, 0.08f, 0.16f, 0.55f));
-    auto& card = MenuArt::card(root, "Card", {0, 0}, {960, 1300}, UiKit::Blue);
+    auto& card = MenuArt::card(root, "Card", {0, 0}, {960, 1450}, UiKit::Blue);
     engine::Ref<UIController> host(&ui);
     MenuArt::closeButton(card.object(), [host] {
         if (host) host->onCloseSettings();
     });
     auto& title = UiKit::rect("Title", &card.object(), {0.5f, 1.0f}, {0, -80}, {700, 110});
-    UiKit::localizedLabel(&title.object(), "settings_title", 72, TextAnchor::MiddleCenter, UiKit::Ink, true);
+    UiKit::localizedLabel(&title.object(), "settings_title", UiKit::Type::Title, TextAnchor::MiddleCenter,
+                          UiKit::Ink)
+        .display = true;
 
     engine::Ref<PopUp_Settings_Controller> self(&settings);
     auto& music = widened(UiKit::switchToggle("Music", &card.object(), {0.5f, 1.0f}, {0, -270},
@@ -88,6 +90,12 @@ engine::SceneObject& SettingsPopup::build(UIController& ui) {
     auto& notifications =
         widened(UiKit::switchToggle("Notifications", &card.object(), {0.5f, 1.0f}, {0, -570},
                                     "UI/Menu/icon_bell", "settings_notifications"));
+    auto& motion = widened(UiKit::switchToggle("Reduce Motion", &card.object(), {0.5f, 1.0f}, {0, -720},
+                                               "UI/Menu/icon_motion", "settings_reduce_motion"));
+    settings.reduceMotion = &motion;
+    motion.onValueChanged.add([self](bool) {
+        if (self) self->onToggleReduceMotion();
+    });
     settings.music = &music;
     settings.sound = &sound;
     settings.notifications = &notifications;
@@ -104,11 +112,11 @@ engine::SceneObject& SettingsPopup::build(UIController& ui) {
     ui.soundOnOff = &sound;
     ui.notificationsOnOff = &notifications;
 
-    UiKit::panel("Rule", &card.object(), {0.5f, 1.0f}, {0, -715}, {780, 6}, UiKit::Sand, 3);
-    auto& heading = UiKit::rect("Language Title", &card.object(), {0.5f, 1.0f}, {0, -760}, {760, 90});
+    UiKit::panel("Rule", &card.object(), {0.5f, 1.0f}, {0, -865}, {780, 6}, UiKit::Sand, 3);
+    auto& heading = UiKit::rect("Language Title", &card.object(), {0.5f, 1.0f}, {0, -910}, {760, 90});
     UiKit::localizedLabel(&heading.object(), "settings_language", 54, TextAnchor::MiddleCenter, UiKit::Ink,
                           true);
-    auto& row = UiKit::rect("Languages", &card.object(), {0.5f, 1.0f}, {0, -900}, {900, 270});
+    auto& row = UiKit::rect("Languages", &card.object(), {0.5f, 1.0f}, {0, -1050}, {900, 270});
     auto& group = row.object().addComponent<engine::ToggleGroup>();
     settings.itLangToggle = &languageOption(row.object(), group, ELanguageType::Italian, -290,
                                             "UI/Menu/flag_it", "language_italian");

@@ -63,21 +63,31 @@ void buildNicknameScene() {
     engine::SceneObject& canvas = UiKit::canvas("Nickname Canvas", 0);
     auto& controller = canvas.addComponent<NicknameController>();
     engine::Ref<NicknameController> self(&controller);
-    UiKit::fill("Background", &canvas).object().addComponent<engine::Image>().color = UiKit::Blue;
-    auto& header = UiKit::rect("Header", &canvas, {0.5f, 1.0f}, {0, -150}, {1000, 160});
-    UiKit::label(&header.object(), "Ferlow", 120, TextAnchor::MiddleCenter, Color::white(), true);
+    auto& background = UiKit::fill("Background", &canvas).object().addComponent<engine::Image>();
+    background.sprite = UiKit::sprite("UI/Menu/menu_background");
+    background.sliced = false;
+    background.cover = true;
+    background.coverPivot = {0.5f, 0.4f};
+    auto& header = UiKit::rect("Header", &canvas, {0.5f, 1.0f}, {0, -140}, {1000, 200});
+    UiKit::picture("Logo", &header.object(), {0.5f, 0.5f}, {0, 0}, {430, 200}, "UI/Menu/ferlow_logo");
 
     UiKit::panel("Card Shadow", &canvas, {0.5f, 0.5f}, {0, 46}, {960, 1180}, UiKit::Shade, 60);
     engine::SceneObject& card =
         UiKit::panel("Card", &canvas, {0.5f, 0.5f}, {0, 60}, {960, 1180}, UiKit::Cream, 60).object();
     UiKit::panel("Band", &card, {0.5f, 1.0f}, {0, -16}, {920, 24}, UiKit::Orange, 12);
     auto& title = UiKit::rect("Title", &card, {0.5f, 1.0f}, {0, -110}, {900, 140});
-    UiKit::localizedLabel(&title.object(), "nickname_title", 64, TextAnchor::MiddleCenter, UiKit::Blue, true);
+    UiKit::localizedLabel(&title.object(), "nickname_title", UiKit::Type::Title, TextAnchor::MiddleCenter,
+                          UiKit::Blue)
+        .display = true;
 
     engine::InputField& field = nicknameField(card);
     controller.nicknameInputField = engine::Ref<engine::InputField>(&field);
     field.onEndEdit.add([self](const std::string&) {
         if (self) self->OnNicknameInputFieldEndEdit();
+    });
+    // A message about the name typed before goes as soon as the player types again.
+    field.onValueChanged.add([self](const std::string&) {
+        if (self) self->HideError();
     });
 
     // The message under the field: its box's colour tells information from error.

@@ -31,7 +31,9 @@ Popup_intro& introPopup(engine::SceneObject& canvas) {
     // stand from the bottom, far enough apart that the focus ring of one never covers the other.
     UiKit::picture("Logo", &card.object(), {0.5f, 1.0f}, {0, -60}, {240, 240}, "UI/Menu/korvel_logo");
     auto& title = UiKit::rect("Title", &card.object(), {0.5f, 1.0f}, {0, -320}, {840, 170});
-    UiKit::localizedLabel(&title.object(), "intro_title", 66, TextAnchor::MiddleCenter, UiKit::Ink, true);
+    UiKit::localizedLabel(&title.object(), "intro_title", UiKit::Type::Title, TextAnchor::MiddleCenter,
+                          UiKit::Ink)
+        .display = true;
     auto& body = UiKit::rect("Text", &card.object(), {0.5f, 1.0f}, {0, -505}, {820, 450});
     UiKit::localizedLabel(&body.object(), "intro_text", 44, TextAnchor::MiddleCenter, UiKit::Ink);
     engine::Ref<Popup_intro> self(&intro);
@@ -61,21 +63,26 @@ void buildSplashScene() {
     auto& background = UiKit::fill("Background", &canvas).object().addComponent<engine::Image>();
     background.sprite = UiKit::sprite("UI/Menu/splash_background");
     background.sliced = false;
+    background.cover = true;
+    background.coverPivot = {0.5f, 0.4f};
     MenuArt::logo(canvas, {0, -330});
 
     auto& tagline = UiKit::rect("Tagline", &canvas, {0.5f, 1.0f}, {0, -700}, {900, 90});
-    UiKit::localizedLabel(&tagline.object(), "splash_tagline", 50, TextAnchor::MiddleCenter, UiKit::Ink,
-                          true);
+    UiKit::localizedLabel(&tagline.object(), "splash_tagline", UiKit::Type::Heading, TextAnchor::MiddleCenter,
+                          UiKit::Ink, true);
 
+    // The middle of the screen is the button's, and the spinner's until the button comes: the
+    // sky above the hills, clear of the logo and of the farm and the road below.
+    constexpr glm::vec2 kMiddle{0, -80};
     // The busy indicator; its first child turns.
-    auto& loader = UiKit::rect("Loader", &canvas, {0.5f, 0.0f}, {0, 420}, {200, 200});
+    auto& loader = UiKit::rect("Loader", &canvas, {0.5f, 0.5f}, kMiddle, {200, 200});
     UiKit::picture("Spinner", &loader.object(), {0.5f, 0.5f}, {0, 0}, {170, 170}, "UI/Level/spinner");
     splash.loader = loader.object();
 
     engine::Ref<SplashController> self(&splash);
     // The button and its shadow show and hide together.
     auto& holder = UiKit::fill("Play Holder", &canvas);
-    UiKit::textButton("Play", &holder.object(), {0.5f, 0.0f}, {0, 420}, {620, 170}, UiKit::Orange,
+    UiKit::textButton("Play", &holder.object(), {0.5f, 0.5f}, kMiddle, {620, 170}, UiKit::Orange,
                       "button_play")
         .onClick.add([self] {
             if (self) self->onButtonPlayClick();

@@ -1,7 +1,9 @@
-// The menus' screens in each language, written as pictures for a look (FERLOW_MENU_SHOTS=DIR);
-// without the variable the test is skipped.
+// The menus' screens in each language, written as pictures for a look (FERLOW_MENU_SHOTS=DIR,
+// and FERLOW_MENU_SIZE=1920x1080 for another window than the phone's 1080x1920); without the
+// variable the test is skipped.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "MenuHarness.hpp"
@@ -52,12 +54,15 @@ TEST(MenuPictures, EveryScreenInEachLanguage) {
     const char* dir = std::getenv("FERLOW_MENU_SHOTS");
     if (!dir) GTEST_SKIP() << "set FERLOW_MENU_SHOTS=DIR to write the pictures";
     for (const std::string lang : {"it", "en", "fr"}) {
+        int width = 1080, height = 1920;
+        if (const char* size = std::getenv("FERLOW_MENU_SIZE")) std::sscanf(size, "%dx%d", &width, &height);
         auto shot = [&](const std::string& name) {
-            engine::writeScreenshot(std::string(dir) + "/" + name + "_" + lang + ".png", 1080, 1920);
+            engine::writeScreenshot(std::string(dir) + "/" + name + "_" + lang + ".png", width, height);
         };
         {
             // A first start: the splash, its introduction, the fresh maps and a locked level.
             MenuHarness h([](GameState& s) { s.NicknameTutorialSeen = true; }, lang);
+            h.app().platform().setScreenSize({width, height});
             ASSERT_TRUE(h.runUntilScene("0_Splash", 60));
             h.app().step(2);
             ASSERT_TRUE(h.app().runUntil([&] { return h.shown("Splash Canvas/Play Holder/Play"); }, 600));
@@ -84,6 +89,7 @@ TEST(MenuPictures, EveryScreenInEachLanguage) {
                     s.forcedBootToLevelZero = s.RankingsButtonTutorialSeen = s.tutorialWorld1Seen = true;
                 },
                 lang);
+            h.app().platform().setScreenSize({width, height});
             ASSERT_TRUE(h.reachMenu());
             shot("menu_page1");
             menu().switchToEfficienzaEnergetica();
@@ -120,6 +126,7 @@ TEST(MenuPictures, EveryScreenInEachLanguage) {
         {
             // A player some way in: pictures grown, stars on the maps, an unranked level.
             MenuHarness h(progress, lang);
+            h.app().platform().setScreenSize({width, height});
             ASSERT_TRUE(h.reachMenu());
             shot("menu_page1_progress");
             menu().onOpenLevels(0);

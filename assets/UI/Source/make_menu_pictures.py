@@ -12,7 +12,22 @@ import subprocess
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.join(HERE, "Menu")
 OUT = os.path.join(os.path.dirname(HERE), "Menu")
-FONT = "DejaVu Sans"
+FONTS = os.path.normpath(os.path.join(HERE, "..", "..", "Fonts"))
+# The game's own faces, found by rsvg-convert through a fontconfig file that lists only them.
+DISPLAY = "Fredoka"
+FONT = "Nunito"
+
+
+def font_env():
+    import tempfile
+    work = tempfile.mkdtemp()
+    conf = os.path.join(work, "fonts.conf")
+    with open(conf, "w", encoding="utf-8") as f:
+        f.write(f'<?xml version="1.0"?><fontconfig><dir>{FONTS}</dir><cachedir>{work}</cachedir></fontconfig>')
+    return dict(os.environ, FONTCONFIG_FILE=conf)
+
+
+ENV = font_env()
 
 
 def svg(w, h, body, defs=""):
@@ -29,12 +44,12 @@ def write(name, w, h, body, defs=""):
     with open(src, "w", encoding="utf-8") as f:
         f.write(svg(w, h, body, defs))
     subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-o", os.path.join(OUT, name + ".png"), src],
-                   check=True)
+                   check=True, env=ENV)
     # A full-screen picture also comes at half size, for windows of half the canvas or less:
     # drawn from the SVG at that size, it is sharper than the big one shrunk, and quicker to load.
     if (w, h) == (1080, 1920):
         subprocess.run(["rsvg-convert", "-w", str(w // 2), "-h", str(h // 2), "-o",
-                        os.path.join(OUT, name + "@half.png"), src], check=True)
+                        os.path.join(OUT, name + "@half.png"), src], check=True, env=ENV)
 
 
 def grad(id_, top, bottom, x2=0, y2=1):
@@ -62,9 +77,11 @@ def splash_background():
                  '<ellipse cx="40" cy="-40" rx="70" ry="60"/></g>')
     body += '<path d="M0 1250 C250 1150 500 1200 700 1260 C880 1310 980 1230 1080 1200 V1920 H0 Z" fill="url(#hillB)"/>'
     body += '<path d="M0 1420 C300 1330 600 1420 820 1400 C950 1390 1020 1360 1080 1350 V1920 H0 Z" fill="url(#hillA)"/>'
-    # A winding road to the horizon and a pipe along it: the two things the game joins.
-    body += '<path d="M430 1920 C470 1700 640 1600 600 1430 C580 1340 520 1300 560 1250" fill="none" stroke="#5b5e66" stroke-width="110" stroke-linecap="round"/>'
-    body += '<path d="M430 1920 C470 1700 640 1600 600 1430 C580 1340 520 1300 560 1250" fill="none" stroke="#fff" stroke-width="8" stroke-dasharray="40 36"/>'
+    # A winding road to the horizon, narrowing as it goes, and a pipe along it: the two things
+    # the game joins.
+    body += ('<path d="M330 1920 C380 1720 560 1620 540 1470 C528 1380 500 1320 532 1262 L560 1262 '
+             'C540 1320 566 1380 578 1470 C600 1640 470 1740 560 1920 Z" fill="#5b5e66"/>')
+    body += '<path d="M445 1920 C470 1720 590 1620 560 1450 C548 1370 532 1320 546 1270" fill="none" stroke="#fff" stroke-width="7" stroke-dasharray="38 34"/>'
     body += '<path d="M860 1920 C840 1720 900 1600 880 1380" fill="none" stroke="#c7ccd4" stroke-width="34" stroke-linecap="round"/>'
     body += '<path d="M860 1920 C840 1720 900 1600 880 1380" fill="none" stroke="#8e96a3" stroke-width="34" stroke-dasharray="6 90"/>'
     # Trees and a farm house.
@@ -77,30 +94,69 @@ def splash_background():
 
 
 def menu_background():
-    defs = grad("bg", "#2d6fb7", "#163b6b")
+    # An evening sky over the two worlds' hills: the farm's green ridge and the city's violet
+    # skyline far off, a soft glow where the cards stand. Drawn for portrait and shown in "cover"
+    # mode (bottom kept), so a wide window shows the sky and the hills' crests, never a stretch.
+    defs = (grad("bg", "#3f8fdc", "#173f78") + grad("far", "#5c7fc8", "#3d5ea8") + grad("near", "#2f7d4f", "#1f5a3a")
+            + '<radialGradient id="glow" cx="0.5" cy="0.42" r="0.5"><stop offset="0" stop-color="#ffffff" stop-opacity="0.22"/>'
+              '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>')
     body = '<rect width="1080" height="1920" fill="url(#bg)"/>'
-    # Soft rounded tiles, like a board seen from far away.
-    for i in range(9):
-        for j in range(16):
-            if (i * 7 + j * 3) % 5 == 0:
-                body += (f'<rect x="{i * 130 - 30}" y="{j * 130 - 20}" width="104" height="104" rx="26" '
-                         'fill="#ffffff" opacity="0.05"/>')
-    body += '<rect y="1700" width="1080" height="220" fill="#0e2a4f" opacity="0.35"/>'
+    body += '<rect width="1080" height="1920" fill="url(#glow)"/>'
+    for x, y, r in [(90, 240, 4), (260, 120, 3), (930, 180, 4), (760, 330, 3), (520, 90, 3), (40, 620, 3), (1020, 700, 3)]:
+        body += f'<circle cx="{x}" cy="{y}" r="{r}" fill="#fff" opacity="0.55"/>'
+    for x, y, s in [(170, 420, 1.0), (880, 560, 0.8), (600, 260, 0.6)]:
+        body += (f'<g transform="translate({x},{y}) scale({s})" fill="#ffffff" opacity="0.10">'
+                 '<ellipse cx="0" cy="0" rx="150" ry="46"/><ellipse cx="-60" cy="-28" rx="70" ry="52"/>'
+                 '<ellipse cx="50" cy="-40" rx="84" ry="62"/></g>')
+    # The city far off: a violet skyline with a few lit windows.
+    sky = ""
+    for i, (w, h) in enumerate([(70, 170), (50, 240), (90, 130), (60, 300), (80, 200), (50, 150), (100, 260),
+                                (60, 180), (70, 220), (90, 140), (60, 280), (80, 170), (70, 230), (60, 160)]):
+        x = 20 + i * 76
+        sky += f'<rect x="{x}" y="{1560 - h}" width="{w}" height="{h + 40}" rx="8" fill="url(#far)"/>'
+        for k in range(2, h // 46):
+            if (i * 5 + k) % 4 == 0:
+                sky += f'<rect x="{x + 14}" y="{1560 - h + k * 40}" width="14" height="18" rx="3" fill="#ffd86b" opacity="0.7"/>'
+    body += f'<g opacity="0.75">{sky}</g>'
+    # The farm's hills in front, with round trees on the crest.
+    body += '<path d="M0 1600 C200 1520 380 1560 560 1600 C760 1645 900 1560 1080 1540 V1920 H0 Z" fill="url(#near)"/>'
+    for x, y, s in [(120, 1560, 1.0), (190, 1572, 0.7), (820, 1590, 0.9), (960, 1556, 1.1)]:
+        body += (f'<g transform="translate({x},{y}) scale({s})"><rect x="-6" y="0" width="12" height="34" fill="#1a3f2a"/>'
+                 '<circle cx="0" cy="-12" r="32" fill="#2a6b43"/></g>')
+    body += '<path d="M0 1720 C260 1660 520 1720 760 1700 C900 1690 1000 1670 1080 1660 V1920 H0 Z" fill="#184a31"/>'
+    body += '<rect y="1760" width="1080" height="160" fill="#0e2a4f" opacity="0.45"/>'
     write("menu_background", 1080, 1920, body, defs)
 
 
 # --- logos ---------------------------------------------------------------------------------
 def ferlow_logo():
-    defs = grad("gold", "#ffd35c", "#f08a24")
-    body = (f'<text x="450" y="270" text-anchor="middle" font-family="{FONT}" font-weight="bold" font-size="230" '
-            'fill="#7a3b10" transform="translate(0,14)">Ferlow</text>')
-    body += (f'<text x="450" y="270" text-anchor="middle" font-family="{FONT}" font-weight="bold" font-size="230" '
-             'fill="url(#gold)" stroke="#fff" stroke-width="10" paint-order="stroke">Ferlow</text>')
-    # The road that joins the letters: start and end tiles on either side.
-    body += '<path d="M70 350 H830" stroke="#4a4f57" stroke-width="34" stroke-linecap="round"/>'
-    body += '<path d="M110 350 H790" stroke="#ffffff" stroke-width="6" stroke-dasharray="30 24"/>'
-    body += '<circle cx="70" cy="350" r="30" fill="#4fa046" stroke="#fff" stroke-width="8"/>'
-    body += '<circle cx="830" cy="350" r="30" fill="#f08a24" stroke="#fff" stroke-width="8"/>'
+    # The wordmark: Fredoka Bold letters that bounce a little off the line, in a warm gold with a
+    # white keyline and a brown outline, on the road that the game is about: a green start and an
+    # orange end joined by a dashed lane.
+    defs = ('<linearGradient id="gold" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffe27a"/>'
+            '<stop offset="0.55" stop-color="#ffb23c"/><stop offset="1" stop-color="#f07a1e"/></linearGradient>'
+            '<clipPath id="top"><rect width="900" height="175"/></clipPath>')
+    turn = [-6, 3, -4, 5, -3, 6]
+    lift = [0, -10, 4, -8, 2, -6]
+    advance = [142, 128, 92, 66, 142, 0]
+    x, letters = 78, ""
+    for i, ch in enumerate("Ferlow"):
+        letters += (f'<text x="{x}" y="{262 + lift[i]}" transform="rotate({turn[i]} {x + 60} {200 + lift[i]})">'
+                    f'{ch}</text>')
+        x += advance[i]
+    face = f'font-family="{DISPLAY}" font-weight="700" font-size="226"'
+    body = (f'<g {face} fill="#6b2f0c" stroke="#6b2f0c" stroke-width="34" stroke-linejoin="round" '
+            f'transform="translate(0,12)">{letters}</g>')
+    body += f'<g {face} fill="#fff" stroke="#fff" stroke-width="22" stroke-linejoin="round">{letters}</g>'
+    body += f'<g {face} fill="url(#gold)">{letters}</g>'
+    body += f'<g {face} fill="#fff" opacity="0.25" clip-path="url(#top)">{letters}</g>'
+    road = "M72 352 C262 318 640 388 828 340"
+    body += f'<path d="{road}" fill="none" stroke="#6b2f0c" stroke-width="58" stroke-linecap="round"/>'
+    body += f'<path d="{road}" fill="none" stroke="#fff" stroke-width="48" stroke-linecap="round"/>'
+    body += f'<path d="{road}" fill="none" stroke="#4a4f57" stroke-width="32" stroke-linecap="round"/>'
+    body += '<path d="M104 347 C272 318 640 386 798 344" fill="none" stroke="#fff" stroke-width="6" stroke-dasharray="28 22"/>'
+    body += '<circle cx="72" cy="352" r="32" fill="#4fa046" stroke="#fff" stroke-width="9"/>'
+    body += '<circle cx="828" cy="340" r="32" fill="#f08a24" stroke="#fff" stroke-width="9"/>'
     write("ferlow_logo", 900, 420, body, defs)
 
 
@@ -139,6 +195,10 @@ def icons():
           '<path d="M40 56 V40 C40 24 52 14 64 14 C76 14 88 24 88 40 V56" fill="none" stroke="#fff" stroke-width="12"/>'
           '<rect x="26" y="54" width="76" height="60" rx="12" fill="#fff"/><circle cx="64" cy="80" r="9" fill="#8d7fb0"/>'
           '<rect x="60" y="82" width="8" height="18" fill="#8d7fb0"/>')
+    # Reduce motion: a ball that leaves a trail of three dots behind it.
+    write("icon_motion", 128, 128,
+          '<circle cx="86" cy="64" r="26" fill="#fff"/><circle cx="44" cy="64" r="11" fill="#fff" opacity="0.8"/>'
+          '<circle cx="22" cy="64" r="7" fill="#fff" opacity="0.55"/><circle cx="6" cy="64" r="4" fill="#fff" opacity="0.35"/>')
     write("icon_close", 128, 128,
           '<path d="M34 34 L94 94 M94 34 L34 94" stroke="#fff" stroke-width="16" stroke-linecap="round"/>')
     arrow = ('<path d="M14 66 L60 22 L106 66" fill="none" stroke="#f08a24" stroke-width="20" stroke-linecap="round" '
@@ -152,7 +212,7 @@ def icons():
     # A level won before scores were kept: a grey medal with a question mark.
     write("unranked", 128, 128,
           '<circle cx="64" cy="64" r="56" fill="#7d8799" stroke="#fff" stroke-width="8"/>'
-          f'<text x="64" y="90" text-anchor="middle" font-family="{FONT}" font-weight="bold" font-size="76" fill="#fff">?</text>')
+          f'<text x="64" y="90" text-anchor="middle" font-family="{DISPLAY}" font-weight="bold" font-size="76" fill="#fff">?</text>')
 
 
 def flags():
@@ -207,7 +267,7 @@ def world_locked():
     body += ('<g transform="translate(430,430)"><path d="M-90 -20 V-80 C-90 -140 -45 -170 0 -170 C45 -170 90 -140 90 -80 V-20" '
              'fill="none" stroke="#ffd35c" stroke-width="40"/><rect x="-140" y="-30" width="280" height="230" rx="40" fill="#ffd35c"/>'
              '<rect x="-140" y="-30" width="280" height="60" rx="30" fill="#fff" opacity="0.25"/>'
-             f'<text x="0" y="150" text-anchor="middle" font-family="{FONT}" font-weight="bold" font-size="170" fill="#8a5a12">?</text></g>')
+             f'<text x="0" y="150" text-anchor="middle" font-family="{DISPLAY}" font-weight="bold" font-size="170" fill="#8a5a12">?</text></g>')
     write("world_locked", 860, 860, body, defs)
 
 
