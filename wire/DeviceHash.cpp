@@ -1,13 +1,13 @@
 #include "wire/DeviceHash.hpp"
 
 #include <fmt/format.h>
-#include <openssl/sha.h>
+
+#include "wire/Sha256.hpp"
 
 namespace ferlow {
 
 std::string shortHash(std::string_view deviceId) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(deviceId.data()), deviceId.size(), digest);
+    const auto digest = sha256(deviceId);
     std::string hex;
     for (int i = 0; i < 6; ++i) hex += fmt::format("{:02x}", digest[i]);
     return hex;

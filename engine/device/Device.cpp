@@ -19,7 +19,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Settings.hpp"
-#include "engine/core/Sha256.hpp"
+#include "wire/Sha256.hpp"
 
 extern char** environ;
 
@@ -71,7 +71,7 @@ std::string lower(std::string_view s) {
 std::string Device::uniqueIdentifier() {
     if (gIdOverride) return *gIdOverride;
     std::string input = Settings::get("deviceIdKey", appIdentity().title) + ":" + machineId();
-    const auto digest = sha256(input);
+    const auto digest = ferlow::sha256(input);
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (int i = 0; i < 20; ++i) {

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "engine/core/Sha256.hpp"
+#include "wire/Sha256.hpp"
 
 namespace {
 
 std::string hex(std::string_view bytes) {
     static const char* digits = "0123456789abcdef";
     std::string out;
-    for (std::uint8_t b : engine::sha256(bytes)) {
+    for (std::uint8_t b : ferlow::sha256(bytes)) {
         out += digits[b >> 4];
         out += digits[b & 15];
     }

@@ -1,8 +1,8 @@
-#include "engine/core/Sha256.hpp"
+#include "wire/Sha256.hpp"
 
 #include <cstring>
 
-namespace engine {
+namespace ferlow {
 namespace {
 
 constexpr std::uint32_t kRound[64] = {
@@ -76,4 +76,4 @@ std::array<std::uint8_t, 32> sha256(std::string_view bytes) {
     return digest;
 }
 
-}  // namespace engine
+}  // namespace ferlow

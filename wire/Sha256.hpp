@@ -1,0 +1,13 @@
+#pragma once
+// SHA-256 of a piece of bytes. The game hashes short texts (its device identifier, the hash the
+// logs name a device by) and would otherwise load all of libcrypto, and read OpenSSL's
+// configuration, before its first picture.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace ferlow {
+
+std::array<std::uint8_t, 32> sha256(std::string_view bytes);
+
+}  // namespace ferlow
