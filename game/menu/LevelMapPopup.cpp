@@ -14,6 +14,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "game/menu/Level_Progress_Controller.hpp"
+#include "game/menu/MapScenery.hpp"
 #include "game/menu/PopUp_BonusLevelBlocked_Controller.hpp"
 #include "game/menu/PopUp_Levels_Controller.hpp"
 #include "game/menu/UIController.hpp"
@@ -80,14 +81,15 @@ engine::SceneObject& levelButton(engine::SceneObject& content, const std::string
     auto& button = rt.object().addComponent<engine::Button>();
     button.pressedColor = Color(0.85f, 0.85f, 0.85f, 1.0f);
     for (int i = 0; i < 3; ++i) star(rt.object(), i, size);
-    UiKit::label(&rt.object(), caption, size * 0.36f, TextAnchor::MiddleCenter, Color::white(), true,
-                 {0, size * 0.12f, 0, 0});
-    // Shown by the level map while the level is locked, on the button's lower right rim.
-    engine::Image& lock =
-        UiKit::picture(Level_Progress_Controller::LOCK_BADGE, &rt.object(), {1.0f, 0.0f},
-                       {size * 0.04f, size * 0.02f}, {size * 0.4f, size * 0.4f}, "UI/Menu/level_lock");
+    // Shown by the level map while the level is locked: the face turns to grey stone with a
+    // padlock, the number still on it, so locked reads apart from open at a glance.
+    engine::Image& lock = UiKit::picture(Level_Progress_Controller::LOCK_BADGE, &rt.object(), {0.5f, 0.5f},
+                                         {0, 0}, {size, size}, "UI/Map/level_locked");
     lock.raycastTarget = false;
     lock.object().setActive(false);
+    UiKit::label(&rt.object(), caption, size * 0.34f, TextAnchor::MiddleCenter, Color::white(), true,
+                 {0, size * 0.16f, 0, 0})
+        .display = true;
     unlockEffect(rt.object(), size);
     engine::Ref<Level_Progress_Controller> self(&world);
     button.onClick.add([self, lid] {
@@ -102,7 +104,7 @@ engine::SceneObject& connector(engine::SceneObject& content, int i, Color colour
     const glm::vec2 a = LevelMapPopup::stepPosition(i), b = LevelMapPopup::stepPosition(i + 1);
     for (int d = 1; d <= 3; ++d) {
         const glm::vec2 p = a + (b - a) * (d / 4.0f);
-        auto& dot = UiKit::panel("Dot", &holder.object(), {0.5f, 0.0f}, p, {30, 30}, colour, 15);
+        auto& dot = UiKit::panel("Dot", &holder.object(), {0.5f, 0.0f}, p, {24, 24}, colour, 12);
         dot.pivot = {0.5f, 0.5f};
         dot.anchoredPosition = p;
         dot.object().component<engine::Image>()->raycastTarget = false;
@@ -124,12 +126,34 @@ engine::Prefab unrankedMarker() {
 engine::SceneObject& world(engine::SceneObject& content, UIController& ui, engine::ScrollRect& scroll,
                            int index) {
     auto& holder = UiKit::fill(index == 0 ? "Biometano" : "Efficienza", &content);
+    // The world's land under the path, and what its won levels add to it.
+    const std::string name = index == 0 ? "biometano" : "efficienza";
+    UiKit::picture("Landscape", &holder.object(), {0.5f, 0.0f}, {0, 0}, {960, LevelMapPopup::ContentHeight},
+                   "UI/Map/landscape_" + name)
+        .raycastTarget = false;
+    auto& scenery = holder.object().addComponent<MapScenery>();
+    scenery.world = index;
+    for (int i = 0; i < LevelId::LevelsPerWorld; ++i) {
+        auto& scene = UiKit::picture("Scene " + std::to_string(i + 1), &holder.object(), {0.5f, 0.0f},
+                                     LevelMapPopup::scenePosition(i) - glm::vec2(0, 115), {230, 230},
+                                     "UI/Map/scene_" + name + "_" + std::to_string(i + 1));
+        scene.raycastTarget = false;
+        scenery.scenes.push_back(scene.object().ref());
+        scenery.steps.push_back(LevelMapPopup::stepPosition(i));
+    }
+    auto& halo = UiKit::rect("Next Level", &holder.object(), {0.5f, 0.0f}, LevelMapPopup::stepPosition(0),
+                             {kButton * 1.45f, kButton * 1.45f});
+    halo.pivot = {0.5f, 0.5f};
+    auto& glow = halo.object().addComponent<engine::Image>();
+    glow.sprite = UiKit::sprite("UI/Map/current_halo");
+    glow.raycastTarget = false;
+    scenery.halo = halo.object().ref();
     auto& levels = holder.object().addComponent<Level_Progress_Controller>();
     levels.ui = &ui;
     levels.levelStartIndex = LevelId::regular(index, 0).number();
     levels.levelScrollRect = &scroll;
     levels.unrankedIcon = unrankedMarker();
-    const Color dots = index == 0 ? Color::rgb(0xc9a66b) : Color::rgb(0x8fa8d8);
+    const Color dots = index == 0 ? Color::rgb(0xb48a52) : Color::rgb(0x7ff0ff);
     for (int i = 0; i < 11; ++i) levels.Connectors.push_back(connector(holder.object(), i, dots).ref());
     connector(holder.object(), 11, Color::rgb(0xf0b429));
     connector(holder.object(), 12, Color::rgb(0xf0b429));
@@ -155,6 +179,16 @@ glm::vec2 LevelMapPopup::stepPosition(int i) {
     return {std::sin(static_cast<float>(i) * 1.05f) * 250.0f, 170.0f + static_cast<float>(i) * 235.0f};
 }
 
+glm::vec2 LevelMapPopup::scenePosition(int i) {
+    // Across the road from the level's button; a button in the middle looks away from where the
+    // road goes next.
+    const glm::vec2 at = stepPosition(i);
+    const float side =
+        std::abs(at.x) > 30.0f ? (at.x > 0 ? -1.0f : 1.0f) : (stepPosition(i + 1).x > 0 ? -1.0f : 1.0f);
+    const float x = std::abs(at.x) > 30.0f ? at.x + side * 320.0f : side * 300.0f;
+    return {x, at.y};
+}
+
 engine::SceneObject& LevelMapPopup::build(UIController& ui) {
     engine::SceneObject& root = UiKit::canvas("Level Map", kOrder);
     auto& levels = root.addComponent<PopUp_Levels_Controller>();
@@ -163,15 +197,19 @@ engine::SceneObject& LevelMapPopup::build(UIController& ui) {
 
     // Narrow enough to stay clear of the close button on its right, centred all the same.
     auto& title = UiKit::rect("Title", &card.object(), {0.5f, 1.0f}, {0, -70}, {600, 110});
-    levels.sectionTitle =
-        &UiKit::localizedLabel(&title.object(), "biometano", 46, TextAnchor::MiddleCenter, UiKit::Ink, true);
+    levels.sectionTitle = &UiKit::localizedLabel(&title.object(), "biometano", UiKit::Type::Heading,
+                                                 TextAnchor::MiddleCenter, UiKit::Ink);
+    levels.sectionTitle->display = true;
+    levels.sectionTitle->wrap = false;
+    levels.sectionTitle->minFontSize = UiKit::Type::Small;
     engine::Ref<UIController> self(&ui);
     MenuArt::closeButton(card.object(), [self] {
         if (self) self->onCloseLevels();
     });
 
-    // Its top stays below the close button.
-    auto& view = UiKit::rect("Path", &card.object(), {0.5f, 0.0f}, {0, 40}, {960, 1520});
+    // Between the title and the foot of the card, with a strip above and below for the scroll
+    // arrows, which so never cover a level.
+    auto& view = UiKit::rect("Path", &card.object(), {0.5f, 0.0f}, {0, 110}, {960, 1400});
     auto& ground = view.object().addComponent<engine::Image>();
     ground.setRounded(36);
     ground.color = UiKit::Sand;
@@ -184,9 +222,9 @@ engine::SceneObject& LevelMapPopup::build(UIController& ui) {
     levels.container_efficienza_energetica = world(content.object(), ui, scroll, 1);
 
     levels.topArrowImage =
-        &UiKit::picture("Arrow Up", &card.object(), {0.5f, 1.0f}, {0, -225}, {120, 80}, "UI/Menu/arrow_up");
+        &UiKit::picture("Arrow Up", &card.object(), {0.5f, 1.0f}, {0, -200}, {96, 64}, "UI/Menu/arrow_up");
     levels.bottomArrowImage =
-        &UiKit::picture("Arrow Down", &card.object(), {0.5f, 0.0f}, {0, 55}, {120, 80}, "UI/Menu/arrow_down");
+        &UiKit::picture("Arrow Down", &card.object(), {0.5f, 0.0f}, {0, 30}, {96, 64}, "UI/Menu/arrow_down");
     root.setActive(false);
     return root;
 }

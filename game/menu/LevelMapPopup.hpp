@@ -29,6 +29,8 @@ public:
     // The centre of path step i (0 = the first level, 12 and 13 the bonus levels) in the
     // path's content, from its bottom centre.
     static glm::vec2 stepPosition(int i);
+    // Where the scene that level i adds to the land stands (its centre).
+    static glm::vec2 scenePosition(int i);
     static constexpr float ContentHeight = 3400.0f;
 };
 
