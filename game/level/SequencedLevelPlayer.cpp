@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -66,31 +67,52 @@ engine::Task SequencedLevelPlayer::completeLoad(std::string sceneName, glm::vec3
     }
     co_await engine::endOfFrame();
 
-    engine::Renderer* box = boundingbox ? boundingbox->component<engine::Renderer>() : nullptr;
-    if (box && cameraGame) {
-        // The strip lies below the grid's box: on a wide screen the grid's fit alone leaves it
-        // under the controls or the screen's bottom edge.
-        engine::Bounds board = box->bounds();
-        bool strip = false;
-        for (const Element& e : grid.blockstrip)
-            if (e.sceneobject)
-                for (const engine::Renderer* r : e.sceneobject->componentsInChildren<engine::Renderer>()) {
-                    board.encapsulate(r->bounds());
-                    strip = true;
-                }
-        playOrthosize =
-            std::max(PLAY_ORTHO_SIZE,
-                     adjustCameraSize(board, PLAY_MARGIN, strip ? PLAY_CONTROLS_MARGIN : PLAY_MARGIN));
-        const float size = adjustCameraSize(*box, FIT_MARGIN);
-        if (debug()) engine::Log::info(fmt::format("orthosize: {}", size));
+    if (fitCamera()) {
+        if (debug()) engine::Log::info(fmt::format("orthosize: {}", saveOrthosize));
         savePosition = cameraGame->transform().position();
-        saveOrthosize = cameraGame->orthographicSize;
     } else {
         engine::Log::error("Level runtime without a game camera or a bounding box: the camera is not fitted");
     }
     co_await engine::endOfFrame();
     if (loadCompletedCallback) loadCompletedCallback();
     co_await engine::nextFrame();
+}
+
+bool SequencedLevelPlayer::fitCamera() {
+    engine::Renderer* box = boundingbox ? boundingbox->component<engine::Renderer>() : nullptr;
+    if (!box || !cameraGame) return false;
+    // The strip lies below the grid's box: on a wide screen the grid's fit alone leaves it
+    // under the controls or the screen's bottom edge.
+    engine::Bounds board = box->bounds();
+    bool strip = false;
+    for (const Element& e : grid.blockstrip)
+        if (e.sceneobject)
+            for (const engine::Renderer* r : e.sceneobject->componentsInChildren<engine::Renderer>()) {
+                board.encapsulate(r->bounds());
+                strip = true;
+            }
+    playOrthosize = std::max(
+        PLAY_ORTHO_SIZE, adjustCameraSize(board, PLAY_MARGIN, strip ? PLAY_CONTROLS_MARGIN : PLAY_MARGIN));
+    saveOrthosize = adjustCameraSize(*box, FIT_MARGIN);
+    fittedScreen_ = {engine::Screen::width(), engine::Screen::height()};
+    return true;
+}
+
+void SequencedLevelPlayer::lateUpdate() {
+    // A window resized mid-level changes the shape of the view, and the fits made for the old
+    // one leave the board cut off at the sides. Both are made again once no camera move is under
+    // way (its end is where the new fit takes over), and the camera takes the view of the moment:
+    // the whole grid while loading and in the closing, in play the player's zoom scaled alike.
+    const glm::ivec2 screen{engine::Screen::width(), engine::Screen::height()};
+    if (fittedScreen_ == glm::ivec2(0) || screen == fittedScreen_ || !cameraGame ||
+        engine::Tween::isTweening(object()))
+        return;
+    const float before = cameraGame->orthographicSize, playBefore = playOrthosize;
+    const glm::vec3 at = cameraGame->transform().position();
+    cameraGame->transform().setPosition(savePosition);  // the fits are made from the home view
+    fitCamera();
+    cameraGame->transform().setPosition(at);
+    UpdateOrthographicCameraSize(playView_ && !won() ? before * playOrthosize / playBefore : saveOrthosize);
 }
 
 float SequencedLevelPlayer::adjustCameraSize(engine::Renderer& renderer, float margin) {
@@ -121,6 +143,7 @@ void SequencedLevelPlayer::startPreliminaryAnimation() {
     if (!ground || !cameraGame) return;
     engine::Tween::moveBy(*ground, {0.0f, 10.0f, 0.0f}, 2.0f);
     engine::Ref<SequencedLevelPlayer> self(this);
+    playView_ = true;
     engine::Tween::value(object(), cameraGame->orthographicSize, playOrthosize, 2.0f)
         .setEase("easeInExpo")
         .onUpdate([self](float v) {

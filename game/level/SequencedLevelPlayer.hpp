@@ -51,6 +51,12 @@ public:
     // of the view) on every side, in steps of 0.1 from 1.1; cameraScenery gets the same size.
     float adjustCameraSize(engine::Renderer& renderer, float margin);
     float adjustCameraSize(const engine::Bounds& box, float margin, float bottomMargin);
+    // Fits both views to the screen as it is now: the whole grid (saveOrthosize: loading and
+    // closing) and the board with its strip (playOrthosize). The camera is left at the first.
+    // False without a game camera or a bounding box.
+    bool fitCamera();
+    // Fits again when the screen changed size (a resized window), in play and in the closing.
+    void lateUpdate() override;
     // The ground piece rises and the camera zooms to its play size (nothing without the piece).
     void startPreliminaryAnimation();
     void UpdateOrthographicCameraSize(float value);
@@ -71,6 +77,10 @@ protected:
     engine::Task popNewThings() override;
     engine::Task neonEffect() override;
     engine::Task neonSphere() override;
+
+private:
+    glm::ivec2 fittedScreen_{0};  // the screen size the fits were made for; none yet
+    bool playView_ = false;       // the opening zoomed to the play view
 };
 
 }  // namespace ferlow

@@ -74,6 +74,38 @@ TEST(OpeningCamera, FitsTheBoardInTenthsWithATenthFreeAndKeepsTheSizeForTheClosi
     }
 }
 
+// A window narrowed mid-level (1080x1920 to 700x1920): the fits made for the first shape left a
+// seven-column board running off both sides of the closing's view (x -0.115 to 1.115).
+TEST(OpeningCamera, AResizedScreenIsFittedAgainInPlayAndInTheClosing) {
+    LevelScreenHarness h(100);  // seven columns
+    ASSERT_TRUE(h.runUntilPlayable());
+    SequencedLevelPlayer& p = h.player();
+    ASSERT_EQ(p.grid.getGridWidth(), 7);
+    h.app().runUntil([&] { return !engine::Tween::isTweening(p.object()); });
+    ASSERT_TRUE(boxInside(*p.cameraGame, boxOf(p), 0.0f));
+
+    h.app().platform().setScreenSize({700, 1920});
+    h.app().step(2);
+    EXPECT_TRUE(boxInside(*p.cameraGame, boxOf(p), 0.0f)) << "in play";
+    EXPECT_FLOAT_EQ(p.cameraScenery->orthographicSize, p.cameraGame->orthographicSize);
+
+    auto& autoplay = engine::SceneObject::create("Autoplay");
+    autoplay.addComponent<LevelAutoplay>();
+    ASSERT_TRUE(h.app().runUntil([&] { return p.won(); }, 20000));
+    engine::SceneObject::destroy(autoplay);
+    h.app().runFor(1.5);  // the camera's way back to the whole grid
+    EXPECT_TRUE(boxInside(*p.cameraGame, boxOf(p), SequencedLevelPlayer::FIT_MARGIN - 1e-3f))
+        << "in the closing";
+
+    h.app().platform().setScreenSize({1080, 1920});  // and back, in the closing
+    h.app().step(2);
+    EXPECT_FLOAT_EQ(p.cameraGame->orthographicSize, p.saveOrthosize);
+    EXPECT_TRUE(framesAt(*p.cameraGame, p.saveOrthosize, boxOf(p), SequencedLevelPlayer::FIT_MARGIN - 1e-3f));
+    EXPECT_FALSE(framesAt(*p.cameraGame, p.saveOrthosize - 0.1f, boxOf(p), SequencedLevelPlayer::FIT_MARGIN))
+        << "the snug fit, not the narrow screen's";
+    h.app().platform().setScreenSize({1080, 1920});
+}
+
 TEST(OpeningCamera, ABoxThatFitsAtOnceGetsOnePointOneOnBothCameras) {
     LevelScreenHarness h(0);
     ASSERT_TRUE(h.runUntilPlayable());
