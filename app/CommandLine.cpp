@@ -43,6 +43,7 @@ Ferlow, the puzzle game of roads, pipes and neon.
   --ca-file FILE          also trust the certificate authority in FILE
   --offline, --online     take the network as unreachable or reachable
   --input FILE|-          drive the game from a script of steps (JSON lines); - reads standard input
+  --device-id ID          be the device ID (1-64 letters, digits, - and _) instead of this machine
 )";
 }
 
@@ -124,6 +125,14 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             if (auto e = value(out.caFile)) return e;
         } else if (a == "--input") {
             if (auto e = value(out.input)) return e;
+        } else if (a == "--device-id") {
+            if (auto e = value(out.deviceId)) return e;
+            const bool good = !out.deviceId.empty() && out.deviceId.size() <= 64 &&
+                              std::all_of(out.deviceId.begin(), out.deviceId.end(), [](unsigned char c) {
+                                  return std::isalnum(c) || c == '-' || c == '_';
+                              });
+            if (!good)
+                return "--device-id takes 1 to 64 letters, digits, - and _, not '" + out.deviceId + "'";
         } else if (a == "--offline") {
             out.online = false;
         } else if (a == "--online") {

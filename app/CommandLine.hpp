@@ -26,6 +26,7 @@ struct CommandLine {
     std::string caFile;
     std::optional<bool> online;  // --online / --offline
     std::string input;           // --input FILE|-
+    std::string deviceId;        // --device-id ID: in place of the machine's identifier
 
     // Returns an error message for a bad command line.
     static std::optional<std::string> parse(const std::vector<std::string>& args, CommandLine& out);

@@ -133,6 +133,9 @@ int main(int argc, char** argv) {
     // A rankings service on this machine (`make run`'s) needs no network to be reached.
     engine::Device::setServiceAddress(ferlow::AzureService::selectedBasePath());
     if (cl.online) engine::Device::overrideReachability(*cl.online);
+    // A fresh data folder is not a fresh player: the service knows this machine's device. A run
+    // that needs a player of its own (a test, a second player on one machine) names its device.
+    if (!cl.deviceId.empty()) engine::Device::overrideUniqueIdentifier(cl.deviceId);
 
     std::unique_ptr<engine::Platform> platform;
     engine::SdlPlatform* shown = nullptr;

@@ -140,8 +140,9 @@ TEST(CommandLine, ParsesEveryOptionAndRefusesBadOnes) {
     ferlow::CommandLine cl;
     EXPECT_FALSE(ferlow::CommandLine::parse(
         {"--headless", "--frames", "120", "--level", "101", "--autoplay", "--answers", "2,1", "--dialogue",
-         "x.js", "--offline", "--backend", "local", "--log-level", "info"},
+         "x.js", "--offline", "--backend", "local", "--log-level", "info", "--device-id", "test-Device_2"},
         cl));
+    EXPECT_EQ(cl.deviceId, "test-Device_2");
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.frames, 120);
     EXPECT_EQ(cl.level, 101);
@@ -160,14 +161,18 @@ TEST(CommandLine, ParsesEveryOptionAndRefusesBadOnes) {
                                                {"--answers", "1,5", "--dialogue", "d"},
                                                {"--answers", "", "--dialogue", "d"},
                                                {"--answers", "2,,1", "--dialogue", "d"},
-                                               {"--answers", "2,", "--dialogue", "d"}}) {
+                                               {"--answers", "2,", "--dialogue", "d"},
+                                               {"--device-id", ""},
+                                               {"--device-id", "a b"},
+                                               {"--device-id", "x&deviceId=y"},
+                                               {"--device-id", std::string(65, 'd')}}) {
         ferlow::CommandLine c;
         EXPECT_TRUE(ferlow::CommandLine::parse(bad, c)) << bad[0];
     }
     std::string usage = ferlow::CommandLine::usage();
-    for (const char* opt :
-         {"--help", "--version", "--headless", "--frames", "--screenshot", "--level", "--autoplay",
-          "--gallery", "--dialogue", "--answers", "--data-dir", "--asset-dir", "--lang", "--log-level",
-          "--backend", "--backend-url", "--ca-file", "--offline", "--online"})
+    for (const char* opt : {"--help",        "--version",   "--headless", "--frames",    "--screenshot",
+                            "--level",       "--autoplay",  "--gallery",  "--dialogue",  "--answers",
+                            "--data-dir",    "--asset-dir", "--lang",     "--log-level", "--backend",
+                            "--backend-url", "--ca-file",   "--offline",  "--online",    "--device-id"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
