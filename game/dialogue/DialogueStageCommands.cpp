@@ -172,6 +172,19 @@ struct DialogueStageCommands::Impl {
         Log::info("JS: EnqueueAndWaitFor instanced BringInScene finished " + figure.name());
     }
 
+    // Highlight(part): asks the screen under the stage to light one of its parts while the next
+    // lines talk about it; Highlight() or an unknown part puts the light out. A screen that lights
+    // nothing ignores it.
+    JsValue highlight(JsCall& c) {
+        const std::string part = textOf(c.arg(0));
+        Log::info("JS: Highlight: " + part);
+        bool ok = request("Highlight " + part, [this, part]() -> engine::Task {
+            if (h.onHighlight) h.onHighlight(part);
+            return {};
+        });
+        return done(c, ok);
+    }
+
     // MoveToSpot and SendOutScene: the same checks, a different movement.
     JsValue moveCommand(JsCall& c, bool sendOut) {
         const char* command = sendOut ? "SendOutScene" : "MoveToSpot";
@@ -366,6 +379,7 @@ void DialogueStageCommands::install(DramaticDialogueSystem& host, engine::script
     stage("MoveToSpot", [impl](JsCall& c) { return impl->moveCommand(c, false); });
     stage("SendOutScene", [impl](JsCall& c) { return impl->moveCommand(c, true); });
     stage("FlipFacing", member(&Impl::flipFacing));
+    stage("Highlight", member(&Impl::highlight));
     bind("Wait", &Impl::wait);
     stage("Say", member(&Impl::say));
     stage("Choose", member(&Impl::choose));

@@ -6,7 +6,7 @@
 //   BigTitle_timed(title, ms), BigTitle(title), Intro_timed(text, ms), Intro(text)
 //   BringInScene(actor, fromSpot, toSpot), MoveToSpot(actor, spot), SendOutScene(actor, spot)
 //   FlipFacing(actor), Wait(ms), Say(actor, textKey), Choose(o1, o2, o3, o4) -> answer
-//   Finish(), Video(file)
+//   Finish(), Video(file), Highlight(part) (the screen lights one of its parts; none: off)
 // Each command runs on the script thread: it checks its arguments against the cast and the
 // spots, writes its log line, and hands what it changes on the stage to the main thread as a
 // request (DramaticDialogueSystem::EnqueueAndWaitFor).

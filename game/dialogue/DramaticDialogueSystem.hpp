@@ -85,6 +85,8 @@ public:
     std::map<std::string, engine::Ref<engine::SceneObject>> _internal_scene_spots;
     engine::Ref<InteractiveTextController> interactiveTextController;
     std::function<void()> atSceneFinished;
+    // Set by the screen under the stage: lights the part a script's Highlight names (empty: none).
+    std::function<void(const std::string&)> onHighlight;
     engine::TaskHandle actionTask;
 
     DramaticDialogueSystem();

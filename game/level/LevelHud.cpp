@@ -16,6 +16,7 @@
 #include "engine/ui/Toggle.hpp"
 #include "game/dialogue/DDActor.hpp"
 #include "game/dialogue/DialogueStage.hpp"
+#include "game/level/BoardOnScreen.hpp"
 #include "game/level/BoardTray.hpp"
 #include "game/level/CountUp.hpp"
 #include "game/level/GameController.hpp"
@@ -179,25 +180,9 @@ constexpr float kMascotShortest = 300.0f, kMascotGap = 48.0f;
 // The room between the screen's bottom edge and the lowest point of the grid's blocks as the
 // game camera shows them, in canvas units.
 float roomBelow(const LevelPlayer& player) {
-    const engine::Camera* camera = player.cameraGame.get();
-    if (!camera) return kMascot.y;
-    float lowest = 1e9f;
-    const Grid& grid = player.grid;
-    for (int x = 0; x < grid.getGridWidth(); ++x)
-        for (int y = 0; y < grid.getGridHeight(); ++y) {
-            const engine::SceneObject* block = grid.getGridElement(x, y).sceneobject.get();
-            if (!block) continue;
-            for (const engine::Renderer* r : block->componentsInChildren<engine::Renderer>()) {
-                const engine::Bounds b = r->bounds();
-                for (int i = 0; i < 8; ++i) {
-                    const glm::vec3 corner((i & 1) ? b.max().x : b.min().x, (i & 2) ? b.max().y : b.min().y,
-                                           (i & 4) ? b.max().z : b.min().z);
-                    const glm::vec3 s = camera->worldToScreenPoint(corner);
-                    lowest = std::min(lowest, engine::Canvas::screenToCanvas({s.x, s.y}).y);
-                }
-            }
-        }
-    return lowest - engine::Canvas::screenRect().y;
+    const std::optional<engine::Rect> board = BoardOnScreen::grid(player);
+    if (!board) return kMascot.y;
+    return board->y - engine::Canvas::screenRect().y;
 }
 
 std::shared_ptr<engine::Sprite> actorPicture(const std::string& name) {

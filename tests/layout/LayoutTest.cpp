@@ -18,9 +18,11 @@
 #include "engine/ui/UiSnapshot.hpp"
 #include "game/dialogue/ActorPanelController.hpp"
 #include "game/dialogue/InteractiveTextController.hpp"
+#include "game/level/BoardOnScreen.hpp"
 #include "game/level/LevelAutoplay.hpp"
 #include "game/level/PopUp_Finish_Controller.hpp"
 #include "game/level/PopUp_Pause_Controller.hpp"
+#include "game/level/TourSpotlight.hpp"
 #include "game/localization/Service.hpp"
 #include "game/persistence/SaveNoticeBanner.hpp"
 #include "game/puzzle/LevelId.hpp"
@@ -394,6 +396,29 @@ TEST_P(DialogueLayout, EveryLineFitsInEveryLanguage) {
                 if (onStage >= 2) {
                     EXPECT_EQ(marked, 1) << at << "\"" << shown << "\"";
                     EXPECT_EQ(dimmed, onStage - 1) << at << "\"" << shown << "\"";
+                }
+                // Once the actors and the board have come to rest: no actor over the board, and
+                // neither an actor nor the text over the part of the screen the line lights.
+                h.app().runFor(0.6);
+                const std::optional<Rect> board = BoardOnScreen::grid(h.player());
+                ASSERT_TRUE(board.has_value()) << at;
+                auto* spotlight = findPath("Tour Spotlight")->component<TourSpotlight>();
+                const std::optional<Rect> lit = spotlight->partRect(spotlight->shown());
+                for (auto* figure : stage->componentsInChildren<ActorPanelController>()) {
+                    if (!figure->picture) continue;
+                    const Rect actor = canvasRect(figure->picture->object());
+                    EXPECT_FALSE(overlaps(actor, *board))
+                        << at << figure->object().name() << " stands over the board, "
+                        << actor.y + actor.height << " high where the board starts at " << board->y;
+                    if (lit) {
+                        EXPECT_FALSE(overlaps(actor, *lit))
+                            << at << figure->object().name() << " over the lit part";
+                    }
+                }
+                if (lit) {
+                    const Rect box = canvasRect(*findPath(stage->name() + "/Interaction/TextBox"));
+                    EXPECT_FALSE(overlaps(box, *lit))
+                        << at << "the text box covers the lit " << spotlight->shown();
                 }
             }
             EXPECT_TRUE(h.controller().uiEnabled) << where;

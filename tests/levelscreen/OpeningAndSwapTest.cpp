@@ -52,6 +52,7 @@ TEST(OpeningCamera, FitsTheBoardInTenthsWithATenthFreeAndKeepsTheSizeForTheClosi
         LevelScreenHarness h(level);
         ASSERT_TRUE(h.runUntilPlayable());
         SequencedLevelPlayer& p = h.player();
+        h.app().step();  // the view the dialogues framed comes back as play starts
         h.app().runUntil([&] { return !engine::Tween::isTweening(p.object()); });
         const engine::Bounds box = boxOf(p);
         const float fitted = p.saveOrthosize;
@@ -109,6 +110,7 @@ TEST(OpeningCamera, AResizedScreenIsFittedAgainInPlayAndInTheClosing) {
 TEST(OpeningCamera, ABoxThatFitsAtOnceGetsOnePointOneOnBothCameras) {
     LevelScreenHarness h(0);
     ASSERT_TRUE(h.runUntilPlayable());
+    h.app().step();  // the view the dialogues framed comes back as play starts
     SequencedLevelPlayer& p = h.player();
     engine::Transform& box = p.boundingbox->transform();
     box.setLocalScale(box.localScale() * 0.01f);
