@@ -8,7 +8,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "engine/headless/HeadlessPlatform.hpp"
 #include "game/GameScenes.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/level/LevelAutoplay.hpp"
@@ -52,7 +51,7 @@ int prepareLevelEntry(engine::Application& app, int level, bool autoplay) {
         auto& driver = engine::SceneObject::create("[AUTOPLAY]");
         driver.dontDestroyOnLoad();
         auto& play = driver.addComponent<LevelAutoplay>();
-        play.quickDialogues = dynamic_cast<engine::HeadlessPlatform*>(&app.platform()) != nullptr;
+        play.quickDialogues = app.platform().headless();
         play.onFinished = [&app, level] {
             const GameState& s = PersistenceManager::instance().getGameState();
             const std::string key = LevelId::fromNumber(level)->key();

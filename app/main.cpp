@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AssetFolder.hpp"
+#include "app/Backend.hpp"
 #include "app/CommandLine.hpp"
 #include "app/Gallery.hpp"
 #include "app/InputScript.hpp"
@@ -19,10 +20,7 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/device/Device.hpp"
-#include "engine/headless/HeadlessPlatform.hpp"
 #include "engine/resources/Resources.hpp"
-#include "engine/sdl/SdlMixer.hpp"
-#include "engine/sdl/SdlPlatform.hpp"
 #include "game/GameScenes.hpp"
 #include "game/backend/AzureService.hpp"
 #include "game/dialogue/DialogueEntry.hpp"
@@ -67,6 +65,16 @@ public:
 
 private:
     std::filesystem::path dir_;
+};
+
+// A run of the game: the application, the input script that drives it and the exact replay of a
+// headless run, if any.
+struct Run {
+    std::unique_ptr<engine::Application> app;
+    std::optional<ferlow::InputScript> script;
+    std::optional<ferlow::RepeatableRun> repeatable;
+    std::string screenshot;
+    int code = 0;
 };
 
 }  // namespace
@@ -137,26 +145,23 @@ int main(int argc, char** argv) {
     // that needs a player of its own (a test, a second player on one machine) names its device.
     if (!cl.deviceId.empty()) engine::Device::overrideUniqueIdentifier(cl.deviceId);
 
-    std::unique_ptr<engine::Platform> platform;
-    engine::SdlPlatform* shown = nullptr;
-    if (cl.headless) {
-        engine::Device::setDryRun(true);
-        platform = std::make_unique<engine::HeadlessPlatform>();
-    } else {
-        auto window = std::make_unique<engine::SdlPlatform>(540, 960);
-        window->rememberPlacement = true;
-        shown = window.get();
-        platform = std::move(window);
+    std::string error;
+    std::unique_ptr<engine::Platform> platform = ferlow::Backend::make(cl.headless, error);
+    if (!platform) {
+        std::fprintf(stderr, "ferlow: %s\n", error.c_str());
+        return 2;
     }
 
-    engine::Application app(std::move(platform));
-    std::optional<ferlow::InputScript> script;
-    if (!cl.input.empty()) script.emplace(cl.input, cl.headless);
+    // What the frames use lives on the heap: in a browser they run on after main() has returned.
+    auto run = std::make_shared<Run>();
+    run->app = std::make_unique<engine::Application>(std::move(platform));
+    run->screenshot = cl.screenshot;
+    engine::Application& app = *run->app;
+    if (!cl.input.empty()) run->script.emplace(cl.input, cl.headless);
     // Developer entries: one dialogue script on the stage, one level, or the engine gallery.
     if (!cl.dialogue.empty()) return ferlow::runDialogueEntry(app);
     // Headless runs (tests, screenshots, scripted flows) replay exactly.
-    std::optional<ferlow::RepeatableRun> repeatable;
-    if (cl.headless) repeatable.emplace();
+    if (cl.headless) run->repeatable.emplace();
     if (cl.level) {
         if (int code = ferlow::prepareLevelEntry(app, *cl.level, cl.autoplay)) return code;
     } else if (cl.gallery) {
@@ -165,38 +170,26 @@ int main(int argc, char** argv) {
         ferlow::registerGameScenes();
     }
 
-    std::string error;
     if (!app.start(error)) {
         std::fprintf(stderr, "ferlow: %s\n", error.c_str());
         return 1;
     }
-    // The window plays through SDL_mixer (without a sound device it stays silent, with a
-    // warning); headless runs keep the silent recording mixer. The device opens once the first
-    // picture is on screen (the start-up scene's frame shows nothing): opening it can take a
-    // tenth of a second, and the picture comes first.
-    auto openAudioAfterFirstFrame = [&] {
-        if (shown && shown->pictureShown()) {
-            engine::SdlMixer::install();
-            shown = nullptr;
-        }
-    };
-    int code = 0;
-    if (script) {
-        if (!script->open(app)) return 1;
-        code = script->finish(app, app.run(cl.frames, [&] {
-            openAudioAfterFirstFrame();
-            if (repeatable) repeatable->beforeFrame();
-            script->beforeFrame(app);
-        }));
-    } else {
-        code = app.run(cl.frames, [&] {
-            openAudioAfterFirstFrame();
-            if (repeatable) repeatable->beforeFrame();
+    if (run->script && !run->script->open(app)) return 1;
+    app.runThen(
+        cl.frames,
+        [run] {
+            ferlow::Backend::beforeFrame(run->app->platform());
+            if (run->repeatable) run->repeatable->beforeFrame();
+            if (run->script) run->script->beforeFrame(*run->app);
+        },
+        [run](int code) {
+            if (run->script) code = run->script->finish(*run->app, code);
+            if (!run->screenshot.empty() && !run->app->platform().screenshot(run->screenshot)) {
+                std::fprintf(stderr, "ferlow: could not write the screenshot '%s'\n",
+                             run->screenshot.c_str());
+                code = 1;
+            }
+            run->code = code;
         });
-    }
-    if (!cl.screenshot.empty() && !app.platform().screenshot(cl.screenshot)) {
-        std::fprintf(stderr, "ferlow: could not write the screenshot '%s'\n", cl.screenshot.c_str());
-        return 1;
-    }
-    return code;
+    return run->code;
 }

@@ -119,11 +119,40 @@ int Application::run(long maxFrames, const std::function<void()>& beforeFrame) {
         }
         step();
     }
+    return endLoop();
+}
+
+int Application::endLoop() {
     if (!quitNotified_) {
         quitNotified_ = true;
         SceneManager::instance().applicationQuit();
     }
     return exitCode_;
+}
+
+void Application::runThen(long maxFrames, std::function<void()> beforeFrame,
+                          std::function<void(int)> finished) {
+    if (!platform_->drivesFrames()) {
+        int code = run(maxFrames, beforeFrame);
+        if (finished) finished(code);
+        return;
+    }
+    platform_->driveFrames([this, maxFrames, frame = 0L, beforeFrame = std::move(beforeFrame),
+                            finished = std::move(finished)]() mutable {
+        bool going = !quitting_ && (maxFrames < 0 || frame < maxFrames);
+        if (going && beforeFrame) {
+            beforeFrame();
+            going = !quitting_;
+        }
+        if (going) {
+            step();
+            ++frame;
+            return true;
+        }
+        int code = endLoop();
+        if (finished) finished(code);
+        return false;
+    });
 }
 
 void Application::quit(int exitCode) {

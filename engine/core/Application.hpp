@@ -29,6 +29,10 @@ public:
     // Runs until quit (or maxFrames when >= 0); returns the exit code. beforeFrame, when given,
     // runs before each frame (a driver that queues input as a back end would).
     int run(long maxFrames = -1, const std::function<void()>& beforeFrame = {});
+    // The same loop, then `finished` with the exit code. On a back end that drives the frames
+    // itself (a browser) this hands the loop over and never returns: whatever the frames and
+    // `finished` use must outlive the caller's stack.
+    void runThen(long maxFrames, std::function<void()> beforeFrame, std::function<void(int)> finished);
     void quit(int exitCode = 0);
     bool quitting() const { return quitting_; }
     int exitCode() const { return exitCode_; }
@@ -40,6 +44,8 @@ public:
     static void setDataDir(std::filesystem::path dir);
 
 private:
+    int endLoop();
+
     std::unique_ptr<Platform> platform_;
     bool quitting_ = false;
     bool quitNotified_ = false;

@@ -2,6 +2,7 @@
 // What the application needs from a back end (an SDL window, or the headless runner).
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -28,6 +29,13 @@ public:
     // Writes the current frame as a PNG; false with an error line when not possible.
     virtual bool screenshot(const std::string& path) = 0;
     virtual void close() {}
+    // The headless runner: no window and no player watching (developer entries skip waits).
+    virtual bool headless() const { return false; }
+    // A back end whose frames come from outside (a browser's animation frames) takes the loop:
+    // driveFrames calls `frame` once a frame until it returns false, and does not return to its
+    // caller. The others leave the loop to Application::run.
+    virtual bool drivesFrames() const { return false; }
+    virtual void driveFrames(std::function<bool()> frame) { (void)frame; }
 };
 
 }  // namespace engine

@@ -1,27 +1,19 @@
 #include "engine/device/Device.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <sstream>
-#include <thread>
-#include <vector>
 
 #include "engine/core/AppIdentity.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Settings.hpp"
+#include "engine/device/DeviceHost.hpp"
 #include "wire/Sha256.hpp"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -146,27 +138,7 @@ void Device::setServiceAddress(std::string_view url) {
 bool Device::isNetworkReachable() {
     if (gReachOverride) return *gReachOverride;
     if (gServiceOnThisMachine) return true;
-    // /proc/net/route: any route that is up and not on the loopback device.
-    std::ifstream in("/proc/net/route");
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string iface, dest, gateway, flags;
-        fields >> iface >> dest >> gateway >> flags;
-        if (iface.empty() || iface == "lo") continue;
-        unsigned long f = std::strtoul(flags.c_str(), nullptr, 16);
-        if (f & 0x1) return true;  // RTF_UP
-    }
-    std::ifstream in6("/proc/net/ipv6_route");
-    while (std::getline(in6, line)) {
-        std::istringstream fields(line);
-        std::string part, iface;
-        std::vector<std::string> cols;
-        while (fields >> part) cols.push_back(part);
-        if (cols.size() >= 10 && cols[9] != "lo" && cols[0] == std::string(32, '0')) return true;
-    }
-    return false;
+    return deviceHost::networkReachable();
 }
 
 void Device::overrideReachability(std::optional<bool> reachable) {
@@ -186,19 +158,10 @@ bool Device::openUrl(std::string_view url) {
         return false;
     }
     if (gDryRun) return true;
-    std::string arg(url);
-    char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (rc != 0) {
+    if (!deviceHost::openAddress(std::string(url))) {
         Log::errorf("Cannot start the desktop opener for '{}'", url);
         return false;
     }
-    // Reap the opener in the background; the game never waits for the browser.
-    std::thread([pid] {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }).detach();
     return true;
 }
 

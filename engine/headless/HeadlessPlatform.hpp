@@ -11,6 +11,7 @@ public:
         : size_(size), step_(step) {}
     float frameDelta() override { return step_; }
     glm::ivec2 screenSize() const override { return size_; }
+    bool headless() const override { return true; }
     void setScreenSize(glm::ivec2 size) { size_ = size; }
     bool screenshot(const std::string& path) override;
 

@@ -12,7 +12,6 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Settings.hpp"
-#include "engine/headless/HeadlessPlatform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/resources/Resources.hpp"
 #include "game/dialogue/DialogueAutoPlayer.hpp"
@@ -69,7 +68,7 @@ int runDialogueEntry(engine::Application& app) {
         std::fprintf(stderr, "ferlow: --answers takes numbers separated by commas\n");
         return 2;
     }
-    const bool headless = dynamic_cast<engine::HeadlessPlatform*>(&app.platform()) != nullptr;
+    const bool headless = app.platform().headless();
 
     // As the game starts: the log is off (unless --log-level forces it) and the texts are in the
     // start language.
