@@ -4,7 +4,7 @@ ARGS ?=
 # Extra configure flags; CI passes -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: run serve test deps format-check test-deps tool-deps build test-asan test-tsan bench fuzz fuzz-campaign format clean
+.PHONY: run serve web run-web test-web test deps format-check test-deps tool-deps build test-asan test-tsan bench fuzz fuzz-campaign format clean
 
 # What running the game needs; `make test` and the tools install the rest (scripts/deps/).
 # The game plays against our own rankings service on localhost, stopped when the game ends.
@@ -20,6 +20,31 @@ serve: deps
 
 test: build
 	ctest --preset default
+
+# The browser build in build/web/: emscripten and the libraries it links come from Debian
+# (scripts/web-toolchain builds them once per machine into a cache outside the tree).
+web: deps
+	bash scripts/web-toolchain
+	NODE_PATH=/usr/share/nodejs cmake --preset web $(CMAKE_FLAGS) >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS) --target ferlow
+	bash web/assemble build/web-cmake/app build/web
+
+# The browser build played in Debian's Chromium (headless, on a phone's screen) against our
+# service: tests/browser/run.mjs, driven by playwright-core from npm (tests/browser/package.json).
+test-web: web
+	cmake --preset default $(CMAKE_FLAGS) >/dev/null
+	cmake --build --preset default -j $(JOBS) --target ferlow-rankings
+	cd tests/browser && npm ci --no-audit --no-fund --loglevel=error
+	node tests/browser/run.mjs --service build/default/server/ferlow-rankings --web build/web \
+	  --work build/browser-tests --pictures build/browser-tests/pictures
+
+# The browser build served by our rankings service on http://localhost:PORT (a secure context,
+# so the threads and the offline start work), until Ctrl+C.
+PORT ?= 8080
+run-web: web
+	cmake --preset default $(CMAKE_FLAGS) >/dev/null
+	cmake --build --preset default -j $(JOBS) --target ferlow-rankings
+	bash scripts/rankings-service web build/web $(PORT)
 
 deps:
 	@bash scripts/install-deps run
