@@ -1,6 +1,5 @@
 #include "server/DeviceSecret.hpp"
 
-#include <fmt/format.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
@@ -10,9 +9,12 @@ namespace ferlow::rankings {
 namespace {
 
 std::string hex(const unsigned char* bytes, size_t size) {
-    std::string text;
-    text.reserve(size * 2);
-    for (size_t i = 0; i < size; ++i) text += fmt::format("{:02x}", bytes[i]);
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text(size * 2, '0');
+    for (size_t i = 0; i < size; ++i) {
+        text[2 * i] = digits[bytes[i] >> 4];
+        text[2 * i + 1] = digits[bytes[i] & 15];
+    }
     return text;
 }
 

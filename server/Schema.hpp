@@ -15,8 +15,9 @@ constexpr std::string_view kMigrationsTable =
 // 2: `row_id` is what the ranking shows in place of the device's identifier; `secret_hash` the
 // SHA-256 of the secret the device proves itself with (NULL for a player registered before
 // secrets: the next update claims it); `service_health` the row a health check writes to learn
-// whether writes still work. Right after migration 2 the store runs its backfill (below).
-// 3: row ids are unique (once the backfill gave every player one).
+// whether writes still work. Right after migration 2 the store runs its backfill (below). Row
+// ids are 64 random bits, never looked up: they need no index (one would cost every new player
+// another random B-tree insert).
 constexpr std::string_view kMigrations[] = {
     "CREATE TABLE players ("
     " device_id TEXT PRIMARY KEY,"
@@ -30,8 +31,6 @@ constexpr std::string_view kMigrations[] = {
     "ALTER TABLE players ADD COLUMN row_id TEXT;"
     "ALTER TABLE players ADD COLUMN secret_hash TEXT;"
     "CREATE TABLE service_health (id INTEGER PRIMARY KEY, checked_at BIGINT NOT NULL)",
-
-    "CREATE UNIQUE INDEX players_by_row_id ON players (row_id)",
 };
 
 // After this migration, every existing player gets a row id and its nickname key in today's
