@@ -184,9 +184,10 @@ engine::Prefab DialogueStage::actorTemplate() {
         image.preserveAspect = true;
         image.sliced = false;
         image.raycastTarget = false;
-        // The name above the head, clear of the text box below the feet.
+        // The name at the figure's feet, inside its frame: in the strip between the floor and the
+        // text box, so it covers neither the figure nor what the screen shows above the heads.
         RectTransform& tag = RectTransform::create("NameTag", &root);
-        tag.place({0.5f, 1.0f}, {0, 12}, {260, 64});
+        tag.place({0.5f, 0.0f}, {0, -48}, {240, 46});
         tag.pivot = {0.5f, 0.0f};
         Image& tagFace = rounded(tag.object(), kInk.withAlpha(0.85f), 32);
         tagFace.raycastTarget = false;
@@ -194,7 +195,7 @@ engine::Prefab DialogueStage::actorTemplate() {
         actor.nameTag = engine::Ref<Image>(tagFace);
         actor.picture = engine::Ref<Image>(image);
         tag.object().addComponent<UprightLabel>();
-        label(&tag.object(), "Name", 36, TextAnchor::MiddleCenter, kCream, true);
+        label(&tag.object(), "Name", 34, TextAnchor::MiddleCenter, kCream, true).minFontSize = 24;
     });
 }
 

@@ -165,7 +165,14 @@ struct DialogueStageCommands::Impl {
                 if (auto* rt = image->object().component<engine::RectTransform>())
                     rt->setSize({sprite->width(), sprite->height()});
         }
-        if (auto* label = figure.componentInChildren<engine::Text>(true)) label->text = actor.name;
+        if (auto* label = figure.componentInChildren<engine::Text>(true)) {
+            // A figure named by a word rather than a person ("classifica") is named in the
+            // player's language when the catalogue has its name.
+            Service* names = Service::Instance();
+            const std::string key = "actor_name_" + actor.name;
+            std::optional<std::string> shown = names ? names->FindText(key) : std::nullopt;
+            label->text = shown.value_or(actor.name);
+        }
         actor.putOnStage(figure);
         Log::info("JS: EnqueueAndWaitFor instanced BringInScene starting tween " + figure.name());
         moveFigure(figure, *toSpot, true);

@@ -68,8 +68,9 @@ void buildNicknameScene() {
     background.sliced = false;
     background.cover = true;
     background.coverPivot = {0.5f, 0.4f};
-    auto& header = UiKit::rect("Header", &canvas, {0.5f, 1.0f}, {0, -140}, {1000, 200});
-    UiKit::picture("Logo", &header.object(), {0.5f, 0.5f}, {0, 0}, {430, 200}, "UI/Menu/ferlow_logo");
+    // The wordmark above the card, clear of its top edge.
+    auto& header = UiKit::rect("Header", &canvas, {0.5f, 1.0f}, {0, -100}, {1000, 190});
+    UiKit::picture("Logo", &header.object(), {0.5f, 0.5f}, {0, 0}, {400, 186}, "UI/Menu/ferlow_logo");
 
     UiKit::panel("Card Shadow", &canvas, {0.5f, 0.5f}, {0, 46}, {960, 1180}, UiKit::Shade, 60);
     engine::SceneObject& card =

@@ -41,8 +41,9 @@ engine::RectTransform& column(engine::SceneObject& row, Column which) {
         case Position:
             return UiKit::rect("Position", &row, {0.0f, 0.5f}, {Columns::PositionCentre - 85, 0}, {170, 100});
         case Nickname:
-            return UiKit::rect("Nickname", &row, {0.0f, 0.5f},
-                               {Columns::NicknameLeft + nicknameWidth * 0.5f, 0}, {nicknameWidth, 100});
+            // Pivot at the left edge: the names start where the column does, in every row.
+            return UiKit::rect("Nickname", &row, {0.0f, 0.5f}, {Columns::NicknameLeft, 0},
+                               {nicknameWidth, 100});
         case Score:
             break;
     }
@@ -130,8 +131,9 @@ PopUp_Rankings_Controller& buildRankingsPanel(engine::SceneObject& parent, engin
     ground.raycastTarget = true;  // the menu behind takes no presses
 
     auto& title = UiKit::rect("Title", &panel, {0.5f, 1.0f}, {60, -60}, {760, 140});
-    UiKit::localizedLabel(&title.object(), "rankings_title", 88, TextAnchor::MiddleCenter, Color::white(),
-                          true);
+    UiKit::localizedLabel(&title.object(), "rankings_title", UiKit::Type::Display, TextAnchor::MiddleCenter,
+                          Color::white())
+        .display = true;
     UiKit::picture("Trophy", &panel, {0.5f, 1.0f}, {-300, -60}, {130, 130}, "UI/Rankings/rank_trophy")
         .object()
         .component<engine::RectTransform>()

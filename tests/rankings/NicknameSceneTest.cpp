@@ -3,6 +3,7 @@
 // the input field, the tutorial and the way to the main menu.
 #include <gtest/gtest.h>
 
+#include "GoldenImage.hpp"
 #include "RankingsFixture.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -127,6 +128,10 @@ TEST_F(NicknameTest, ConfirmChecksTheTextInOrderBeforeAnyCall) {
         EXPECT_FALSE(busy());
         app().runFor(0.6);
         world->picture(std::string(c.key) + (c.typed[0] ? "" : "_empty"));
+        if (std::string(c.typed) == "a b")
+            ferlow::testing::expectFrameMatchesGolden(
+                std::filesystem::path(FERLOW_TEST_SOURCE_DIR) / "tests/rankings/golden/nickname_error.png",
+                "rankings", "nickname_error", {540, 960}, {0.003, 2.0});
     }
     EXPECT_TRUE(backend().calls.empty());
     // Letters of both cases and digits pass the local check.

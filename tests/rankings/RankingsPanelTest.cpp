@@ -3,6 +3,7 @@
 // list of 10,000 players.
 #include <gtest/gtest.h>
 
+#include "GoldenImage.hpp"
 #include "RankingsFixture.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -316,6 +317,13 @@ TEST_F(RankingsPanelTest, RowsAreDrawnByPlaceAndByWhoseTheyAre) {
         EXPECT_EQ(r->backgroundImage->sprite, background);
         EXPECT_EQ(r->topSeparatorImage->object().activeSelf(), c.index != 0);
         EXPECT_TRUE(r->bottomSeparatorImage->object().activeSelf());
+        if (c.currentAt == 1 && c.index == 1) {
+            // The panel once its rows are in: medals, the own row, names and scores in columns.
+            world->app().runFor(0.6);
+            ferlow::testing::expectFrameMatchesGolden(
+                std::filesystem::path(FERLOW_TEST_SOURCE_DIR) / "tests/rankings/golden/rankings.png",
+                "rankings", "rankings", {540, 960}, {0.003, 2.0});
+        }
     }
     // The last row has no line below it; a single row has neither.
     EXPECT_TRUE(row(0));

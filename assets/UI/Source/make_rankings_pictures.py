@@ -79,7 +79,9 @@ def trophy():
             '<path d="M60 58 H28 A34 34 0 0 0 70 122" fill="none" stroke="#b07a00" stroke-width="12"/>'
             '<path d="M196 58 H228 A34 34 0 0 1 186 122" fill="none" stroke="#b07a00" stroke-width="12"/>'
             '<rect x="112" y="156" width="32" height="40" fill="#c98f00"/>'
-            '<rect x="72" y="192" width="112" height="30" rx="8" fill="#1f5fa8"/>'
+            # A dark wooden base with a light rim, so the cup reads on the panel's blue.
+            '<rect x="68" y="188" width="120" height="38" rx="10" fill="#fff3b0"/>'
+            '<rect x="72" y="192" width="112" height="30" rx="8" fill="#7a4a12"/>'
             '<path d="M98 62 L112 62 L108 110" fill="none" stroke="#ffffff" stroke-opacity="0.55" stroke-width="10" '
             'stroke-linecap="round"/>')
     return svg(256, 256, body, defs)
