@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/video/VideoPlayer.hpp"
+#include "game/audio/SimpleSoundPlayer.hpp"
 #include "game/dialogue/ActorPanelController.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/dialogue/InteractiveTextController.hpp"
@@ -176,6 +177,8 @@ engine::Prefab DialogueStage::actorTemplate() {
         rt.place({0.5f, 0.0f}, {0, 0}, {420, 640});
         rt.pivot = {0.5f, 0.0f};
         root.addComponent<ActorPanelController>();
+        // Footsteps while the figure walks on, across or off the stage.
+        root.addComponent<SimpleSoundPlayer>();
         // The picture first: the stage gives the first image of the figure the actor's picture.
         RectTransform& picture = RectTransform::create("Picture", &root);
         picture.place({0.5f, 0.0f}, {0, 0}, {420, 640});

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/video/VideoPlayer.hpp"
+#include "game/audio/SimpleSoundPlayer.hpp"
 #include "game/dialogue/ActorPanelController.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/dialogue/Utils.hpp"
@@ -77,6 +78,17 @@ struct DialogueStageCommands::Impl {
     void moveFigure(engine::SceneObject& figure, engine::SceneObject& spot, bool scale) {
         engine::Tween::moveTo(figure, spot.transform().position(), MoveTime).setEase(MoveEase);
         if (scale) engine::Tween::scaleTo(figure, spot.transform().localScale(), MoveTime).setEase(MoveEase);
+        footsteps(figure);
+    }
+    // Two steps for a walk of MoveTime: one as the figure sets off, one half way.
+    static void footsteps(engine::SceneObject& figure) {
+        auto* steps = figure.component<SimpleSoundPlayer>();
+        if (!steps) return;
+        steps->PlayRunStep();
+        engine::Ref<SimpleSoundPlayer> later(steps);
+        engine::Tween::value(figure, 0.0f, 1.0f, MoveTime / 2).onComplete([later] {
+            if (auto* s = later.get()) s->PlayRunStep();
+        });
     }
 
     // ---- The commands.
@@ -221,6 +233,7 @@ struct DialogueStageCommands::Impl {
                 }
                 engine::Ref<engine::SceneObject> figureRef(figure);
                 engine::Ref<ActorPanelController> controller(figure->component<ActorPanelController>());
+                footsteps(*figure);
                 engine::Tween::moveTo(*figure, spot->transform().position(), MoveTime)
                     .setEase(MoveEase)
                     .onComplete([controller, figureRef] {

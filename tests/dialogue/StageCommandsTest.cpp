@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "StageFixture.hpp"
+#include "engine/headless/SilentMixer.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Image.hpp"
@@ -208,6 +209,21 @@ TEST_F(Commands, ActorsEnterMoveFlipAndLeaveWithTheirLogLines) {
     EXPECT_LT(at("JS: MoveToSpot: Giulia"), at("JS: FlipFacing: Giulia"));
     EXPECT_LT(at("JS: FlipFacing: Giulia"), at("JS: SendOutScene: Giulia"));
     EXPECT_TRUE(log.texts(engine::LogLevel::Error).empty());
+}
+
+// Whoever walks is heard walking: two of the five step sounds for each walk on, across and off.
+TEST_F(Commands, AWalkingFigureIsHeardStepping) {
+    build();
+    run("BringInScene('Giulia', 'offLeft', 'left');\n"
+        "MoveToSpot('Giulia', 'center');\n"
+        "SendOutScene('Giulia', 'offRight');\n"
+        "Finish();");
+    ASSERT_TRUE(runToEnd());
+    ASSERT_TRUE(pump([&] { return figures().empty(); }));
+    size_t steps = 0;
+    for (int i = 1; i <= 5; ++i)
+        steps += engine::SilentMixer::active()->plays("run" + std::to_string(i)).size();
+    EXPECT_EQ(steps, 6u);
 }
 
 TEST_F(Commands, SayAfterSendOutSceneIsNotInScene) {
