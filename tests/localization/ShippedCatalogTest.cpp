@@ -188,6 +188,38 @@ TEST(ShippedCatalog, EveryKeyTheGameLooksUpHasATextInEveryLanguage) {
     }
 }
 
+// The other way round: a key nothing looks up is a text nobody reads, and a translator's work
+// for nothing. A key counts as used where the code or a script writes it as a literal, where an
+// info resource holds it, where a screen names it, or where the code puts it together from two
+// such literals.
+TEST(ShippedCatalog, EveryKeyIsUsedSomewhere) {
+    std::set<std::string> literals(kNamedKeys.begin(), kNamedKeys.end());
+    static const std::regex literal(R"re(["']([A-Za-z0-9_]+)["'])re");
+    auto collect = [&](const fs::path& root, const std::set<std::string>& extensions) {
+        for (const auto& f : fs::recursive_directory_iterator(root)) {
+            if (!f.is_regular_file() || !extensions.contains(f.path().extension().string())) continue;
+            const std::string text = readFile(f.path());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), literal);
+                 it != std::sregex_iterator(); ++it)
+                literals.insert((*it)[1].str());
+        }
+    };
+    for (const char* folder : {"game", "app"}) collect(sourceDir() / folder, {".cpp", ".hpp"});
+    collect(assetDir(), {".js"});
+    for (const auto& f : fs::directory_iterator(assetDir() / "Infos")) literals.insert(readFile(f.path()));
+    // A key made of a literal prefix and another literal ("actor_name_" and an actor's name).
+    auto composed = [&](const std::string& key) {
+        for (const std::string& prefix : literals)
+            if (prefix.ends_with('_') && key.starts_with(prefix) &&
+                literals.contains(key.substr(prefix.size())))
+                return true;
+        return false;
+    };
+    for (const auto& entry : shipped().Entries())
+        EXPECT_TRUE(literals.contains(entry.TextKey()) || composed(entry.TextKey()))
+            << "key \"" << entry.TextKey() << "\" is never used";
+}
+
 TEST(ShippedCatalog, InfoResourcesNameTheirOwnKey) {
     // The resource's whole content is the key: a stray line end would make it another key.
     for (const char* world : {"biometano", "efficienza"}) {
