@@ -52,8 +52,18 @@ std::string Metrics::render(int64_t playersStored) const {
     out += fmt::format(
         "# HELP ferlow_players_stored Players in the ranking's database.\n"
         "# TYPE ferlow_players_stored gauge\n"
-        "ferlow_players_stored {}\n",
-        playersStored);
+        "ferlow_players_stored {}\n"
+        "# HELP ferlow_connections_open Client connections open now.\n"
+        "# TYPE ferlow_connections_open gauge\n"
+        "ferlow_connections_open {}\n"
+        "# HELP ferlow_connections_refused_total Connections closed at once: their address held its "
+        "share (per_client) or the service held all it may (total).\n"
+        "# TYPE ferlow_connections_refused_total counter\n"
+        "ferlow_connections_refused_total{{reason=\"per_client\"}} {}\n"
+        "ferlow_connections_refused_total{{reason=\"total\"}} {}\n",
+        playersStored, open_.load(std::memory_order_relaxed),
+        refused_[static_cast<size_t>(Refusal::PerClient)].load(std::memory_order_relaxed),
+        refused_[static_cast<size_t>(Refusal::Total)].load(std::memory_order_relaxed));
     return out;
 }
 

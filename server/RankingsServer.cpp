@@ -215,6 +215,7 @@ public:
     ~Connection() override {
         if (counted_) server_.clients.leave(client_);
         server_.open.fetch_sub(1);
+        server_.service.metrics().connectionClosed();
         std::lock_guard lock(server_.liveMutex);
         server_.live.erase(this);
         if (server_.live.empty()) server_.liveGone.notify_all();
@@ -222,7 +223,10 @@ public:
 
     // The client's address is counted against its cap from here on (false: it is over it).
     bool count() {
-        if (!server_.clients.enter(client_, server_.settings.maxConnectionsPerClient)) return false;
+        if (!server_.clients.enter(client_, server_.settings.maxConnectionsPerClient)) {
+            server_.service.metrics().connectionRefused(Metrics::Refusal::PerClient);
+            return false;
+        }
         counted_ = true;
         return true;
     }
@@ -607,8 +611,10 @@ void RankingsServer::Impl::admit(tcp::socket socket, Listener listener) {
     auto address = plainAddress(peer.address());
     if (open.fetch_add(1) >= settings.maxConnections) {
         open.fetch_sub(1);
+        service.metrics().connectionRefused(Metrics::Refusal::Total);
         return;  // closed at once: the socket goes out of scope
     }
+    service.metrics().connectionOpened();
     bool fromProxy =
         listener == Listener::Api &&
         std::any_of(trusted.begin(), trusted.end(), [&](const Network& n) { return n.contains(address); });

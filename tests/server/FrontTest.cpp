@@ -92,6 +92,13 @@ TEST_F(FrontTest, OneAddressHoldingHundredsOfIdleConnectionsStarvesNobody) {
     int closed = 0;
     for (auto& c : idle) closed += c->closed() || c->closedWithin(15s) ? 1 : 0;
     EXPECT_EQ(closed, 400);
+    // The operator sees it.
+    auto metrics = httplib::Client("127.0.0.1", live.metricsPort()).Get("/metrics");
+    ASSERT_TRUE(metrics);
+    const std::string refused = "ferlow_connections_refused_total{reason=\"per_client\"} ";
+    size_t at = metrics->body.find(refused);
+    ASSERT_NE(at, std::string::npos) << metrics->body;
+    EXPECT_GE(std::stoi(metrics->body.substr(at + refused.size())), 400 - 16);
 
     // The address's count went with them: it is served again.
     RawClient back(live.port(), "127.0.0.2");
