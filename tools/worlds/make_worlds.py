@@ -115,7 +115,7 @@ def house(x, y, w, h, roof, wall, n, index):
     """One town house; its improvements come one level at a time."""
     insulated = n >= 2 + index  # one house a level gets its coat and its colour
     g = f'<g transform="translate({x},{y})">'
-    colour = wall if insulated else "#9e9e9e"
+    colour = wall if insulated else "#b7b0cf"  # a lavender grey, until its coat comes
     g += f'<rect x="0" y="0" width="{w}" height="{h}" fill="{colour}"/>'
     if insulated:  # the coat: a thicker outline and a cap
         g += f'<rect x="-6" y="-4" width="{w + 12}" height="{h + 4}" fill="none" stroke="#ffffff" stroke-width="6" opacity="0.6"/>'
@@ -123,7 +123,7 @@ def house(x, y, w, h, roof, wall, n, index):
     if n >= 4 + index:  # solar panels on the roof
         g += (f'<path d="M{w * 0.12} -{h * 0.06} L{w / 2} -{h * 0.47} L{w * 0.62} -{h * 0.36} L{w * 0.26} {h * 0.05} Z" '
               'fill="#1d3f72" stroke="#9fd3ea" stroke-width="3"/>')
-    glass = "#9fd3ea" if n >= 3 else "#607d8b"
+    glass = "#9fd3ea" if n >= 3 else "#ffd86b"  # at first every light is left on
     for i in range(2):
         for j in range(2):
             g += f'<rect x="{w * 0.14 + i * w * 0.46}" y="{h * 0.14 + j * h * 0.4}" width="{w * 0.3}" height="{h * 0.26}" fill="{glass}"/>'
@@ -142,13 +142,15 @@ def house(x, y, w, h, roof, wall, n, index):
 def town(n):
     """Picture n (1-12): the town after n - 1 levels."""
     clear = (n - 1) / 11.0
-    top = "#9e9e9e" if n < 4 else ("#90caf9" if n < 9 else "#64b5f6")
-    bottom = "#cfd8dc" if n < 4 else "#e3f2fd"
+    # The town starts at dusk under a violet haze, warm and lit (too lit): inviting, with plenty
+    # to mend; the sky turns clear blue as the levels are won.
+    top = "#6c5ba7" if n < 4 else ("#90caf9" if n < 9 else "#64b5f6")
+    bottom = "#f7b27a" if n < 4 else "#e3f2fd"
     defs = grad("sky", top, bottom)
     b = '<rect width="860" height="860" fill="url(#sky)"/>'
     b += f'<circle cx="690" cy="130" r="60" fill="#ffe38a" opacity="{0.3 + 0.7 * clear:.2f}"/>'
     if n < 8:
-        b += cloud(220, 130, 1.2, "#8d8d8d", 0.8 - 0.1 * n) + cloud(560, 170, 0.9, "#9e9e9e", 0.7 - 0.08 * n)
+        b += cloud(220, 130, 1.2, "#9c8fc9", 0.8 - 0.1 * n) + cloud(560, 170, 0.9, "#ab9fd2", 0.7 - 0.08 * n)
     else:
         b += cloud(240, 120, 0.9) + cloud(560, 90, 0.6)
     b += '<rect y="560" width="860" height="300" fill="#8cc152"/>'
