@@ -86,6 +86,7 @@ engine::SceneObject& levelButton(engine::SceneObject& content, const std::string
     engine::Image& lock = UiKit::picture(Level_Progress_Controller::LOCK_BADGE, &rt.object(), {0.5f, 0.5f},
                                          {0, 0}, {size, size}, "UI/Map/level_locked");
     lock.raycastTarget = false;
+    lock.preserveAspect = false;  // a face of the button's own shape, not a picture beside it
     lock.object().setActive(false);
     UiKit::label(&rt.object(), caption, size * 0.34f, TextAnchor::MiddleCenter, Color::white(), true,
                  {0, size * 0.16f, 0, 0})
@@ -128,9 +129,10 @@ engine::SceneObject& world(engine::SceneObject& content, UIController& ui, engin
     auto& holder = UiKit::fill(index == 0 ? "Biometano" : "Efficienza", &content);
     // The world's land under the path, and what its won levels add to it.
     const std::string name = index == 0 ? "biometano" : "efficienza";
-    UiKit::picture("Landscape", &holder.object(), {0.5f, 0.0f}, {0, 0}, {960, LevelMapPopup::ContentHeight},
-                   "UI/Map/landscape_" + name)
-        .raycastTarget = false;
+    engine::Image& land = UiKit::picture("Landscape", &holder.object(), {0.5f, 0.0f}, {0, 0},
+                                         {960, LevelMapPopup::ContentHeight}, "UI/Map/landscape_" + name);
+    land.raycastTarget = false;
+    land.preserveAspect = false;  // the ground under everything, drawn at its own size
     auto& scenery = holder.object().addComponent<MapScenery>();
     scenery.world = index;
     for (int i = 0; i < LevelId::LevelsPerWorld; ++i) {
@@ -138,6 +140,7 @@ engine::SceneObject& world(engine::SceneObject& content, UIController& ui, engin
                                      LevelMapPopup::scenePosition(i) - glm::vec2(0, 115), {230, 230},
                                      "UI/Map/scene_" + name + "_" + std::to_string(i + 1));
         scene.raycastTarget = false;
+        scene.preserveAspect = false;  // part of the land, drawn at its own square
         scenery.scenes.push_back(scene.object().ref());
         scenery.steps.push_back(LevelMapPopup::stepPosition(i));
     }
@@ -193,7 +196,19 @@ engine::SceneObject& LevelMapPopup::build(UIController& ui) {
     engine::SceneObject& root = UiKit::canvas("Level Map", kOrder);
     auto& levels = root.addComponent<PopUp_Levels_Controller>();
     UiKit::blocker(&root, Color(0.06f, 0.08f, 0.16f, 0.55f));
-    auto& card = MenuArt::card(root, "Card", {0, -20}, {1010, 1780}, UiKit::Orange);
+    // As tall as the screen less a margin, on every shape: it covers the menu's buttons whole
+    // rather than cutting across them, and the path gets whatever height there is.
+    auto& card = MenuArt::card(root, "Card", {0, 0}, {1010, 1860}, UiKit::Orange);
+    for (engine::RectTransform* rt :
+         {&card, root.findChild("Card Shadow")->component<engine::RectTransform>()}) {
+        const float lower = rt == &card ? 0.0f : 14.0f;
+        rt->anchorMin = {0.5f, 0.0f};
+        rt->anchorMax = {0.5f, 1.0f};
+        rt->sizeDelta = {1010, 0};
+        rt->anchoredPosition = {0, 0};
+        rt->setOffsetMin({rt->offsetMin().x, 30 - lower});
+        rt->setOffsetMax({rt->offsetMax().x, -30 - lower});
+    }
 
     // Narrow enough to stay clear of the close button on its right, centred all the same.
     auto& title = UiKit::rect("Title", &card.object(), {0.5f, 1.0f}, {0, -70}, {600, 110});
@@ -209,7 +224,10 @@ engine::SceneObject& LevelMapPopup::build(UIController& ui) {
 
     // Between the title and the foot of the card, with a strip above and below for the scroll
     // arrows, which so never cover a level.
-    auto& view = UiKit::rect("Path", &card.object(), {0.5f, 0.0f}, {0, 110}, {960, 1400});
+    auto& view = UiKit::rect("Path", &card.object(), {0.5f, 0.0f}, {0, 110}, {960, 1480});
+    view.anchorMax = {0.5f, 1.0f};
+    view.setOffsetMin({view.offsetMin().x, 110});
+    view.setOffsetMax({view.offsetMax().x, -252});
     auto& ground = view.object().addComponent<engine::Image>();
     ground.setRounded(36);
     ground.color = UiKit::Sand;
@@ -222,7 +240,7 @@ engine::SceneObject& LevelMapPopup::build(UIController& ui) {
     levels.container_efficienza_energetica = world(content.object(), ui, scroll, 1);
 
     levels.topArrowImage =
-        &UiKit::picture("Arrow Up", &card.object(), {0.5f, 1.0f}, {0, -200}, {96, 64}, "UI/Menu/arrow_up");
+        &UiKit::picture("Arrow Up", &card.object(), {0.5f, 1.0f}, {0, -182}, {96, 64}, "UI/Menu/arrow_up");
     levels.bottomArrowImage =
         &UiKit::picture("Arrow Down", &card.object(), {0.5f, 0.0f}, {0, 30}, {96, 64}, "UI/Menu/arrow_down");
     root.setActive(false);

@@ -72,7 +72,8 @@ engine::SceneObject& SettingsPopup::build(UIController& ui) {
     engine::SceneObject& root = UiKit::canvas("Settings Popup", kOrder);
     auto& settings = root.addComponent<PopUp_Settings_Controller>();
     UiKit::blocker(&root, Color(0.06f, 0.08f, 0.16f, 0.55f));
-    auto& card = MenuArt::card(root, "Card", {0, 0}, {960, 1450}, UiKit::Blue);
+    // A little above the middle, clear of the menu's page buttons below.
+    auto& card = MenuArt::card(root, "Card", {0, 50}, {960, 1360}, UiKit::Blue);
     engine::Ref<UIController> host(&ui);
     MenuArt::closeButton(card.object(), [host] {
         if (host) host->onCloseSettings();
@@ -83,14 +84,14 @@ engine::SceneObject& SettingsPopup::build(UIController& ui) {
         .display = true;
 
     engine::Ref<PopUp_Settings_Controller> self(&settings);
-    auto& music = widened(UiKit::switchToggle("Music", &card.object(), {0.5f, 1.0f}, {0, -270},
+    auto& music = widened(UiKit::switchToggle("Music", &card.object(), {0.5f, 1.0f}, {0, -230},
                                               "UI/Level/icon_music", "settings_music"));
-    auto& sound = widened(UiKit::switchToggle("Sound", &card.object(), {0.5f, 1.0f}, {0, -420},
+    auto& sound = widened(UiKit::switchToggle("Sound", &card.object(), {0.5f, 1.0f}, {0, -370},
                                               "UI/Level/icon_sound", "settings_sound"));
     auto& notifications =
-        widened(UiKit::switchToggle("Notifications", &card.object(), {0.5f, 1.0f}, {0, -570},
+        widened(UiKit::switchToggle("Notifications", &card.object(), {0.5f, 1.0f}, {0, -510},
                                     "UI/Menu/icon_bell", "settings_notifications"));
-    auto& motion = widened(UiKit::switchToggle("Reduce Motion", &card.object(), {0.5f, 1.0f}, {0, -720},
+    auto& motion = widened(UiKit::switchToggle("Reduce Motion", &card.object(), {0.5f, 1.0f}, {0, -650},
                                                "UI/Menu/icon_motion", "settings_reduce_motion"));
     settings.reduceMotion = &motion;
     motion.onValueChanged.add([self](bool) {
@@ -112,11 +113,11 @@ engine::SceneObject& SettingsPopup::build(UIController& ui) {
     ui.soundOnOff = &sound;
     ui.notificationsOnOff = &notifications;
 
-    UiKit::panel("Rule", &card.object(), {0.5f, 1.0f}, {0, -865}, {780, 6}, UiKit::Sand, 3);
-    auto& heading = UiKit::rect("Language Title", &card.object(), {0.5f, 1.0f}, {0, -910}, {760, 90});
+    UiKit::panel("Rule", &card.object(), {0.5f, 1.0f}, {0, -795}, {780, 6}, UiKit::Sand, 3);
+    auto& heading = UiKit::rect("Language Title", &card.object(), {0.5f, 1.0f}, {0, -830}, {760, 90});
     UiKit::localizedLabel(&heading.object(), "settings_language", 54, TextAnchor::MiddleCenter, UiKit::Ink,
                           true);
-    auto& row = UiKit::rect("Languages", &card.object(), {0.5f, 1.0f}, {0, -1050}, {900, 270});
+    auto& row = UiKit::rect("Languages", &card.object(), {0.5f, 1.0f}, {0, -960}, {900, 270});
     auto& group = row.object().addComponent<engine::ToggleGroup>();
     settings.itLangToggle = &languageOption(row.object(), group, ELanguageType::Italian, -290,
                                             "UI/Menu/flag_it", "language_italian");

@@ -67,9 +67,12 @@ void buildSplashScene() {
     background.coverPivot = {0.5f, 0.4f};
     MenuArt::logo(canvas, {0, -330});
 
-    auto& tagline = UiKit::rect("Tagline", &canvas, {0.5f, 1.0f}, {0, -700}, {900, 90});
-    UiKit::localizedLabel(&tagline.object(), "splash_tagline", UiKit::Type::Heading, TextAnchor::MiddleCenter,
-                          UiKit::Ink, true);
+    // Just under the wordmark's picture (330 to 750 from the top).
+    auto& tagline = UiKit::rect("Tagline", &canvas, {0.5f, 1.0f}, {0, -755}, {960, 90});
+    engine::Text& line = UiKit::localizedLabel(&tagline.object(), "splash_tagline", UiKit::Type::Heading,
+                                               TextAnchor::MiddleCenter, UiKit::Ink, true);
+    line.wrap = false;
+    line.minFontSize = UiKit::Type::Body;  // one line in every language
 
     // The middle of the screen is the button's, and the spinner's until the button comes: the
     // sky above the hills, clear of the logo and of the farm and the road below.
