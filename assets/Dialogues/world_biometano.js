@@ -1,5 +1,7 @@
 // Main menu dialogue: the first world, opened after its first level.
 Start();
+// The world's name, large, before anyone comes on.
+BigTitle("biometano");
 BringInScene("Giulia", "offLeft", "left");
 BringInScene("Marco", "offRight", "right");
 Say("Giulia", "dlg_world_biometano_1");

@@ -1,5 +1,7 @@
 // Main menu dialogue: the second world, the first time it is opened.
 Start();
+// The world's name, large, before anyone comes on.
+BigTitle("efficienza");
 BringInScene("Marco", "offRight", "right");
 BringInScene("Giulia", "offLeft", "left");
 Say("Marco", "dlg_world_efficienza_1");

@@ -35,6 +35,12 @@ namespace {
 std::string textOf(const JsValue& v) {
     return v.optionalText().value_or("");
 }
+// A title, a line or an answer that names a key of the catalogue shows in the player's language
+// (scripts are written once for the three); any other text shows as written.
+std::string inPlayersLanguage(const std::string& text) {
+    const Service* service = text.empty() ? nullptr : Service::Instance();
+    return service ? service->FindText(text).value_or(text) : text;
+}
 const std::string kStopped = "the dialogue was stopped";
 }  // namespace
 
@@ -109,7 +115,7 @@ struct DialogueStageCommands::Impl {
 
     // Shows a text on the big title or the line of text for a while, then clears it.
     JsValue timedText(JsCall& c, bool title, std::optional<int32_t> duration) {
-        std::string text = textOf(c.arg(0));
+        std::string text = inPlayersLanguage(textOf(c.arg(0)));
         int32_t ms = duration ? *duration : dialogue::Utils::estimateTimeDuration(std::string_view(text));
         auto set = [this, title](std::string t) {
             return [this, title, t = std::move(t)]() -> engine::Task {
@@ -307,6 +313,7 @@ struct DialogueStageCommands::Impl {
         for (size_t i = 0; i < 4; ++i) {
             options[i] = c.arg(i).optionalText();
             Log::info("JS: Choose " + std::to_string(i + 1) + ": " + options[i].value_or(""));
+            if (options[i]) options[i] = inPlayersLanguage(*options[i]);
             any = any || (options[i] && !options[i]->empty());
         }
         // No answer to press would leave the player on a choice that never ends.

@@ -352,6 +352,27 @@ TEST_F(Commands, TitlesAndIntroTextsStayForTheirReadingTime) {
     EXPECT_EQ(text(panel->lineOfText), "");
 }
 
+// Scripts are written once for three languages: a title or an answer that names a catalogue key
+// shows in the player's language, any other text as written.
+TEST_F(Commands, TitlesAndAnswersThatNameAKeyShowInThePlayersLanguage) {
+    setLanguage("en");
+    build();
+    host->timing.scriptPauseScale = 1000.0;
+    run("BigTitle('efficienza');\nFinish();");
+    ASSERT_TRUE(pump([&] { return text(panel->bigTitle) == "Energy Efficiency"; }));
+    host->object().setActive(false);
+    pumpFrames(2);
+    build();
+    run("report(Choose('biometano', 'Biogas', '', ''));\nFinish();");
+    ASSERT_TRUE(pump([&] { return shown(panel->mcButton2); }));
+    EXPECT_EQ(panel->mcButton1->componentInChildren<engine::Text>(true)->text, "Biomethane");
+    EXPECT_EQ(panel->mcButton2->componentInChildren<engine::Text>(true)->text, "Biogas");
+    press(panel->mcButton2);
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(reports(), (std::vector<std::string>{"2", "finished"}));
+    setLanguage("it");
+}
+
 TEST_F(Commands, TheTitleIsOnScreenWhileTheScriptPauses) {
     build();
     host->timing.scriptPauseScale = 1000.0;  // the pause outlasts the test: it is never waited out
