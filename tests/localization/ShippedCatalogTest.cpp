@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/render/GlyphFonts.hpp"
 #include "engine/resources/Resources.hpp"
 #include "game/localization/Catalog.hpp"
 #include "game/localization/Utils.hpp"
@@ -254,6 +256,46 @@ TEST(ShippedCatalog, TranslationsKeepTheirPlaceholdersAndPicturesExist) {
             EXPECT_TRUE(engine::Resources::resolve(path).has_value()) << key << " names no picture: " << path;
         }
     }
+}
+
+// French sets a no-break space before ! ? : and ; so that a line never starts with one.
+TEST(ShippedCatalog, FrenchHighPunctuationKeepsToItsWord) {
+    for (const auto& entry : shipped().Entries())
+        for (const auto& l : entry.Localizations()) {
+            if (l.Language() != "fr") continue;
+            const std::string& text = l.DefaultValue();
+            for (size_t i = 1; i < text.size(); ++i)
+                if (std::string_view("!?:;").find(text[i]) != std::string_view::npos) {
+                    EXPECT_NE(text[i - 1], ' ')
+                        << entry.TextKey() << ": a plain space before '" << text[i] << "'";
+                }
+        }
+}
+
+// Both faces have a glyph of their own for every character of every text: nothing falls back to
+// a box or to another face.
+TEST(ShippedCatalog, TheBodyAndDisplayFacesCoverEveryCharacter) {
+    ASSERT_TRUE(engine::GlyphFonts::install());
+    auto& fonts = engine::GlyphFonts::instance();
+    std::set<std::uint32_t> missing[2];
+    for (const auto& entry : shipped().Entries())
+        for (const auto& l : entry.Localizations()) {
+            const std::string& text = l.DefaultValue();
+            for (size_t i = 0; i < text.size();) {
+                const auto c = static_cast<unsigned char>(text[i]);
+                const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                std::uint32_t cp = length == 1 ? c : c & (0x7F >> length);
+                for (int k = 1; k < length && i + static_cast<size_t>(k) < text.size(); ++k)
+                    cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+                i += static_cast<size_t>(length);
+                if (cp < 0x20) continue;
+                if (!fonts.covers(cp, engine::FontRegular)) missing[0].insert(cp);
+                if (!fonts.covers(cp, engine::FontDisplay)) missing[1].insert(cp);
+            }
+        }
+    for (int face = 0; face < 2; ++face)
+        for (std::uint32_t cp : missing[face])
+            ADD_FAILURE() << (face == 0 ? "body" : "display") << " face has no U+" << std::hex << cp;
 }
 
 }  // namespace
