@@ -397,8 +397,7 @@ void LevelHud::buildResult(GameController& gc) {
     resultStar(stars.object(), {-280, -20}, 230, finish.s1, finish.s1effect);
     resultStar(stars.object(), {0, 40}, 280, finish.s2, finish.s2effect);
     resultStar(stars.object(), {280, -20}, 230, finish.s3, finish.s3effect);
-    // The score counts up in its box, with the best score of the level under it and a ribbon
-    // when this play beat it.
+    // The score counts up in its box, with the best score of the level under it.
     auto& scoreBox =
         UiKit::panel("Score", &step2.object(), {0.5f, 1.0f}, {0, -350}, {760, 330}, UiKit::Sand, 40);
     auto& scoreCaption = UiKit::rect("Caption", &scoreBox.object(), {0.5f, 1.0f}, {0, -18}, {600, 64});
@@ -412,12 +411,12 @@ void LevelHud::buildResult(GameController& gc) {
     auto& best = UiKit::rect("Best", &scoreBox.object(), {0.5f, 0.0f}, {0, 22}, {680, 60});
     finish.bestText = &UiKit::label(&best.object(), "", 40, TextAnchor::MiddleCenter, UiKit::Ink, false);
     finish.bestText->minFontSize = 30;
+    // A beaten best is this very score: the line under it becomes a red ribbon that says so.
     auto& ribbon =
-        UiKit::panel("New Best", &scoreBox.object(), {1.0f, 1.0f}, {40, 26}, {250, 72}, UiKit::Red, 36);
-    ribbon.object().transform().setLocalRotation(engine::Transform::euler({0.0f, 0.0f, -8.0f}));
+        UiKit::panel("New Best", &scoreBox.object(), {0.5f, 0.0f}, {0, 20}, {420, 68}, UiKit::Red, 34);
     UiKit::localizedLabel(&ribbon.object(), "result_new_best", 40, TextAnchor::MiddleCenter, Color::white(),
-                          true, {16, 0, 16, 0})
-        .minFontSize = 26;
+                          true, {20, 0, 20, 0})
+        .minFontSize = 28;
     ribbon.object().setActive(false);
     finish.newBest = ribbon.object();
 

@@ -103,6 +103,7 @@ void PopUp_Finish_Controller::onStep2() {
     if (scoreCounter) scoreCounter->start(score);
     if (bestText) bestText->text = numberText(localized("result_best"), best_);
     if (newBest) newBest->setActive(newBest_);
+    if (bestText) bestText->object().setActive(!newBest_);
     startTask(poppingStar(gs.getLevelStars(levelKey())));
 }
 

@@ -2,7 +2,9 @@
 // explanation to the saved result, the closing scenes' lengths, a worse replay, a bonus level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "LevelScreenHarness.hpp"
 #include "engine/core/Time.hpp"
@@ -159,4 +161,36 @@ TEST(BonusLevel, HasNoExplanationAndOpensOnTheStarsPage) {
     EXPECT_EQ(h.state().getLevelStars("_100"), 4);
     EXPECT_TRUE(h.analytics.lines().back().find(R"("progression":["world0","level12","stars4"])") !=
                 std::string::npos);
+}
+
+TEST(ResultPage, KeepsTheLevelsBestScoreBesideTheSaveAndMarksOnlyABeatenOne) {
+    // The best kept from earlier plays, if any; what the page shows after this play.
+    struct Case {
+        std::optional<int> before;
+        bool beaten;
+    };
+    const std::string key = PopUp_Finish_Controller::bestScoreKey("_0");
+    for (Case c : {Case{std::nullopt, false}, Case{1, true}, Case{99999, false}}) {
+        SCOPED_TRACE(c.before ? std::to_string(*c.before) : std::string("none"));
+        LevelScreenHarness h(0);
+        if (c.before) {
+            engine::Preferences::setInt(key, *c.before);
+        } else {
+            engine::Preferences::deleteKey(key);
+        }
+        ASSERT_TRUE(h.autoplay());
+        auto* finish = h.controller().PopupFinish->component<PopUp_Finish_Controller>();
+        h.tapUi("Result/Card/Step 1/Continue");
+        h.app().runFor(0.5);
+        const int score = h.state().GetLevelScore("_0");
+        const int best = std::max(score, c.before.value_or(0));
+        EXPECT_EQ(finish->bestScore(), best);
+        EXPECT_EQ(engine::Preferences::getInt(key), best);
+        EXPECT_EQ(finish->beatBest(), c.beaten);
+        EXPECT_EQ(finish->newBest->activeSelf(), c.beaten);
+        EXPECT_EQ(finish->bestText->object().activeInHierarchy(), !c.beaten);
+        if (!c.beaten) {
+            EXPECT_EQ(finish->bestText->text, "Best: " + std::to_string(best));
+        }
+    }
 }
