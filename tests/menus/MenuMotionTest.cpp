@@ -16,12 +16,18 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/SilentMixer.hpp"
 #include "engine/render/Screenshot.hpp"
+#include "engine/storage/Preferences.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/Motion.hpp"
 #include "engine/ui/Selectable.hpp"
+#include "engine/ui/Toggle.hpp"
 #include "game/level/LevelAutoplay.hpp"
+#include "game/menu/PopUp_Settings_Controller.hpp"
 #include "game/menu/UIController.hpp"
 #include "game/puzzle/GameState.hpp"
+#include "game/ui/GameMotion.hpp"
 
 namespace {
 
@@ -105,6 +111,42 @@ TEST(MenuMotion, APressOnAnyButtonOfTheMenuPlaysTheTap) {
         pressed.insert(o);
     }
     EXPECT_GE(pressed.size(), 9u);  // the top bar, the world's button, the page buttons, the links
+}
+
+TEST(MenuMotion, ReduceMotionIsSavedAndKeepsOnlyTheFades) {
+    MenuHarness h(seenEverything);
+    ASSERT_TRUE(h.reachMenu());
+    h.app().runFor(1.0);
+    menu().onOpenSettings();
+    h.app().runFor(0.6);
+    auto* settings =
+        engine::SceneObject::find("Settings Popup")->component<ferlow::PopUp_Settings_Controller>();
+    ASSERT_TRUE(settings && settings->reduceMotion);
+    EXPECT_FALSE(settings->reduceMotion->isOn());
+    settings->reduceMotion->setIsOn(true);
+    EXPECT_TRUE(engine::Motion::vocabulary().reduced);
+    EXPECT_EQ(engine::Preferences::getInt(ferlow::GameMotion::PreferenceKey), 1);
+    menu().onCloseSettings();
+    h.app().runFor(0.6);
+
+    // A popup now fades in at its own size.
+    menu().openOkPopup("A message", {});
+    h.app().step(3);
+    engine::SceneObject* popup = engine::SceneObject::find("Popups")->findChild("PopUp OK");
+    ASSERT_TRUE(popup);
+    EXPECT_LT(popup->component<engine::CanvasGroup>()->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(popup->findChild("Card")->transform().localScale().x, 1.0f);
+    h.app().runFor(0.6);
+    h.tap("Popups/PopUp OK/Card/OK");
+    h.app().runFor(0.6);
+
+    // Switched back off, the game's own motion returns.
+    menu().onOpenSettings();
+    h.app().runFor(0.6);
+    EXPECT_TRUE(settings->reduceMotion->isOn());
+    settings->reduceMotion->setIsOn(false);
+    EXPECT_FALSE(engine::Motion::vocabulary().reduced);
+    EXPECT_EQ(engine::Preferences::getInt(ferlow::GameMotion::PreferenceKey), 0);
 }
 
 }  // namespace
