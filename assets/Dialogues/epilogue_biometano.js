@@ -5,7 +5,11 @@ BringInScene("Marco", "offRight", "right");
 Say("Giulia", "dlg_epilogue_biometano_1");
 Say("Marco", "dlg_epilogue_biometano_2");
 Say("Giulia", "dlg_epilogue_biometano_3");
-Say("Marco", "dlg_epilogue_biometano_4");
+// The last word is the player's: Giulia goes ahead, Marco steps forward to say it, then turns and
+// follows her.
 SendOutScene("Giulia", "offLeft");
-SendOutScene("Marco", "offRight");
+MoveToSpot("Marco", "center");
+Say("Marco", "dlg_epilogue_biometano_4");
+FlipFacing("Marco");
+SendOutScene("Marco", "offLeft");
 Finish();
