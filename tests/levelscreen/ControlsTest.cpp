@@ -28,6 +28,7 @@
 #include "game/localization/Service.hpp"
 #include "game/menu/SwipeHandler.hpp"
 #include "game/persistence/PersistenceManager.hpp"
+#include "game/puzzle/Connectors.hpp"
 #include "game/puzzle/GameStateJson.hpp"
 
 using namespace ferlow;
@@ -86,6 +87,39 @@ TEST(MoveBar, ParSixMakesAThirteenMoveBarWithStarsAtTwoAndFive) {
         EXPECT_FLOAT_EQ(gc.sliderFillMask->sizeDelta.x, w * std::max(0, 13 - r.moves)) << r.moves;
         // The rating agrees with the last lit star.
         EXPECT_EQ(GameController::rating(6, r.moves), r.rating) << r.moves;
+    }
+}
+
+TEST(PointerHighlight, LightsTheCellUnderAFingerOrTheMouseAndLeavesNoMarkAfterALift) {
+    LevelScreenHarness h(0);
+    ASSERT_TRUE(h.runUntilPlayable());
+    h.app().runUntil([&] { return !engine::Tween::isTweening(h.player().object()); });
+    const Grid& grid = h.player().grid;
+    std::vector<glm::ivec2> movable;
+    for (int y = 0; y < grid.getGridHeight(); ++y)
+        for (int x = 0; x < grid.getGridWidth(); ++x)
+            if (connectors::isMovable(grid.getGridElement(x, y).type)) movable.push_back({x, y});
+    ASSERT_GE(movable.size(), 2u);
+    // The lit frame, and whether it stands over a cell's block.
+    auto frame = [] { return engine::SceneObject::find("Pointer Highlight"); };
+    auto over = [&](glm::ivec2 cell) {
+        const engine::SceneObject* f = frame();
+        if (!f || !f->activeInHierarchy()) return false;
+        const glm::vec3 a = f->transform().localPosition(),
+                        b = grid.getGridElement(cell.x, cell.y).sceneobject->transform().localPosition();
+        return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f;
+    };
+    const glm::vec2 first = h.blockOnScreen(movable[0].x, movable[0].y);
+    h.press(first);
+    EXPECT_TRUE(over(movable[0])) << "under the finger";
+    h.release(first);
+    h.app().step();
+    EXPECT_FALSE(frame() && frame()->activeInHierarchy()) << "a lifted finger leaves no mark";
+    // A mouse moving over the board, no button down: the frame follows it.
+    for (glm::ivec2 cell : {movable[1], movable[0]}) {
+        engine::Input::queuePointerMove(h.blockOnScreen(cell.x, cell.y));
+        h.app().step();
+        EXPECT_TRUE(over(cell)) << "under the mouse at " << cell.x << "," << cell.y;
     }
 }
 
