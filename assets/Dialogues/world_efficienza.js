@@ -1,7 +1,8 @@
 // Main menu dialogue: the second world, the first time it is opened.
 Start();
-// The world's name, large, before anyone comes on.
+// The world's name, large, and what it is about, before anyone comes on.
 BigTitle("efficienza");
+Intro("dlg_world_efficienza_intro");
 BringInScene("Marco", "offRight", "right");
 BringInScene("Giulia", "offLeft", "left");
 Say("Marco", "dlg_world_efficienza_1");
