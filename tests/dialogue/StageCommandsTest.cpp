@@ -120,6 +120,22 @@ TEST_F(Commands, ChooseWithNothingToOfferReturnsAtOnce) {
     EXPECT_TRUE(log.contains("Choose: no answer to offer"));
 }
 
+TEST_F(Commands, HighlightAsksTheScreenUnderTheStageInTheScriptsOrder) {
+    std::vector<std::string> lit;
+    build([&](ferlow::DramaticDialogueSystem& h) {
+        h.onHighlight = [&lit](const std::string& part) { lit.push_back(part); };
+    });
+    run("Highlight('bar');\nHighlight('undo');\nHighlight();\nFinish();");
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(lit, (std::vector<std::string>{"bar", "undo", ""}));
+    // A screen that lights nothing lets the script go on.
+    lit.clear();
+    build();
+    run("Highlight('bar');\nFinish();");
+    ASSERT_TRUE(runToEnd());
+    EXPECT_TRUE(lit.empty());
+}
+
 TEST_F(Commands, FinishHidesTheHostAndCallsBackOnce) {
     build();
     run("Finish();\nSay('Giulia', 'intro_title');\nFinish();\nreport(Choose('a', 'b', '', ''));");
