@@ -33,6 +33,12 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
+// Every connection lives on one io_context: its sockets and timers name that executor's type
+// rather than the type-erased any_io_executor, which costs a copy and a destruction per
+// operation on the busiest path.
+using Executor = asio::io_context::executor_type;
+using Socket = asio::basic_stream_socket<tcp, Executor>;
+using TcpStream = beast::basic_stream<tcp, Executor>;
 using Clock = std::chrono::steady_clock;
 using error_code = boost::system::error_code;
 
@@ -186,7 +192,7 @@ public:
 private:
     bool listen(tcp::acceptor& acceptor, const std::string& host, int port, int& bound, std::string& error);
     void accept(tcp::acceptor& acceptor, Listener listener);
-    void admit(tcp::socket socket, Listener listener);
+    void admit(Socket socket, Listener listener);
 };
 
 // What stop() needs of a connection, whatever its stream.
@@ -203,9 +209,9 @@ template <class Stream>
 class RankingsServer::Impl::Connection : public ConnectionBase,
                                          public std::enable_shared_from_this<Connection<Stream>> {
 public:
-    static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
+    static constexpr bool kTls = !std::is_same_v<Stream, TcpStream>;
 
-    Connection(Impl& server, tcp::socket socket, Listener listener, std::string peer, bool fromProxy)
+    Connection(Impl& server, Socket socket, Listener listener, std::string peer, bool fromProxy)
         : server_(server),
           stream_(makeStream(server, std::move(socket))),
           listener_(listener),
@@ -253,15 +259,15 @@ public:
     }
 
 private:
-    static Stream makeStream(Impl& server, tcp::socket socket) {
+    static Stream makeStream(Impl& server, Socket socket) {
         if constexpr (kTls) {
-            return Stream(beast::tcp_stream(std::move(socket)), *server.tls);
+            return Stream(TcpStream(std::move(socket)), *server.tls);
         } else {
             return Stream(std::move(socket));
         }
     }
 
-    beast::tcp_stream& lowest() { return beast::get_lowest_layer(stream_); }
+    TcpStream& lowest() { return beast::get_lowest_layer(stream_); }
 
     void readProxyLine() {
         asio::async_read_until(
@@ -456,7 +462,7 @@ private:
             stream_.async_shutdown([self = this->shared_from_this()](error_code) { self->lowest().close(); });
         } else {
             error_code ignored;
-            lowest().socket().shutdown(tcp::socket::shutdown_send, ignored);
+            lowest().socket().shutdown(asio::socket_base::shutdown_send, ignored);
             lowest().close();
         }
     }
@@ -588,7 +594,7 @@ bool RankingsServer::Impl::start(std::string& error) {
 
 void RankingsServer::Impl::accept(tcp::acceptor& acceptor, Listener listener) {
     auto& target = *contexts[nextContext.fetch_add(1) % contexts.size()];
-    acceptor.async_accept(target, [this, &acceptor, listener](error_code ec, tcp::socket socket) {
+    acceptor.async_accept(target, [this, &acceptor, listener](error_code ec, Socket socket) {
         if (!acceptor.is_open() || stopping) return;
         if (ec) {
             // Out of file descriptors, most likely: give the open connections a moment to end.
@@ -603,7 +609,7 @@ void RankingsServer::Impl::accept(tcp::acceptor& acceptor, Listener listener) {
     });
 }
 
-void RankingsServer::Impl::admit(tcp::socket socket, Listener listener) {
+void RankingsServer::Impl::admit(Socket socket, Listener listener) {
     error_code ec;
     auto peer = socket.remote_endpoint(ec);
     if (ec) return;
@@ -632,10 +638,10 @@ void RankingsServer::Impl::admit(tcp::socket socket, Listener listener) {
         asio::post(executor, [connection] { connection->run(); });
     };
     if (tls && listener == Listener::Api) {
-        using C = Connection<beast::ssl_stream<beast::tcp_stream>>;
+        using C = Connection<beast::ssl_stream<TcpStream>>;
         start(std::make_shared<C>(*this, std::move(socket), listener, client, fromProxy));
     } else {
-        using C = Connection<beast::tcp_stream>;
+        using C = Connection<TcpStream>;
         start(std::make_shared<C>(*this, std::move(socket), listener, client, fromProxy));
     }
 }
