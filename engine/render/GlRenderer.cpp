@@ -1004,7 +1004,8 @@ void GlRenderer::resolve(int width, int height, unsigned target) {
     evict();
 }
 
-bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offscreen) {
+bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offscreen,
+                             const std::vector<PixelRect>& areas) {
     if (!ok() || frame.width <= 0 || frame.height <= 0 || samples_ > 0) return false;
     // The first camera with ambient parts: the cameras before it and the rest of its own parts
     // are the kept scene; the cameras after it are drawn whole over it.
@@ -1040,14 +1041,15 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
         sceneHeight_ = frame.height;
         sceneKept_.reset();
     }
-    const auto copy = [&](unsigned from, unsigned to) {
+    const auto copy = [&](unsigned from, unsigned to, const PixelRect& r) {
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
+        glBlitFramebuffer(r.x, r.y, r.x + r.w, r.y + r.h, r.x, r.y, r.x + r.w, r.y + r.h,
                           GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
     };
+    const PixelRect whole{0, 0, frame.width, frame.height};
     area_.reset();
     if (sceneKept_ != scene) {
         // The scene without its ambient parts, as far as their camera: kept with its depth, so
@@ -1061,16 +1063,20 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
         for (size_t i = 0; i < ambientPass; ++i) drawPass(frame.passes[i]);
         parts_ = Parts::NotAmbient;
         drawPass(frame.passes[ambientPass]);
-        copy(resolveFbo_, sceneFbo_);
+        copy(resolveFbo_, sceneFbo_, whole);
         sceneKept_ = scene;
-    } else {
-        copy(sceneFbo_, resolveFbo_);
     }
-    parts_ = Parts::Ambient;
-    drawPass(frame.passes[ambientPass]);
-    parts_ = Parts::All;
-    for (size_t i = ambientPass + 1; i < frame.passCount; ++i) drawPass(frame.passes[i]);
-    drawUi(frame.ui);
+    // Area by area: the parts outside one are left out, as in a partial redraw.
+    for (const PixelRect& r : areas.empty() ? std::vector<PixelRect>{whole} : areas) {
+        copy(sceneFbo_, resolveFbo_, r);
+        area_ = r;
+        parts_ = Parts::Ambient;
+        drawPass(frame.passes[ambientPass]);
+        parts_ = Parts::All;
+        for (size_t i = ambientPass + 1; i < frame.passCount; ++i) drawPass(frame.passes[i]);
+        drawUi(frame.ui);
+    }
+    area_.reset();
     drawn_ = true;
     resolve(frame.width, frame.height, offscreen ? resolveFbo_ : 0);
     return true;

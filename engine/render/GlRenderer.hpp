@@ -55,7 +55,9 @@ public:
     // or only into the renderer's own picture (`offscreen`). False, with nothing drawn, for a
     // frame without ambient parts, one whose first camera with them washes a screen overlay over
     // them, or a multisampled picture.
-    bool drawAmbient(const Frame& frame, std::uint64_t scene, bool offscreen);
+    // With `areas` (pixels, origin bottom left), only they are drawn anew, one after another.
+    bool drawAmbient(const Frame& frame, std::uint64_t scene, bool offscreen,
+                     const std::vector<PixelRect>& areas = {});
     // Waits until the GPU has finished everything asked of it (benchmarks time whole frames).
     void finish();
     // Draws the frame (or its `area`, as draw does) and reads the picture back, rows from the top.

@@ -475,11 +475,12 @@ void SdlPlatform::render() {
     // the first real scene's.
     if (!pictureShown_ && frame_.passCount == 0 && frame_.ui.commands.empty()) return;
     GlRenderer& renderer = context_->renderer();
-    // Ambient changes over most of the picture (weather) go over a kept picture of the rest of
-    // the scene where the renderer can do that: it then draws only them and the canvas, not the
-    // whole scene under them. Smaller ones are cheaper drawn anew in their groups.
+    // Ambient changes alone go over a kept picture of the rest of the scene where the renderer
+    // can do that: it then draws only them, the cameras after theirs and the canvas, not the
+    // scene under them; in their groups, or whole when they cover most of the picture (weather).
     const bool overKept =
-        !sceneChanged && wide_ && renderer.drawAmbient(frame_, signature.scene, areaPresent_ != nullptr);
+        !sceneChanged && renderer.drawAmbient(frame_, signature.scene, areaPresent_ != nullptr,
+                                              wide_ ? std::vector<PixelRect>{} : groups_);
     if (areaPresent_) {
         // Every group is drawn before any is read back: the rasteriser's threads then wake once
         // for all of them.

@@ -2,6 +2,7 @@
 // would, and the scene itself is not drawn again while it stays the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/SceneObject.hpp"
@@ -113,6 +114,33 @@ TEST(AmbientOverScene, LooksAsTheWholeFrameAndDrawsTheSceneOnce) {
 // The cameras after the one with the ambient parts are drawn whole over the kept picture.
 TEST(AmbientOverScene, ACameraAfterTheAmbientOneIsDrawnOverIt) {
     looksAsTheWholeFrameAndDrawsTheSceneOnce(true);
+}
+
+// Drawn in an area alone, the frame is as a whole one inside it and as the one before outside.
+TEST(AmbientOverScene, AnAreaIsDrawnAnewAndTheRestKept) {
+    Scene s;
+    ASSERT_TRUE(s.renderer);
+    s.flakes();
+    for (int i = 0; i < 30; ++i) s.app.step();
+    const engine::FrameSignature first = s.build();
+    ASSERT_TRUE(s.renderer->drawAmbient(s.frame, first.scene, true));
+    const auto before = picture(*s.renderer);
+    const engine::FrameSignature next = s.build();
+    ASSERT_EQ(next.scene, first.scene);
+    const engine::PixelRect left{0, 0, kSize / 2, kSize};
+    ASSERT_TRUE(s.renderer->drawAmbient(s.frame, next.scene, true, {left}));
+    const auto partial = picture(*s.renderer);
+    s.renderer->drawOffscreen(s.frame);
+    const auto whole = picture(*s.renderer);
+    int differInside = 0, differOutside = 0;
+    for (size_t i = 0; i < whole.size(); i += 4) {
+        const bool inside = static_cast<int>((i / 4) % kSize) < kSize / 2;
+        const bool same = std::equal(&partial[i], &partial[i] + 4, inside ? &whole[i] : &before[i]);
+        (inside ? differInside : differOutside) += !same;
+    }
+    EXPECT_EQ(differInside, 0);
+    EXPECT_EQ(differOutside, 0);
+    EXPECT_NE(partial, whole);  // the flakes moved on the right too, which was kept
 }
 
 TEST(AmbientOverScene, AFrameWithoutAmbientPartsIsLeftToAWholeDraw) {
