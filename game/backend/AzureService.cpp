@@ -173,9 +173,10 @@ void AzureService::GetRankings(RankingsReceived succeded, Failed failed) {
 
 void AzureService::GetRankingsFor(const Player& own, OwnRankingsReceived succeded, Failed failed) {
     std::string path = fillIn(getRankingsForRequest, own.DeviceId);
-    engine::Log::info("GET request: " + path);
+    const std::string logged = fillIn(getRankingsForRequest, shortHash(own.DeviceId));
+    engine::Log::info("GET request: " + logged);
     startTask(
-        request<GetRankingsResponse>(client_, get(baseUrl, path), path, std::move(failed),
+        request<GetRankingsResponse>(client_, get(baseUrl, path), logged, std::move(failed),
                                      [own, succeded = std::move(succeded)](const GetRankingsResponse& r) {
                                          if (!r.Players)
                                              return std::string("The GetRankings reply has no \"Players\"");

@@ -233,6 +233,16 @@ TEST_F(AzureServiceTest, RequestsHaveTheExpectedShape) {
     EXPECT_TRUE(log.contains("GET request: GetPlayer?deviceId=" + shortHash("dev 1&x=y/ü")));
     EXPECT_TRUE(log.contains("GetPlayer?deviceId=" + shortHash("dev 1&x=y/ü") + " responded with OK: OK"));
     EXPECT_FALSE(log.containsSubstring("dev%201")) << "the device id is in the log";
+
+    // The ranking asked for with the device names it by its hash too.
+    server.reply(200, R"({"Players":[]})");
+    Outcome ranked;
+    s->GetRankingsFor(
+        {"dev 2", "Ann", 5}, [&ranked](std::vector<Player>, OwnRank) { ranked.success("ranked"); },
+        [&ranked](const auto&) { ranked.failure("failed"); });
+    ASSERT_TRUE(pump(*s, ranked));
+    EXPECT_TRUE(log.contains("GET request: GetRankings?deviceId=" + shortHash("dev 2")));
+    EXPECT_FALSE(log.containsSubstring("dev%202")) << "the device id is in the log";
 }
 
 TEST_F(AzureServiceTest, TransportFailuresEndInTheFailureCallback) {
