@@ -364,8 +364,12 @@ void WebPlatform::render() {
     // The start-up scene's frame has nothing in it: the first picture is the first real scene's.
     if (!pictureShown_ && drawn_.passCount == 0 && drawn_.ui.commands.empty()) return;
     context_->renderer().draw(drawn_, 0);
+    // The page hears of the first picture, and counts the frames drawn (bench/web.sh reads them).
     // clang-format off
-    if (!pictureShown_) EM_ASM({ if (Module.onFirstPicture) Module.onFirstPicture(); });
+    EM_ASM({
+        Module.framesDrawn = (Module.framesDrawn || 0) + 1;
+        if (Module.framesDrawn === 1 && Module.onFirstPicture) Module.onFirstPicture();
+    });
     // clang-format on
     pictureShown_ = true;
     shown_ = signature;
