@@ -46,18 +46,20 @@ async function firstPicture(url, mark, throttle) {
   await page.goto(url);
   await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, mark, { timeout: 60000, polling: 20 });
   const ms = await page.evaluate((m) => performance.getEntriesByName(m)[0].startTime, mark);
+  const before = bytes;  // what came before the first picture: code, the splash, menus, first world
   await page.waitForLoadState("networkidle");
   await context.close();
-  return { ms, bytes };
+  return { ms, bytes: before, all: bytes };
 }
 
 const game = base + "/?nocache=1";
 const floor = base + "/floor/";
-const results = { game: [], floor: [], gameSlow: [], floorSlow: [], bytes: [] };
+const results = { game: [], floor: [], gameSlow: [], floorSlow: [], bytes: [], all: [] };
 for (let i = 0; i < rounds; ++i) {
   const g = await firstPicture(game, "ferlow-first-picture", false);
   results.game.push(g.ms);
   results.bytes.push(g.bytes);
+  results.all.push(g.all);
   results.floor.push((await firstPicture(floor, "floor-first-picture", false)).ms);
   results.gameSlow.push((await firstPicture(game, "ferlow-first-picture", true)).ms);
   results.floorSlow.push((await firstPicture(floor, "floor-first-picture", true)).ms);
@@ -80,18 +82,21 @@ async function idleCpu() {
   return share * 100;
 }
 
-// Frames drawn per second in a level while it is played (the game draws only frames that change).
+// A level while it is played by itself: the browser's frames per second (the animation frames it
+// gave the page) and the game's own (the frames that changed and were drawn).
 async function levelFps() {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   await page.goto(base + "/?nocache=1&level=2&autoplay=1");
   await page.waitForFunction(() => (Module.framesDrawn || 0) > 0, null, { timeout: 60000 });
-  await page.waitForTimeout(3000);
-  const f0 = await page.evaluate(() => Module.framesDrawn), t0 = Date.now();
+  await page.evaluate(() => { window.ticks = 0; const tick = () => { window.ticks++; requestAnimationFrame(tick); }; requestAnimationFrame(tick); });
+  await page.waitForTimeout(2000);
+  const read = () => page.evaluate(() => [window.ticks, Module.framesDrawn]);
+  const [t0, f0] = await read(), w0 = Date.now();
   await page.waitForTimeout(5000);
-  const fps = (await page.evaluate(() => Module.framesDrawn) - f0) / ((Date.now() - t0) / 1000);
+  const [t1, f1] = await read(), seconds = (Date.now() - w0) / 1000;
   await context.close();
-  return fps;
+  return { browser: (t1 - t0) / seconds, drawn: (f1 - f0) / seconds };
 }
 
 const cpu = [];
@@ -102,7 +107,7 @@ await browser.close();
 const g = median(results.game), f = median(results.floor), gs = median(results.gameSlow), fs = median(results.floorSlow);
 console.log(`first picture, loopback, empty cache: ${g.toFixed(0)} ms; WebGL 2 floor ${f.toFixed(0)} ms; ratio ${(g / f).toFixed(2)} (goal 1.0 s)`);
 console.log(`first picture, 9 Mbit/s and 40 ms:     ${gs.toFixed(0)} ms; WebGL 2 floor ${fs.toFixed(0)} ms; ratio ${(gs / fs).toFixed(2)}`);
-console.log(`first start over the wire: ${(median(results.bytes) / 1e6).toFixed(2)} MB (goal 4 MB)`);
+console.log(`first start over the wire: ${(median(results.bytes) / 1e6).toFixed(2)} MB before the first picture (goal 4 MB); ${(median(results.all) / 1e6).toFixed(2)} MB with the second world that follows`);
 console.log(`idle splash: ${median(cpu).toFixed(2)} % of a core (goal 2 %)`);
-console.log(`level 2 played at 390x844, ratio 3: ${fps.toFixed(1)} frames drawn per second`);
+console.log(`level 2 played at 390x844, ratio 3: ${fps.browser.toFixed(1)} frames per second, ${fps.drawn.toFixed(1)} of them drawn anew`);
 console.log(`rounds: ${rounds}; game ${results.game.map((x) => x.toFixed(0)).join(" ")}; floor ${results.floor.map((x) => x.toFixed(0)).join(" ")}`);
