@@ -1,9 +1,9 @@
 #include "server/DeviceSecret.hpp"
 
 #include <openssl/rand.h>
-#include <openssl/sha.h>
 
 #include "server/Store.hpp"
+#include "wire/Sha256.hpp"
 
 namespace ferlow::rankings {
 namespace {
@@ -32,9 +32,8 @@ std::string DeviceSecret::make() {
 }
 
 std::string DeviceSecret::hash(std::string_view secret) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), digest);
-    return hex(digest, sizeof digest);
+    const auto digest = sha256(secret);
+    return hex(digest.data(), digest.size());
 }
 
 std::string DeviceSecret::makeRowId() {
