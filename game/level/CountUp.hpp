@@ -11,8 +11,9 @@ namespace ferlow {
 
 class CountUp : public engine::Component {
 public:
+    static constexpr float Seconds = 1.1f;
     engine::Ref<engine::Text> text;
-    float seconds = 1.1f;
+    float seconds = Seconds;
 
     // Starts from 0 towards value; with seconds at 0 the value shows at once.
     void start(int value);

@@ -9,6 +9,7 @@
 #include "game/level/BoardOnScreen.hpp"
 #include "game/level/GameController.hpp"
 #include "game/level/SequencedLevelPlayer.hpp"
+#include "game/ui/GameMotion.hpp"
 
 namespace ferlow {
 
@@ -58,6 +59,13 @@ void DialogueFraming::frame(SequencedLevelPlayer& player) {
                          player.cameraGame->orthographicSize != player.saveOrthosize;
     if (opening) engine::Tween::cancelAll(player.object());
     engine::Ref<SequencedLevelPlayer> self(&player);
+    if (GameMotion::reduced()) {
+        // With motion reduced the view is simply there.
+        player.UpdateOrthographicCameraPosition(to);
+        if (opening) player.UpdateOrthographicCameraSize(size);
+        player.playOrthosize = size;
+        return;
+    }
     engine::Tween::value(object(), camera.transform().position(), to, Seconds)
         .setEase("easeOutQuad")
         .onUpdateVec3([self](glm::vec3 v) {

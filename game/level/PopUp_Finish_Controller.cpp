@@ -13,6 +13,7 @@
 #include "game/level/NumberText.hpp"
 #include "game/localization/Service.hpp"
 #include "game/persistence/PersistenceManager.hpp"
+#include "game/ui/GameMotion.hpp"
 #include "game/ui/SceneNames.hpp"
 #include "game/ui/UiSparkles.hpp"
 
@@ -100,7 +101,11 @@ void PopUp_Finish_Controller::onStep2() {
     if (gs.IsBonusLevel() && title) title->text = levelName();
     const int score = gs.GetLevelScore(levelKey());
     if (scoreText) scoreText->text = std::to_string(score);
-    if (scoreCounter) scoreCounter->start(score);
+    // With motion reduced the score shows at once and no confetti flies.
+    if (scoreCounter) {
+        scoreCounter->seconds = GameMotion::reduced() ? 0.0f : CountUp::Seconds;
+        scoreCounter->start(score);
+    }
     if (bestText) bestText->text = numberText(localized("result_best"), best_);
     if (newBest) newBest->setActive(newBest_);
     if (bestText) bestText->object().setActive(!newBest_);
@@ -135,7 +140,7 @@ engine::Task PopUp_Finish_Controller::poppingStar(int stars) {
     co_await engine::wait(0.2);
     activateStar(s3.get(), s3effect.get(), stars > 2);
     sound.PlaySFX("reward_s3");
-    if (stars > 2 && confetti)
+    if (stars > 2 && confetti && !GameMotion::reduced())
         for (auto* burst : confetti->componentsInChildren<UiSparkles>(true)) burst->play();
     co_await engine::nextFrame();
 }

@@ -12,6 +12,8 @@
 #include "game/level/PopUp_Finish_Controller.hpp"
 #include "game/level/ThingAnimator.hpp"
 #include "game/persistence/PersistenceManager.hpp"
+#include "game/ui/GameMotion.hpp"
+#include "game/ui/UiSparkles.hpp"
 
 using namespace ferlow;
 using namespace ferlow::testing;
@@ -145,6 +147,18 @@ TEST(Replay, AWorseResultKeepsTheStarsAndOverwritesTheScore) {
     EXPECT_EQ(finish->scoreText->text, std::to_string(h.state().GetLevelScore("_4")));
 }
 
+TEST(ResultPage, WithMotionReducedTheScoreShowsAtOnceAndNoConfettiFlies) {
+    LevelScreenHarness h(0);
+    GameMotion::setReduced(true);
+    ASSERT_TRUE(h.autoplay());
+    auto* finish = h.controller().PopupFinish->component<PopUp_Finish_Controller>();
+    h.tapUi("Result/Card/Step 1/Continue");
+    h.app().runFor(0.5);
+    EXPECT_EQ(finish->scoreText->text, std::to_string(h.state().GetLevelScore("_0")));
+    for (auto* burst : finish->confetti->componentsInChildren<UiSparkles>()) EXPECT_FALSE(burst->isPlaying());
+    GameMotion::setReduced(false);
+}
+
 TEST(BonusLevel, HasNoExplanationAndOpensOnTheStarsPage) {
     LevelScreenHarness h(100);
     bool stageShown = false;
@@ -189,6 +203,11 @@ TEST(ResultPage, KeepsTheLevelsBestScoreBesideTheSaveAndMarksOnlyABeatenOne) {
         EXPECT_EQ(finish->beatBest(), c.beaten);
         EXPECT_EQ(finish->newBest->activeSelf(), c.beaten);
         EXPECT_EQ(finish->bestText->object().activeInHierarchy(), !c.beaten);
+        // Three stars throw confetti.
+        bool flying = false;
+        for (auto* burst : finish->confetti->componentsInChildren<UiSparkles>())
+            flying = flying || burst->isPlaying();
+        EXPECT_TRUE(flying);
         if (!c.beaten) {
             EXPECT_EQ(finish->bestText->text, "Best: " + std::to_string(best));
         }
