@@ -445,7 +445,7 @@ void GameController::onGameWon(int totalMoves, float time) {
     if (const std::optional<LevelId> level = state.currentLevel()) {
         const std::string key = level->key();
         if (state.getLevelStars(key) < stars) state.setLevelStars(key, stars);
-        pm->Synchronize();
+        // The score is worked out from the stars just stored; one save keeps both.
         state.SetLevelScores(time);
         pm->Synchronize();
     } else {
