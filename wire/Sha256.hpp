@@ -4,10 +4,15 @@
 // configuration, before its first picture.
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace ferlow {
 
 std::array<std::uint8_t, 32> sha256(std::string_view bytes);
+
+// Bytes as lower-case hex digits, two a byte: how digests and their prefixes are written down.
+std::string hexDigits(std::span<const std::uint8_t> bytes);
 
 }  // namespace ferlow

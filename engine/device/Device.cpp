@@ -64,13 +64,7 @@ std::string Device::uniqueIdentifier() {
     if (gIdOverride) return *gIdOverride;
     std::string input = Settings::get("deviceIdKey", appIdentity().title) + ":" + machineId();
     const auto digest = ferlow::sha256(input);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (int i = 0; i < 20; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
+    return ferlow::hexDigits(std::span(digest).first(20));
 }
 
 void Device::overrideUniqueIdentifier(std::optional<std::string> id) {

@@ -8,16 +8,6 @@
 
 namespace {
 
-std::string hex(std::string_view bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (std::uint8_t b : ferlow::sha256(bytes)) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
-
 // "0123456789" repeated to `n` bytes.
 std::string digits(std::size_t n) {
     std::string s;
@@ -51,7 +41,7 @@ TEST(Sha256, KnownDigests) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.size());
-        EXPECT_EQ(hex(c.input), c.digest);
+        EXPECT_EQ(ferlow::hexDigits(ferlow::sha256(c.input)), c.digest);
     }
 }
 
