@@ -163,9 +163,13 @@ void buildStage(SceneObject& root) {
 }  // namespace
 
 const std::vector<DialogueStage::Spot>& DialogueStage::spots() {
+    // On stage the figures stand small at the text box's two ends (and one in its middle), in
+    // the strip just above the box: what the screen shows above them stays in view, the map's
+    // bubbles, the ranking rows or the board the lines talk about. They walk in and out at full
+    // size from beyond the screen's edges.
     static const std::vector<Spot> list = {
-        {"left", -320.0f, 0.92f, true},     {"center", 0.0f, 1.0f, true},
-        {"right", 320.0f, 0.92f, true},     {"offLeft", -880.0f, 0.92f, false},
+        {"left", -BoxEndX, FigureScale, true}, {"center", 0.0f, FigureScale, true},
+        {"right", BoxEndX, FigureScale, true}, {"offLeft", -880.0f, 0.92f, false},
         {"offRight", 880.0f, 0.92f, false},
     };
     return list;
@@ -174,14 +178,14 @@ const std::vector<DialogueStage::Spot>& DialogueStage::spots() {
 engine::Prefab DialogueStage::actorTemplate() {
     return engine::Prefab("Actor", [](SceneObject& root) {
         RectTransform& rt = root.addComponent<RectTransform>();
-        rt.place({0.5f, 0.0f}, {0, 0}, {420, 640});
+        rt.place({0.5f, 0.0f}, {0, 0}, {FigureWidth, FigureHeight});
         rt.pivot = {0.5f, 0.0f};
         root.addComponent<ActorPanelController>();
         // Footsteps while the figure walks on, across or off the stage.
         root.addComponent<SimpleSoundPlayer>();
         // The picture first: the stage gives the first image of the figure the actor's picture.
         RectTransform& picture = RectTransform::create("Picture", &root);
-        picture.place({0.5f, 0.0f}, {0, 0}, {420, 640});
+        picture.place({0.5f, 0.0f}, {0, 0}, {FigureWidth, FigureHeight});
         picture.pivot = {0.5f, 0.0f};
         Image& image = picture.object().addComponent<Image>();
         image.preserveAspect = true;

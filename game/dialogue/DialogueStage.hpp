@@ -54,6 +54,13 @@ public:
     static const std::vector<Spot>& spots();
     // Height of the figures' feet above the bottom of the screen.
     static constexpr float FloorY = 690.0f;
+    // A figure's frame at full size, and the scale and distance from the centre at which the
+    // figures stand on stage.
+    static constexpr float FigureWidth = 420.0f, FigureHeight = 640.0f;
+    static constexpr float FigureScale = 0.5f, BoxEndX = 390.0f;
+    // How high above the bottom of the screen the heads of the figures on stage reach: the
+    // screens keep what the lines talk about above it.
+    static constexpr float ActorsTop = FloorY + FigureHeight * FigureScale;
 };
 
 }  // namespace ferlow

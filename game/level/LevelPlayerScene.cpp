@@ -174,22 +174,6 @@ void buildWeather(GameController& gc, engine::Camera& game) {
     }
 }
 
-// On the level screen the actors stand small at the text box's two ends, and the board moves
-// into the room above their heads while they talk (DialogueFraming), so they never stand over
-// it. The other screens keep the stage's own large figures.
-void stageForTheBoard(DramaticDialogueSystem& stage, DialogueFraming& framing) {
-    constexpr float kScale = 0.5f, kSide = 390.0f, kFigureHeight = 640.0f;
-    for (const auto& ref : stage.inSceneSpots) {
-        engine::SceneObject* spot = ref.get();
-        if (!spot) continue;
-        glm::vec3 at = spot->transform().localPosition();
-        at.x = spot->name() == "left" ? -kSide : spot->name() == "right" ? kSide : 0.0f;
-        spot->transform().setLocalPosition(at);
-        spot->transform().setLocalScale(glm::vec3(kScale));
-    }
-    framing.actorsTop = DialogueStage::FloorY + kFigureHeight * kScale;
-}
-
 // The closed box the camera may pan inside, around its starting place, wound outwards.
 std::shared_ptr<engine::Mesh> panVolume() {
     auto box = engine::Mesh::box(LevelPlayerScene::PanRange * 2.0f);
@@ -250,7 +234,9 @@ void LevelPlayerScene::build() {
     DramaticDialogueSystem& stage = DialogueStage::create();
     stage.object().setActive(false);
     gc.dramaticDialogueController = stage.object();
-    stageForTheBoard(stage, controllerObject.addComponent<DialogueFraming>());
+    // The actors stand small at the text box's ends; the board moves into the room above their
+    // heads while they talk, so they never stand over it.
+    controllerObject.addComponent<DialogueFraming>().actorsTop = DialogueStage::ActorsTop;
     TourSpotlight& spotlight = TourSpotlight::build(gc);
     stage.onHighlight = [spot = engine::Ref<TourSpotlight>(&spotlight)](const std::string& part) {
         if (spot) spot->show(part);

@@ -32,6 +32,9 @@ protected:
     glm::vec3 spotPosition(const std::string& name) const {
         return host->_internal_scene_spots.at(name)->transform().position();
     }
+    float spotScale(const std::string& name) const {
+        return host->_internal_scene_spots.at(name)->transform().localScale().x;
+    }
     static std::string text(const engine::Ref<engine::Text>& t) { return t ? t->text : "<none>"; }
 };
 
@@ -199,11 +202,12 @@ TEST_F(Commands, ActorsEnterMoveFlipAndLeaveWithTheirLogLines) {
     ASSERT_EQ(figures().size(), 1u);
     engine::SceneObject* figure = figures()[0];
     EXPECT_EQ(figure->transform().position(), spotPosition("center"));  // the move waited for the entrance
-    EXPECT_FLOAT_EQ(figure->transform().localScale().x, -1.0f);
+    // At the spot's size, mirrored.
+    EXPECT_FLOAT_EQ(figure->transform().localScale().x, -spotScale("center"));
     EXPECT_GT(figure->findChild("NameTag")->transform().lossyScale().x, 0.0f);  // the name still reads
     press(panel->nextButton);
     ASSERT_TRUE(pump([&] { return shown(panel->nextButton); }));
-    EXPECT_FLOAT_EQ(figure->transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(figure->transform().localScale().x, spotScale("center"));
     press(panel->nextButton);
     ASSERT_TRUE(runToEnd());
     ASSERT_TRUE(pump([&] { return figures().empty(); }));  // destroyed on arrival
