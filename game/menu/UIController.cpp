@@ -13,6 +13,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "game/audio/SoundManager.hpp"
+#include "game/dialogue/DialogueStage.hpp"
 #include "game/dialogue/DramaticDialogueSystem.hpp"
 #include "game/localization/LocalizerText.hpp"
 #include "game/localization/Service.hpp"
@@ -273,7 +274,14 @@ void UIController::OpenRankingsBlockedPopup(const std::string& text, std::functi
 void UIController::StartRankingsTutorial() {
     GameState& gs = state();
     if (gs.RankingsPageTutorialSeen) return;
-    runFirstTimeDialogue(rankingsPageTutorial, gs.RankingsPageTutorialSeen, "rankingsPage");
+    // The figures stand above the text box, over the list's lower rows: the list ends above
+    // their heads while they talk.
+    auto* rankings = PopupRankings ? PopupRankings->component<PopUp_Rankings_Controller>() : nullptr;
+    if (rankings) rankings->keepListAbove(DialogueStage::ActorsTop);
+    runFirstTimeDialogue(rankingsPageTutorial, gs.RankingsPageTutorialSeen, "rankingsPage",
+                         [list = engine::Ref<PopUp_Rankings_Controller>(rankings)] {
+                             if (list) list->keepListAbove(0.0f);
+                         });
 }
 
 // --- starting a level ---------------------------------------------------------------------

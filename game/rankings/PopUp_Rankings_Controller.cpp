@@ -1,10 +1,15 @@
 #include "game/rankings/PopUp_Rankings_Controller.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/device/Device.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RecyclingListView.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/localization/Service.hpp"
@@ -164,6 +169,24 @@ void PopUp_Rankings_Controller::ShowUpdateError(const std::string& message) {
 
 void PopUp_Rankings_Controller::OnBackButtonPressed() {
     if (RankingsHost* menu = host()) menu->OnRankingsBackButtonPressed();
+}
+
+void PopUp_Rankings_Controller::keepListAbove(float height) {
+    engine::RecyclingListView* list = rankingScrollView.get();
+    auto* rt = list ? list->object().component<engine::RectTransform>() : nullptr;
+    if (!rt) return;
+    constexpr float kMargin = 24.0f;
+    if (fullListHeight_ > 0.0f) rt->setSize({rt->sizeDelta.x, fullListHeight_});
+    fullListHeight_ = 0.0f;
+    if (height <= 0.0f) return;
+    // The list hangs from its top edge: a shorter list keeps its first rows where they were.
+    const engine::Rect at = rt->rect();
+    const float floor = engine::Canvas::screenRect().y + height + kMargin;
+    if (at.y >= floor) return;
+    fullListHeight_ = rt->sizeDelta.y;
+    // Whole rows, none cut across by the figures; at least one on a screen too flat for more.
+    const float rows = std::max(1.0f, std::floor((at.y + at.height - floor) / list->rowHeight));
+    rt->setSize({rt->sizeDelta.x, rows * list->rowHeight});
 }
 
 }  // namespace ferlow

@@ -61,6 +61,11 @@ public:
     // The back buttons of every view.
     void OnBackButtonPressed();
 
+    // While a dialogue's figures stand on the screen's lower part, the list ends above their
+    // heads (canvas units above the screen's bottom edge) so that no row stands behind them;
+    // 0 gives the list back its full length.
+    void keepListAbove(float height);
+
 private:
     enum class View { Loading, Ranking, UpdateError, ConnectionError };
     void show(View view);
@@ -70,6 +75,8 @@ private:
     void onUpdateRefused(const BackendFailure& failure);
     // The yes/no question whether to go and choose a nickname, with the text of that key.
     void offerNickname(const std::string& textKey);
+
+    float fullListHeight_ = 0.0f;  // the list's own height while keepListAbove shortens it
 };
 
 }  // namespace ferlow
