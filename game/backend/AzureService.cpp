@@ -34,6 +34,13 @@ ferlow::Player toPlayer(const PlayerViewModel& p) {
     return {p.DeviceId, p.Nickname, p.Score};
 }
 
+std::vector<ferlow::Player> toPlayers(const std::vector<PlayerViewModel>& list) {
+    std::vector<ferlow::Player> players;
+    players.reserve(list.size());
+    for (const auto& p : list) players.push_back(toPlayer(p));
+    return players;
+}
+
 engine::net::HttpOptions optionsFromSettings() {
     engine::net::HttpOptions options;
     options.caFile = engine::Settings::get("caFile");
@@ -162,11 +169,7 @@ void AzureService::GetRankings(RankingsReceived succeded, Failed failed) {
                                                if (!r.Players)
                                                    return std::string(
                                                        "The GetRankings reply has no \"Players\"");
-                                               std::vector<ferlow::Player> players;
-                                               players.reserve(r.Players->size());
-                                               for (const auto& p : *r.Players)
-                                                   players.push_back(toPlayer(p));
-                                               if (succeded) succeded(std::move(players));
+                                               if (succeded) succeded(toPlayers(*r.Players));
                                                return std::string();
                                            }));
 }
@@ -180,14 +183,8 @@ void AzureService::GetRankingsFor(const Player& own, OwnRankingsReceived succede
                                      [own, succeded = std::move(succeded)](const GetRankingsResponse& r) {
                                          if (!r.Players)
                                              return std::string("The GetRankings reply has no \"Players\"");
-                                         std::vector<ferlow::Player> players;
-                                         players.reserve(r.Players->size());
-                                         OwnRank rank{own, 0};
-                                         for (const auto& p : *r.Players) {
-                                             players.push_back(toPlayer(p));
-                                             if (p.DeviceId == own.DeviceId && rank.position == 0)
-                                                 rank.position = static_cast<int32_t>(players.size());
-                                         }
+                                         std::vector<ferlow::Player> players = toPlayers(*r.Players);
+                                         OwnRank rank{own, positionIn(players, own.DeviceId)};
                                          // A service that knows where the device stands says so, below the
                                          // top too.
                                          if (r.Player && r.Position > 0)

@@ -102,6 +102,8 @@ public:
     void setTaskHost(engine::Component* host) { host_ = engine::Ref<engine::Component>(host); }
 
 protected:
+    // The device's 1-based place in the list, 0 when it is not in it.
+    static int32_t positionIn(const std::vector<Player>& players, const std::string& deviceId);
     void startTask(engine::Task task) {
         if (engine::Component* host = host_.get())
             host->startTask(std::move(task));
