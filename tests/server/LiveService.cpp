@@ -156,4 +156,22 @@ std::string GameClient::updatePlayer(const Player& player) {
     });
 }
 
+CapturedServiceLog::CapturedServiceLog() {
+    rankings::ServiceLog::setSink([this](rankings::LogLevel, std::string_view line) {
+        std::lock_guard lock(mutex_);
+        lines_.emplace_back(line);
+    });
+    rankings::ServiceLog::setLevel("info");
+}
+
+CapturedServiceLog::~CapturedServiceLog() {
+    rankings::ServiceLog::setLevel("warning");
+    rankings::ServiceLog::setSink({});
+}
+
+std::vector<std::string> CapturedServiceLog::lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
 }  // namespace ferlow::testing

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "TempFolder.hpp"
 #include "engine/headless/HeadlessApp.hpp"
@@ -82,5 +84,21 @@ private:
 };
 
 std::string render(const Player& p);
+
+// The service's log lines from info up, kept while this lives; afterwards the log goes back to
+// warnings and to standard error, also when a test stops at a failed assertion.
+class CapturedServiceLog {
+public:
+    CapturedServiceLog();
+    ~CapturedServiceLog();
+    CapturedServiceLog(const CapturedServiceLog&) = delete;
+    CapturedServiceLog& operator=(const CapturedServiceLog&) = delete;
+    // The lines so far.
+    std::vector<std::string> lines() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
 
 }  // namespace ferlow::testing

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "LiveService.hpp"
 #include "PgCluster.hpp"
-#include "server/ServiceLog.hpp"
 
 namespace ferlow::testing {
 namespace {
@@ -87,24 +86,17 @@ TEST_F(OutageTest, ARestartOfTheDatabaseCostsNoRequest) {
 TEST_F(OutageTest, TheRefresherBacksOffAndSaysSoOncePerChange) {
     LiveService live(db.url());
     ASSERT_TRUE(live.ok()) << live.error();
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    rankings::ServiceLog::setSink([&](rankings::LogLevel, std::string_view line) {
-        std::lock_guard lock(mutex);
-        lines.emplace_back(line);
-    });
-    rankings::ServiceLog::setLevel("info");
+    std::optional<CapturedServiceLog> log(std::in_place);
     PgCluster::get().stop();
     std::this_thread::sleep_for(2s);
     ASSERT_TRUE(PgCluster::get().start());
     auto back = [&] {
-        std::lock_guard lock(mutex);
+        const std::vector<std::string> lines = log->lines();
         return !lines.empty() && lines.back().find("answers again") != std::string::npos;
     };
     EXPECT_TRUE(eventually(back));
-    rankings::ServiceLog::setLevel("warning");
-    rankings::ServiceLog::setSink({});
-    std::lock_guard lock(mutex);
+    const std::vector<std::string> lines = log->lines();
+    log.reset();
     ASSERT_EQ(lines.size(), 2u) << lines.front();
     EXPECT_NE(lines[0].find("Cannot refresh the ranking"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("The database answers again"), std::string::npos) << lines[1];

@@ -1,7 +1,7 @@
 // The service's log takes whatever a client sends and still writes one honest line per event.
 #include <gtest/gtest.h>
 
-#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "LiveService.hpp"
@@ -41,19 +41,12 @@ TEST(ServiceLog, ARequestCannotForgeALogLine) {
     ASSERT_TRUE(db.error().empty()) << db.error();
     LiveService live(db.url());
     ASSERT_TRUE(live.ok()) << live.error();
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    rankings::ServiceLog::setSink([&](rankings::LogLevel, std::string_view line) {
-        std::lock_guard lock(mutex);
-        lines.emplace_back(line);
-    });
-    rankings::ServiceLog::setLevel("info");
+    std::optional<CapturedServiceLog> log(std::in_place);
     auto r = live.rawClient()->Get("/api/Get%0aerror:%20forged%1b[31m?deviceId=x%0ay");
-    rankings::ServiceLog::setLevel("warning");
-    rankings::ServiceLog::setSink({});
+    const std::vector<std::string> lines = log->lines();
+    log.reset();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 404);
-    std::lock_guard lock(mutex);
     ASSERT_FALSE(lines.empty());
     bool seen = false;
     for (const std::string& line : lines) {
