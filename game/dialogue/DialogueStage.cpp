@@ -218,9 +218,19 @@ engine::Prefab DialogueStage::prefab() {
     return engine::Prefab(ObjectName, buildStage);
 }
 
-DramaticDialogueSystem& DialogueStage::create(SceneObject* parent) {
+DramaticDialogueSystem& DialogueStage::create(SceneObject* parent, Sides sides) {
     SceneObject& root = prefab().instantiate(parent);
-    return *root.component<DramaticDialogueSystem>();
+    auto& host = *root.component<DramaticDialogueSystem>();
+    if (sides == Sides::ScreenEdges) {
+        for (const auto& ref : host.inSceneSpots) {
+            SceneObject* spot = ref.get();
+            if (!spot || spot->name() == "center") continue;
+            glm::vec3 at = spot->transform().localPosition();
+            at.x = at.x < 0.0f ? -ScreenEdgeX : ScreenEdgeX;
+            spot->transform().setLocalPosition(at);
+        }
+    }
+    return host;
 }
 
 }  // namespace ferlow

@@ -33,9 +33,15 @@ public:
     static constexpr const char* ObjectName = "Dialogue Stage";
     static constexpr int SortingOrder = 100;
 
+    // Where the two side figures stand: at the text box's ends (the level screen, whose board
+    // moves into the room above them), or further out at the screen's edges (the menus, whose
+    // map bubbles and ranking rows stay where they are and come close to the box's ends).
+    enum class Sides { BoxEnds, ScreenEdges };
+
     // Builds the stage as a new root object (active; callers usually hide it until a dialogue
     // runs) and returns its host.
-    static DramaticDialogueSystem& create(engine::SceneObject* parent = nullptr);
+    static DramaticDialogueSystem& create(engine::SceneObject* parent = nullptr,
+                                          Sides sides = Sides::BoxEnds);
     // The same, as a template object.
     static engine::Prefab prefab();
 
@@ -57,7 +63,7 @@ public:
     // A figure's frame at full size, and the scale and distance from the centre at which the
     // figures stand on stage.
     static constexpr float FigureWidth = 420.0f, FigureHeight = 640.0f;
-    static constexpr float FigureScale = 0.5f, BoxEndX = 390.0f;
+    static constexpr float FigureScale = 0.5f, BoxEndX = 390.0f, ScreenEdgeX = 425.0f;
     // How high above the bottom of the screen the heads of the figures on stage reach: the
     // screens keep what the lines talk about above it.
     static constexpr float ActorsTop = FloorY + FigureHeight * FigureScale;

@@ -206,7 +206,7 @@ void buildMainMenuScene() {
 
     ui.fadeFromBlack = &MenuArt::curtain("Fade From Black", kFadeOrder, 1.0f, 0.0f, 0.8f);
 
-    DramaticDialogueSystem& stage = DialogueStage::create();
+    DramaticDialogueSystem& stage = DialogueStage::create(nullptr, DialogueStage::Sides::ScreenEdges);
     stage.object().setActive(false);
     ui.dramaticDialogueController = stage.object();
     hiddenGestures(stage.object());

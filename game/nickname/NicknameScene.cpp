@@ -122,7 +122,7 @@ void buildNicknameScene() {
     controller.confirmationPopup = Popups::yesNo();
     controller.playerFoundPopup = Popups::ok();
 
-    DramaticDialogueSystem& stage = DialogueStage::create();
+    DramaticDialogueSystem& stage = DialogueStage::create(nullptr, DialogueStage::Sides::ScreenEdges);
     controller.dramaticDialogueController = stage.object();
     controller.newPlayerNicknameTutorial = NicknameScene::NewPlayerTutorial;
     controller.oldPlayerNicknameTutorial = NicknameScene::OldPlayerTutorial;
