@@ -117,6 +117,14 @@ void tileBody(MeshKit& kit, Color colour, float top = T) {
     kit.sides({0, (kBodyBase + top) * 0.5f, 0}, {2 * kHalf, top - kBodyBase, 2 * kHalf}, colour);
 }
 
+// A tile's top at height y in two colours: a rim `width` wide along its edges, `inside` within.
+void rimmedTop(MeshKit& kit, float y, float width, Color rim, Color inside) {
+    const float inner = kHalf - width;
+    const std::vector<float> b = {-kHalf, -inner, inner, kHalf};
+    kit.top(b, b, y,
+            [=](float x, float z) { return std::abs(x) > inner || std::abs(z) > inner ? rim : inside; });
+}
+
 // A coloured frame along the tile's edges: green around the start, orange around the goal.
 void edgeFrame(MeshKit& kit, Color colour) {
     const float y = T + 0.006f, w = 0.05f;
@@ -176,10 +184,7 @@ std::shared_ptr<engine::Mesh> barrierMesh() {
     MeshKit kit;
     const float top = T + 0.14f, inner = kHalf - 0.06f;
     tileBody(kit, kConcrete.scaled(0.8f), top);
-    const std::vector<float> rim = {-kHalf, -inner, inner, kHalf};
-    kit.top(rim, rim, top, [&](float x, float z) {
-        return std::abs(x) > inner || std::abs(z) > inner ? kConcrete : Color::clear();
-    });
+    rimmedTop(kit, top, kHalf - inner, kConcrete, Color::clear());
     // Diagonal bands across the inner square, each the square cut between two lines x + z = c
     // (yellow where x + z + 4 is an even number of bands, as it always was).
     constexpr float band = 0.14f;
@@ -339,11 +344,7 @@ constexpr float kPipeR = 0.1f;
 constexpr float kPipeY = T + 0.1f;
 
 void plateTop(MeshKit& kit) {
-    const std::vector<float> b = {-kHalf, -kHalf + 0.05f, kHalf - 0.05f, kHalf};
-    kit.top(b, b, T, [](float x, float z) {
-        if (std::abs(x) > kHalf - 0.05f || std::abs(z) > kHalf - 0.05f) return kPlateRim;
-        return kPlate;
-    });
+    rimmedTop(kit, T, 0.05f, kPlateRim, kPlate);
     // Rivets in the corners.
     for (int i = 0; i < 4; ++i) {
         float sx = (i & 1) ? 1.0f : -1.0f, sz = (i & 2) ? 1.0f : -1.0f;
@@ -439,11 +440,7 @@ constexpr float kTubeR = 0.07f;
 constexpr float kTubeY = T + 0.06f;
 
 void glassTop(MeshKit& kit) {
-    const std::vector<float> b = {-kHalf, -kHalf + 0.035f, kHalf - 0.035f, kHalf};
-    kit.top(b, b, T, [](float x, float z) {
-        if (std::abs(x) > kHalf - 0.035f || std::abs(z) > kHalf - 0.035f) return kGlassRim;
-        return kGlass;
-    });
+    rimmedTop(kit, T, 0.035f, kGlassRim, kGlass);
 }
 
 // The tube route of a neon block, at the given colour (dim, or lit).
