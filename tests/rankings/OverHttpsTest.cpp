@@ -55,6 +55,24 @@ protected:
             testing::WorldOptions{{{scene, std::move(builder)}}, std::move(prepare), client});
         world->app().step(2);
     }
+    // The rankings panel on a screen of its own for a registered player, opened and shown.
+    PopUp_Rankings_Controller& openRankings(const Player& player) {
+        open(
+            "Host",
+            []() {
+                engine::SceneObject& canvas = UiKit::canvas("Host Canvas", 0);
+                buildRankingsPanel(canvas, canvas.addComponent<HostOnly>());
+            },
+            [player](GameState& s) {
+                s.IsRegistered = true;
+                s.Player = player;
+            });
+        auto& panel = *engine::SceneObject::find("Host Canvas")->findChild(RankingsPanel::ObjectName);
+        panel.setActive(true);
+        auto& controller = *panel.component<PopUp_Rankings_Controller>();
+        controller.Initialize();
+        return controller;
+    }
     // Frames until pred holds, giving the client's transfers time between frames.
     bool until(const std::function<bool()>& pred) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -109,20 +127,7 @@ TEST_F(OverHttpsTest, ARegisteredPlayersRankingComesFromTheService) {
                            R"(","Nickname":"Alice42","Score":9000},"Players":[)"
                            R"({"DeviceId":"a","Nickname":"Ann","Score":12000},{"DeviceId":")" +
                            kDevice + R"(","Nickname":"Alice42","Score":9000}]})");
-    open(
-        "Host",
-        []() {
-            engine::SceneObject& canvas = UiKit::canvas("Host Canvas", 0);
-            buildRankingsPanel(canvas, canvas.addComponent<HostOnly>());
-        },
-        [](GameState& s) {
-            s.IsRegistered = true;
-            s.Player = {kDevice, "Alice42", 8000};
-        });
-    auto& panel = *engine::SceneObject::find("Host Canvas")->findChild(RankingsPanel::ObjectName);
-    panel.setActive(true);
-    auto& controller = *panel.component<PopUp_Rankings_Controller>();
-    controller.Initialize();
+    auto& controller = openRankings(Player{kDevice, "Alice42", 8000});
     ASSERT_TRUE(until([&] { return controller.rankingsContainer->activeSelf(); }));
     EXPECT_EQ(controller.positionText->text + " " + controller.nicknameText->text + " " +
                   controller.scoreText->text,
@@ -142,20 +147,7 @@ TEST_F(OverHttpsTest, ThePlayerBelowTheTopSeesTheirRealPlace) {
     server->reply(200, R"({"Status":200,"Message":"OK","Player":{"DeviceId":")" + kDevice +
                            R"(","Nickname":"Alice42","Score":700},"Position":4711,"Players":[)"
                            R"({"DeviceId":"r1","Nickname":"Ann","Score":86800}]})");
-    open(
-        "Host",
-        []() {
-            engine::SceneObject& canvas = UiKit::canvas("Host Canvas", 0);
-            buildRankingsPanel(canvas, canvas.addComponent<HostOnly>());
-        },
-        [](GameState& s) {
-            s.IsRegistered = true;
-            s.Player = {kDevice, "Alice42", 700, "s3cret"};
-        });
-    auto& panel = *engine::SceneObject::find("Host Canvas")->findChild(RankingsPanel::ObjectName);
-    panel.setActive(true);
-    auto& controller = *panel.component<PopUp_Rankings_Controller>();
-    controller.Initialize();
+    auto& controller = openRankings(Player{kDevice, "Alice42", 700, "s3cret"});
     ASSERT_TRUE(until([&] { return controller.rankingsContainer->activeSelf(); }));
     EXPECT_EQ(controller.positionText->text + " " + controller.nicknameText->text + " " +
                   controller.scoreText->text,
