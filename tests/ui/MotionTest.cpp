@@ -2,6 +2,7 @@
 // motion vocabulary driven through the real input path on the headless runner.
 #include <gtest/gtest.h>
 
+#include "Boxes.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
 #include "engine/ui/Button.hpp"
@@ -16,6 +17,8 @@ namespace {
 
 using engine::RectTransform;
 using engine::SceneObject;
+using ferlow::testing::box;
+using ferlow::testing::canvas;
 
 // Every test sets the vocabulary it needs and leaves the engine's default (no motion) behind.
 class Motion : public ::testing::Test {
@@ -35,20 +38,6 @@ protected:
 
     engine::HeadlessApp app;
 };
-
-SceneObject& canvas(const char* name, int order) {
-    SceneObject& c = SceneObject::create(name);
-    c.addComponent<engine::Canvas>().sortingOrder = order;
-    return c;
-}
-
-RectTransform& box(SceneObject& parent, const char* name, glm::vec2 centre, glm::vec2 size) {
-    RectTransform& rt = RectTransform::create(name, &parent);
-    rt.place({0, 0}, centre, size);
-    rt.pivot = {0.5f, 0.5f};
-    rt.object().addComponent<engine::Image>();
-    return rt;
-}
 
 // A popup as the game builds one: a full-screen dimmer, then a card with a button.
 struct Popup {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Boxes.hpp"
 #include "engine/core/Prefab.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
@@ -27,21 +28,8 @@ namespace {
 
 using engine::RectTransform;
 using engine::SceneObject;
-
-SceneObject& canvas() {
-    SceneObject& c = SceneObject::create("Canvas");
-    c.addComponent<engine::Canvas>();
-    return c;
-}
-
-// A box at a canvas position (its centre), with an image so presses hit it.
-RectTransform& box(SceneObject& parent, const char* name, glm::vec2 centre, glm::vec2 size) {
-    RectTransform& rt = RectTransform::create(name, &parent);
-    rt.place({0, 0}, centre, size);
-    rt.pivot = {0.5f, 0.5f};
-    rt.object().addComponent<engine::Image>();
-    return rt;
-}
+using ferlow::testing::box;
+using ferlow::testing::canvas;
 
 engine::Button& button(SceneObject& parent, const char* name, glm::vec2 centre, int* clicks) {
     auto& b = box(parent, name, centre, {200, 120}).object().addComponent<engine::Button>();
