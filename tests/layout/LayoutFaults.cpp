@@ -1,6 +1,7 @@
 #include "LayoutFaults.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Screen.hpp"
@@ -185,6 +186,14 @@ std::vector<std::string> layoutFaults() {
     std::sort(faults.begin(), faults.end());
     faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
     return faults;
+}
+
+engine::Rect canvasRect(const engine::SceneObject& o) {
+    const auto* rt = o.component<engine::RectTransform>();
+    const engine::Rect r = rt->rect();
+    const glm::mat3 m = rt->canvasMatrix();
+    const glm::vec3 a = m * glm::vec3(r.min(), 1.0f), b = m * glm::vec3(r.max(), 1.0f);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 }  // namespace ferlow::testing

@@ -8,6 +8,10 @@
 
 #include "engine/ui/RectTransform.hpp"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace ferlow::testing {
 
 std::vector<std::string> layoutFaults();
@@ -17,5 +21,7 @@ bool overlaps(const engine::Rect& a, const engine::Rect& b);
 bool containsRect(const engine::Rect& outer, const engine::Rect& inner);
 // A snapshot rectangle (origin top left) turned the layout's way up.
 engine::Rect upward(const engine::Rect& r);
+// An element's box in canvas units, with the moves and scales of it and its parents.
+engine::Rect canvasRect(const engine::SceneObject& o);
 
 }  // namespace ferlow::testing

@@ -36,15 +36,6 @@ namespace {
 
 using engine::Rect;
 
-// An element's box in canvas units (y up).
-Rect canvasRect(const engine::SceneObject& o) {
-    const auto* rt = o.component<engine::RectTransform>();
-    const Rect r = rt->rect();
-    const glm::mat3 m = rt->canvasMatrix();
-    const glm::vec3 a = m * glm::vec3(r.min(), 1.0f), b = m * glm::vec3(r.max(), 1.0f);
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
 struct Shape {
     const char* name;
     glm::ivec2 size;

@@ -112,15 +112,6 @@ TEST_P(MenuLayout, EveryScreenOfTheMenusFitsInEveryLanguage) {
     }
 }
 
-// An element's box in canvas units (y up), with its moves and scales.
-engine::Rect canvasRect(const engine::SceneObject& o) {
-    const auto* rt = o.component<engine::RectTransform>();
-    const engine::Rect r = rt->rect();
-    const glm::mat3 m = rt->canvasMatrix();
-    const glm::vec3 a = m * glm::vec3(r.min(), 1.0f), b = m * glm::vec3(r.max(), 1.0f);
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
 // The parts of what lies under the dialogue that no figure may stand over, as far as they show.
 using Keep = std::vector<std::pair<std::string, engine::Rect>>;
 
