@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtx/matrix_transform_2d.hpp>
 
@@ -107,6 +108,13 @@ glm::mat3 RectTransform::canvasMatrix() const {
     const RectTransform* p = parentRt(*this, &canvas);
     glm::mat3 parentM = p ? p->canvasMatrix() : glm::mat3(1.0f);
     return parentM * localMatrix(rect());
+}
+
+Rect RectTransform::canvasRect() const {
+    const Rect r = rect();
+    const glm::mat3 m = canvasMatrix();
+    const glm::vec3 a = m * glm::vec3(r.min(), 1.0f), b = m * glm::vec3(r.max(), 1.0f);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 }  // namespace engine

@@ -59,6 +59,8 @@ public:
     // units (the Transform's moves, scales and turns of the element and its ancestors).
     Rect rect() const;
     glm::mat3 canvasMatrix() const;
+    // The box the element covers in canvas units (y up), with those moves and scales.
+    Rect canvasRect() const;
     // The parent's layout rectangle (the canvas for a top element).
     Rect parentRect() const;
     // Local matrix of this element around its pivot point `pivotPoint` (layout space).

@@ -119,7 +119,7 @@ public:
                         high = glm::min(face.max(), screen.max() - kMargin);
         face = {low.x, low.y, high.x - low.x, high.y - low.y};
         if (engine::Button* undo = controller ? controller->undoButton.get() : nullptr) {
-            const engine::Rect u = canvasRect(*undo->object().component<engine::RectTransform>());
+            const engine::Rect u = undo->object().component<engine::RectTransform>()->canvasRect();
             if (u.y < face.y + face.height && face.y < u.y + u.height && u.x > face.x)
                 face.width = std::min(face.width, u.x - kMargin - face.x);
         }
@@ -149,12 +149,6 @@ private:
 
     static bool moved(glm::vec2 a, glm::vec2 b) {
         return glm::any(glm::greaterThan(glm::abs(a - b), glm::vec2(0.25f)));
-    }
-    static engine::Rect canvasRect(const engine::RectTransform& rt) {
-        const engine::Rect r = rt.rect();
-        const glm::mat3 m = rt.canvasMatrix();
-        const glm::vec3 a = m * glm::vec3(r.min(), 1.0f), b = m * glm::vec3(r.max(), 1.0f);
-        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
     }
 };
 

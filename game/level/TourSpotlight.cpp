@@ -22,15 +22,6 @@ using engine::Rect;
 const engine::Color kDim(0.05f, 0.06f, 0.1f, 0.62f);
 const engine::Color kRing = engine::Color::rgb(0xffd54a);
 
-Rect canvasRect(const engine::SceneObject& o) {
-    const auto* rt = o.component<engine::RectTransform>();
-    if (!rt) return {};
-    const Rect r = rt->rect();
-    const glm::mat3 m = rt->canvasMatrix();
-    const glm::vec3 a = m * glm::vec3(r.min(), 1.0f), b = m * glm::vec3(r.max(), 1.0f);
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
 Rect around(const Rect& a, const Rect& b) {
     const glm::vec2 lo = glm::min(a.min(), b.min()), hi = glm::max(a.max(), b.max());
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
@@ -40,7 +31,8 @@ std::optional<Rect> partOfHud(const std::string& path) {
     engine::SceneObject* hud = engine::SceneObject::find("HUD");
     engine::SceneObject* o = hud ? hud->findChild(path) : nullptr;
     if (!o || !o->activeInHierarchy()) return std::nullopt;
-    return canvasRect(*o);
+    const auto* rt = o->component<engine::RectTransform>();
+    return rt ? rt->canvasRect() : Rect{};
 }
 
 }  // namespace

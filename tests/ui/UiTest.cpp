@@ -92,6 +92,31 @@ TEST(UiLayout, ElementKeepsToItsCornerOfTheWindowAtTheCanvasScale) {
     }
 }
 
+// An element's box on the canvas goes with its parent's moves and scales, a mirrored one too.
+TEST(UiLayout, CanvasRectFollowsTheParentsScaleAndMirror) {
+    engine::HeadlessApp app({1080, 1920});
+    SceneObject& c = canvas();
+    RectTransform& parent = box(c, "Parent", {540, 960}, {400, 400});
+    RectTransform& child = box(parent.object(), "Child", {300, 200}, {100, 50});
+    const struct {
+        glm::vec3 parentScale;
+        engine::Rect expected;
+    } cases[] = {
+        {{1, 1, 1}, {590, 935, 100, 50}},
+        {{0.5f, 0.5f, 1}, {565, 947.5f, 50, 25}},
+        {{-1, 1, 1}, {390, 935, 100, 50}},
+        {{1, -2, 1}, {590, 910, 100, 100}},
+    };
+    for (const auto& k : cases) {
+        parent.transform().setLocalScale(k.parentScale);
+        const engine::Rect r = child.canvasRect();
+        EXPECT_NEAR(r.x, k.expected.x, 1e-3f) << k.parentScale.x << "," << k.parentScale.y;
+        EXPECT_NEAR(r.y, k.expected.y, 1e-3f) << k.parentScale.x << "," << k.parentScale.y;
+        EXPECT_NEAR(r.width, k.expected.width, 1e-3f) << k.parentScale.x << "," << k.parentScale.y;
+        EXPECT_NEAR(r.height, k.expected.height, 1e-3f) << k.parentScale.x << "," << k.parentScale.y;
+    }
+}
+
 TEST(UiEvents, TopWidgetTakesThePressAndWorldInputNeverSeesIt) {
     engine::HeadlessApp app;
     auto& probe = SceneObject::create("Block").addComponent<WorldProbe>();
