@@ -189,11 +189,7 @@ std::vector<std::string> layoutFaults() {
 }
 
 engine::Rect canvasRect(const engine::SceneObject& o) {
-    const auto* rt = o.component<engine::RectTransform>();
-    const engine::Rect r = rt->rect();
-    const glm::mat3 m = rt->canvasMatrix();
-    const glm::vec3 a = m * glm::vec3(r.min(), 1.0f), b = m * glm::vec3(r.max(), 1.0f);
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    return o.component<engine::RectTransform>()->canvasRect();
 }
 
 }  // namespace ferlow::testing
