@@ -46,7 +46,7 @@ async function firstPicture(url, mark, throttle) {
   await page.goto(url);
   await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, mark, { timeout: 60000, polling: 20 });
   const ms = await page.evaluate((m) => performance.getEntriesByName(m)[0].startTime, mark);
-  const before = bytes;  // what came before the first picture: code, the splash, menus, first world
+  const before = bytes;  // what came before the first picture: the page, the code and the assets
   await page.waitForLoadState("networkidle");
   await context.close();
   return { ms, bytes: before, all: bytes };
@@ -107,7 +107,7 @@ await browser.close();
 const g = median(results.game), f = median(results.floor), gs = median(results.gameSlow), fs = median(results.floorSlow);
 console.log(`first picture, loopback, empty cache: ${g.toFixed(0)} ms; WebGL 2 floor ${f.toFixed(0)} ms; ratio ${(g / f).toFixed(2)} (goal 1.0 s)`);
 console.log(`first picture, 9 Mbit/s and 40 ms:     ${gs.toFixed(0)} ms; WebGL 2 floor ${fs.toFixed(0)} ms; ratio ${(gs / fs).toFixed(2)}`);
-console.log(`first start over the wire: ${(median(results.bytes) / 1e6).toFixed(2)} MB before the first picture (goal 4 MB); ${(median(results.all) / 1e6).toFixed(2)} MB with the second world that follows`);
+console.log(`first start over the wire: ${(median(results.bytes) / 1e6).toFixed(2)} MB before the first picture (goal 4 MB); ${(median(results.all) / 1e6).toFixed(2)} MB until the network is idle`);
 console.log(`idle splash: ${median(cpu).toFixed(2)} % of a core (goal 2 %)`);
 console.log(`level 2 played at 390x844, ratio 3: ${fps.browser.toFixed(1)} frames per second, ${fps.drawn.toFixed(1)} of them drawn anew`);
 console.log(`rounds: ${rounds}; game ${results.game.map((x) => x.toFixed(0)).join(" ")}; floor ${results.floor.map((x) => x.toFixed(0)).join(" ")}`);
