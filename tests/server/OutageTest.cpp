@@ -97,7 +97,7 @@ TEST_F(OutageTest, TheRefresherBacksOffAndSaysSoOncePerChange) {
     EXPECT_TRUE(eventually(back));
     const std::vector<std::string> lines = log->lines();
     log.reset();
-    ASSERT_EQ(lines.size(), 2u) << lines.front();
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
     EXPECT_NE(lines[0].find("Cannot refresh the ranking"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("The database answers again"), std::string::npos) << lines[1];
 }
