@@ -31,7 +31,7 @@ function(ferlow_include_root target scope)
   target_include_directories(${target} ${scope} ${root})
 endfunction()
 
-# Everything a program of ours links: the game, both back ends and the engine.
+# Everything a desktop program of ours links: the game, both desktop back ends and the engine.
 set(FERLOW_ALL_LIBS ferlow_app ferlow_game ferlow_engine_headless ferlow_engine_sdl ferlow_engine)
 
 # ferlow_test(NAME SOURCES...): a GoogleTest program run by CTest, labelled NAME. It finds the
