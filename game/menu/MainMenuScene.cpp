@@ -1,6 +1,7 @@
 #include "game/menu/MainMenuScene.hpp"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
@@ -64,15 +65,15 @@ void lockedPage(engine::SceneObject& content) {
     UiKit::picture("World", &frame.object(), {0.5f, 0.5f}, {0, 0}, {860, 860}, "UI/Menu/world_locked");
 }
 
-void worldPages(engine::SceneObject& canvas, UIController& ui) {
+void worldPages(engine::SceneObject& canvas, UIController& ui, UIController::View& view) {
     // Every page's title on one line: a long one ("D'autres mondes arrivent bientôt !") shrinks.
     auto& title = UiKit::rect("Section Title", &canvas, {0.5f, 1.0f}, {0, -235}, {860, 150});
     UiKit::panel("Ribbon", &title.object(), {0.5f, 0.5f}, {0, 0}, {860, 150}, UiKit::Cream, 60);
-    ui.sectionTitle = &UiKit::localizedLabel(&title.object(), "biometano", UiKit::Type::Title,
-                                             TextAnchor::MiddleCenter, UiKit::Ink, false, {40, 0, 40, 0});
-    ui.sectionTitle->display = true;
-    ui.sectionTitle->wrap = false;
-    ui.sectionTitle->minFontSize = UiKit::Type::Small;
+    view.sectionTitle = &UiKit::localizedLabel(&title.object(), "biometano", UiKit::Type::Title,
+                                               TextAnchor::MiddleCenter, UiKit::Ink, false, {40, 0, 40, 0});
+    view.sectionTitle->display = true;
+    view.sectionTitle->wrap = false;
+    view.sectionTitle->minFontSize = UiKit::Type::Small;
 
     auto& box = UiKit::rect("World Pages", &canvas, {0.5f, 0.5f}, {0, -40}, {1080, 1280});
     box.object().addComponent<engine::Image>().color = Color(1, 1, 1, 0);  // catches the swipes
@@ -80,9 +81,9 @@ void worldPages(engine::SceneObject& canvas, UIController& ui) {
     auto& pages = box.object().addComponent<engine::PagedScrollView>();
     auto& content = engine::RectTransform::create("Content", &box.object());
     pages.content = &content;
-    ui.worldScrollSnap = &pages;
-    ui.worldBiometano = &worldPage(content.object(), ui, 0, UiKit::Green, "Worlds/WorldSelect_Biometano_1");
-    ui.worldEfficienzaEnergetica =
+    view.worldScrollSnap = &pages;
+    view.worldBiometano = &worldPage(content.object(), ui, 0, UiKit::Green, "Worlds/WorldSelect_Biometano_1");
+    view.worldEfficienzaEnergetica =
         &worldPage(content.object(), ui, 1, UiKit::Blue, "Worlds/WorldSelect_Efficienza_1");
     lockedPage(content.object());
     engine::Ref<UIController> self(&ui);
@@ -169,47 +170,49 @@ void hiddenGestures(engine::SceneObject& stage) {
 void buildMainMenuScene() {
     engine::SceneObject& canvas = UiKit::canvas("Main Menu Canvas", 0);
     auto& ui = canvas.addComponent<UIController>();
+    UIController::View view;
     auto& background = UiKit::fill("Background", &canvas).object().addComponent<engine::Image>();
     background.sprite = UiKit::sprite("UI/Menu/menu_background");
     background.sliced = false;
     background.cover = true;
     background.coverPivot = {0.5f, 0.4f};  // a wide window sees the sky over the skyline
     topBar(canvas, ui);
-    worldPages(canvas, ui);
+    worldPages(canvas, ui, view);
     legalLinks(canvas, ui);
     // Over everything of the menu's own canvas; the popups and the dialogue stage stay above it.
-    ui.PopupRankings = buildRankingsPanel(canvas, ui).object();
+    view.PopupRankings = buildRankingsPanel(canvas, ui).object();
 
-    ui.tutorialFirstWelcome = "Dialogues/welcome";
-    ui.rankingsButtonTutorial = "Dialogues/rankings_button";
-    ui.rankingsPageTutorial = "Tutorials/tutorial_rankings_page";
-    ui.tutorialWorldBiometano = "Dialogues/world_biometano";
-    ui.tutorialWorldEfficienzaEnergetica = "Dialogues/world_efficienza";
-    ui.epilogueBiometano = "Dialogues/epilogue_biometano";
-    ui.epilogueEfficienza = "Dialogues/epilogue_efficienza";
+    view.tutorialFirstWelcome = "Dialogues/welcome";
+    view.rankingsButtonTutorial = "Dialogues/rankings_button";
+    view.rankingsPageTutorial = "Tutorials/tutorial_rankings_page";
+    view.tutorialWorldBiometano = "Dialogues/world_biometano";
+    view.tutorialWorldEfficienzaEnergetica = "Dialogues/world_efficienza";
+    view.epilogueBiometano = "Dialogues/epilogue_biometano";
+    view.epilogueEfficienza = "Dialogues/epilogue_efficienza";
 
-    ui.PopupLevels = LevelMapPopup::build(ui);
-    ui.PopupSettings = SettingsPopup::build(ui);
+    view.PopupLevels = LevelMapPopup::build(ui);
+    view.PopupSettings = SettingsPopup::build(ui, view);
 
     engine::SceneObject& popups = UiKit::canvas("Popups", kPopupOrder);
-    ui.topLevelPopupContainer = popups;
-    ui.PopupYesNoPrototype = Popups::yesNo();
-    ui.PopupOkPrototype = Popups::ok();
-    ui.PopupLevelBlockedPrototype = Popups::ok();
-    ui.PopupBonusLevelBlockedPrototype = LevelMapPopup::bonusLevelBlocked();
-    ui.PopupBonusLevelUnlockedPrototype = Popups::ok();
-    ui.PopupRankingsBlockedPrototype = Popups::yesNo();
+    view.topLevelPopupContainer = popups;
+    view.PopupYesNoPrototype = Popups::yesNo();
+    view.PopupOkPrototype = Popups::ok();
+    view.PopupLevelBlockedPrototype = Popups::ok();
+    view.PopupBonusLevelBlockedPrototype = LevelMapPopup::bonusLevelBlocked();
+    view.PopupBonusLevelUnlockedPrototype = Popups::ok();
+    view.PopupRankingsBlockedPrototype = Popups::yesNo();
 
     engine::SceneObject& loader = UiKit::loader("Loader", kLoaderOrder);
     loader.setActive(false);
-    ui.loader = loader;
+    view.loader = loader;
 
-    ui.fadeFromBlack = &MenuArt::curtain("Fade From Black", kFadeOrder, 1.0f, 0.0f, 0.8f);
+    view.fadeFromBlack = &MenuArt::curtain("Fade From Black", kFadeOrder, 1.0f, 0.0f, 0.8f);
 
     DramaticDialogueSystem& stage = DialogueStage::create(nullptr, DialogueStage::Sides::ScreenEdges);
     stage.object().setActive(false);
-    ui.dramaticDialogueController = stage.object();
+    view.dramaticDialogueController = stage.object();
     hiddenGestures(stage.object());
+    ui.setView(std::move(view));
 }
 
 }  // namespace ferlow

@@ -68,7 +68,7 @@ LanguageToggle& languageOption(engine::SceneObject& parent, engine::ToggleGroup&
 
 }  // namespace
 
-engine::SceneObject& SettingsPopup::build(UIController& ui) {
+engine::SceneObject& SettingsPopup::build(UIController& ui, UIController::View& view) {
     engine::SceneObject& root = UiKit::canvas("Settings Popup", kOrder);
     auto& settings = root.addComponent<PopUp_Settings_Controller>();
     UiKit::blocker(&root, Color(0.06f, 0.08f, 0.16f, 0.55f));
@@ -109,9 +109,9 @@ engine::SceneObject& SettingsPopup::build(UIController& ui) {
     notifications.onValueChanged.add([self](bool) {
         if (self) self->onToggleNotifications();
     });
-    ui.musicOnOff = &music;
-    ui.soundOnOff = &sound;
-    ui.notificationsOnOff = &notifications;
+    view.musicOnOff = &music;
+    view.soundOnOff = &sound;
+    view.notificationsOnOff = &notifications;
 
     UiKit::panel("Rule", &card.object(), {0.5f, 1.0f}, {0, -795}, {780, 6}, UiKit::Sand, 3);
     auto& heading = UiKit::rect("Language Title", &card.object(), {0.5f, 1.0f}, {0, -830}, {760, 90});

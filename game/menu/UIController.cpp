@@ -1,6 +1,7 @@
 #include "game/menu/UIController.hpp"
 
 #include <fmt/format.h>
+#include <utility>
 
 #include "engine/analytics/Analytics.hpp"
 #include "engine/core/Log.hpp"
@@ -66,12 +67,16 @@ void UIController::showWorldPictures() {
     const int efficienza = worldPictureNumber(state(), 1);
     if (Constants::debugEnabled)
         engine::Log::info(fmt::format("World pictures: biometano {}, efficienza {}", biometano, efficienza));
-    if (worldBiometano)
-        worldBiometano->sprite =
+    if (view_.worldBiometano)
+        view_.worldBiometano->sprite =
             engine::Sprite::load("Worlds/WorldSelect_Biometano_" + std::to_string(biometano));
-    if (worldEfficienzaEnergetica)
-        worldEfficienzaEnergetica->sprite =
+    if (view_.worldEfficienzaEnergetica)
+        view_.worldEfficienzaEnergetica->sprite =
             engine::Sprite::load("Worlds/WorldSelect_Efficienza_" + std::to_string(efficienza));
+}
+
+void UIController::setView(View view) {
+    view_ = std::move(view);
 }
 
 void UIController::start() {
@@ -79,27 +84,27 @@ void UIController::start() {
     GameState& gs = state();
     SoundManager::instance().PlayBGM("menu", true);
 
-    if (soundOnOff) soundOnOff->setIsOnWithoutNotify(gs.soundActive);
-    if (musicOnOff) musicOnOff->setIsOnWithoutNotify(gs.musicActive);
-    if (notificationsOnOff) notificationsOnOff->setIsOnWithoutNotify(gs.notificationsActive);
+    if (view_.soundOnOff) view_.soundOnOff->setIsOnWithoutNotify(gs.soundActive);
+    if (view_.musicOnOff) view_.musicOnOff->setIsOnWithoutNotify(gs.musicActive);
+    if (view_.notificationsOnOff) view_.notificationsOnOff->setIsOnWithoutNotify(gs.notificationsActive);
 
     showWorldPictures();
 
-    if (fadeFromBlack) {
-        engine::Image* curtain = fadeFromBlack->fader.get();
+    if (view_.fadeFromBlack) {
+        engine::Image* curtain = view_.fadeFromBlack->fader.get();
         if (curtain) curtain->raycastTarget = true;
         engine::Ref<engine::Image> curtainRef(curtain);
-        fadeFromBlack->alphaFrom = 1.0f;
-        fadeFromBlack->alphaTo = 0.0f;
-        fadeFromBlack->onFadeOutUpdate(1.0f);
-        fadeFromBlack->Go([curtainRef] {
+        view_.fadeFromBlack->alphaFrom = 1.0f;
+        view_.fadeFromBlack->alphaTo = 0.0f;
+        view_.fadeFromBlack->onFadeOutUpdate(1.0f);
+        view_.fadeFromBlack->Go([curtainRef] {
             if (curtainRef) curtainRef->raycastTarget = false;
         });
     }
 
-    if (dramaticDialogueController) dramaticDialogueController->setActive(false);
+    if (view_.dramaticDialogueController) view_.dramaticDialogueController->setActive(false);
     // The first world's page: no page changed, so no swipe is heard.
-    if (worldScrollSnap) worldScrollSnap->goToPage(0, false);
+    if (view_.worldScrollSnap) view_.worldScrollSnap->goToPage(0, false);
     showSectionTitle(0);
 
     if (gs.menuOpenDirectSection != -1) {
@@ -109,7 +114,7 @@ void UIController::start() {
 
     engine::Ref<UIController> self(this);
     if (!gs.tutorialWelcomeSeen) {
-        runFirstTimeDialogue(tutorialFirstWelcome, gs.tutorialWelcomeSeen, "welcome", [self] {
+        runFirstTimeDialogue(view_.tutorialFirstWelcome, gs.tutorialWelcomeSeen, "welcome", [self] {
             if (!self) return;
             GameState& s = self->state();
             if (s.forcedBootToLevelZero) return;
@@ -118,24 +123,25 @@ void UIController::start() {
             self->startPlayLevel(0);
         });
     } else if (!gs.RankingsButtonTutorialSeen) {
-        runFirstTimeDialogue(rankingsButtonTutorial, gs.RankingsButtonTutorialSeen, "rankingsButton");
+        runFirstTimeDialogue(view_.rankingsButtonTutorial, gs.RankingsButtonTutorialSeen, "rankingsButton");
     }
     if (hasStars(gs, LevelId::regular(0, 11)) && !gs.epilogueBiometanoSeen)
-        runFirstTimeDialogue(epilogueBiometano, gs.epilogueBiometanoSeen, "epilogue:biometano");
+        runFirstTimeDialogue(view_.epilogueBiometano, gs.epilogueBiometanoSeen, "epilogue:biometano");
     if (hasStars(gs, LevelId::regular(1, 11)) && !gs.epilogueEfficienzaSeen)
-        runFirstTimeDialogue(epilogueEfficienza, gs.epilogueEfficienzaSeen, "epilogue:efficienza");
+        runFirstTimeDialogue(view_.epilogueEfficienza, gs.epilogueEfficienzaSeen, "epilogue:efficienza");
 }
 
 void UIController::update() {
-    if (!loading || !loader || loader->childCount() == 0) return;
-    engine::Transform& spinner = loader->child(0).transform();
+    if (!loading || !view_.loader || view_.loader->childCount() == 0) return;
+    engine::Transform& spinner = view_.loader->child(0).transform();
     spinner.setLocalRotation(spinner.localRotation() * engine::Transform::euler({0.0f, 0.0f, -1.0f}));
 }
 
 void UIController::runFirstTimeDialogue(const std::string& script, bool& seen, const std::string& name,
                                         std::function<void()> then) {
-    auto* host = dramaticDialogueController ? dramaticDialogueController->component<DramaticDialogueSystem>()
-                                            : nullptr;
+    auto* host = view_.dramaticDialogueController
+                     ? view_.dramaticDialogueController->component<DramaticDialogueSystem>()
+                     : nullptr;
     auto text = engine::Resources::loadText(script);
     if (!host || !text || text->empty()) {
         // Without its script the dialogue cannot run; it stays due and the menu goes on.
@@ -143,7 +149,7 @@ void UIController::runFirstTimeDialogue(const std::string& script, bool& seen, c
         if (then) then();
         return;
     }
-    dramaticDialogueController->setActive(true);
+    view_.dramaticDialogueController->setActive(true);
     host->RunScript(
         *text,
         [name, then = std::move(then)] {
@@ -159,13 +165,13 @@ void UIController::runFirstTimeDialogue(const std::string& script, bool& seen, c
 // --- pages --------------------------------------------------------------------------------
 
 void UIController::switchToBiometano() {
-    if (worldScrollSnap) worldScrollSnap->goToPage(0);
+    if (view_.worldScrollSnap) view_.worldScrollSnap->goToPage(0);
 }
 void UIController::switchToEfficienzaEnergetica() {
-    if (worldScrollSnap) worldScrollSnap->goToPage(1);
+    if (view_.worldScrollSnap) view_.worldScrollSnap->goToPage(1);
 }
 void UIController::switchToLocked() {
-    if (worldScrollSnap) worldScrollSnap->goToPage(2);
+    if (view_.worldScrollSnap) view_.worldScrollSnap->goToPage(2);
 }
 
 void UIController::onChangePage(int page) {
@@ -178,12 +184,12 @@ void UIController::showSectionTitle(int page) {
                              : page == 1 ? &Constants::SECTION_EFFICIENZA_ENERGETICA
                              : page == 2 ? &Constants::SECTION_LOCKED
                                          : nullptr;
-    if (!key || !sectionTitle) return;
+    if (!key || !view_.sectionTitle) return;
     // The title follows a change of language too.
-    if (auto* localizer = sectionTitle->object().component<LocalizerText>())
+    if (auto* localizer = view_.sectionTitle->object().component<LocalizerText>())
         localizer->UpdateLocalization(*key);
     else
-        sectionTitle->text = localized(*key);
+        view_.sectionTitle->text = localized(*key);
 }
 
 // --- level map ----------------------------------------------------------------------------
@@ -195,35 +201,38 @@ void UIController::onOpenLevels(int section) {
         return;
     }
     if (section == 0 && hasStars(gs, LevelId::regular(0, 0)) && !gs.tutorialWorld0Seen)
-        runFirstTimeDialogue(tutorialWorldBiometano, gs.tutorialWorld0Seen, "world:biometano");
+        runFirstTimeDialogue(view_.tutorialWorldBiometano, gs.tutorialWorld0Seen, "world:biometano");
     if (section == 1 && !gs.tutorialWorld1Seen)
-        runFirstTimeDialogue(tutorialWorldEfficienzaEnergetica, gs.tutorialWorld1Seen, "world:efficienza");
+        runFirstTimeDialogue(view_.tutorialWorldEfficienzaEnergetica, gs.tutorialWorld1Seen,
+                             "world:efficienza");
     gs.menuOpenDirectSection = section;
-    if (PopupLevels) {
-        engine::PanelMotion::show(*PopupLevels);
-        if (auto* levels = PopupLevels->component<PopUp_Levels_Controller>()) levels->onOpenLevels(section);
+    if (view_.PopupLevels) {
+        engine::PanelMotion::show(*view_.PopupLevels);
+        if (auto* levels = view_.PopupLevels->component<PopUp_Levels_Controller>())
+            levels->onOpenLevels(section);
     }
 }
 
 void UIController::onCloseLevels() {
     state().menuOpenDirectSection = -1;
-    if (!PopupLevels) return;
-    if (auto* levels = PopupLevels->component<PopUp_Levels_Controller>()) levels->onCloseLevels();
-    engine::PanelMotion::hide(*PopupLevels);
+    if (!view_.PopupLevels) return;
+    if (auto* levels = view_.PopupLevels->component<PopUp_Levels_Controller>()) levels->onCloseLevels();
+    engine::PanelMotion::hide(*view_.PopupLevels);
 }
 
 // --- settings, legal pages, contact -------------------------------------------------------
 
 void UIController::onOpenSettings() {
     SoundManager::instance().PlaySFX("menu_window_open");
-    if (!PopupSettings) return;
-    engine::PanelMotion::show(*PopupSettings);
-    if (auto* settings = PopupSettings->component<PopUp_Settings_Controller>()) settings->onOpenSettings();
+    if (!view_.PopupSettings) return;
+    engine::PanelMotion::show(*view_.PopupSettings);
+    if (auto* settings = view_.PopupSettings->component<PopUp_Settings_Controller>())
+        settings->onOpenSettings();
 }
 
 void UIController::onCloseSettings() {
     SoundManager::instance().PlaySFX("menu_window_close");
-    if (PopupSettings) engine::PanelMotion::hide(*PopupSettings);
+    if (view_.PopupSettings) engine::PanelMotion::hide(*view_.PopupSettings);
 }
 
 void UIController::askToOpen(const std::string& textKey, const std::string& event, const std::string& url) {
@@ -249,20 +258,20 @@ void UIController::onContactUs() {
 
 void UIController::OnRankingsButtonPressed() {
     SoundManager::instance().PlaySFX("menu_window_open");
-    if (!PopupRankings) return;
-    engine::PanelMotion::show(*PopupRankings);
-    if (auto* panel = PopupRankings->component<PopUp_Rankings_Controller>()) panel->Initialize();
+    if (!view_.PopupRankings) return;
+    engine::PanelMotion::show(*view_.PopupRankings);
+    if (auto* panel = view_.PopupRankings->component<PopUp_Rankings_Controller>()) panel->Initialize();
 }
 
 void UIController::OnRankingsBackButtonPressed() {
     SoundManager::instance().PlaySFX("menu_window_close");
-    if (PopupRankings) engine::PanelMotion::hide(*PopupRankings);
+    if (view_.PopupRankings) engine::PanelMotion::hide(*view_.PopupRankings);
 }
 
 void UIController::OpenRankingsBlockedPopup(const std::string& text, std::function<void()> yes,
                                             std::function<void()> no) {
     Popups::open<PopUp_YesNo_Controller>(
-        PopupRankingsBlockedPrototype, topLevelPopupContainer.get(), text,
+        view_.PopupRankingsBlockedPrototype, view_.topLevelPopupContainer.get(), text,
         [yes = std::move(yes)](PopUp_YesNo_Controller&) {
             if (yes) yes();
         },
@@ -276,9 +285,10 @@ void UIController::StartRankingsTutorial() {
     if (gs.RankingsPageTutorialSeen) return;
     // The figures stand above the text box, over the list's lower rows: the list ends above
     // their heads while they talk.
-    auto* rankings = PopupRankings ? PopupRankings->component<PopUp_Rankings_Controller>() : nullptr;
+    auto* rankings =
+        view_.PopupRankings ? view_.PopupRankings->component<PopUp_Rankings_Controller>() : nullptr;
     if (rankings) rankings->keepListAbove(DialogueStage::ActorsTop);
-    runFirstTimeDialogue(rankingsPageTutorial, gs.RankingsPageTutorialSeen, "rankingsPage",
+    runFirstTimeDialogue(view_.rankingsPageTutorial, gs.RankingsPageTutorialSeen, "rankingsPage",
                          [list = engine::Ref<PopUp_Rankings_Controller>(rankings)] {
                              if (list) list->keepListAbove(0.0f);
                          });
@@ -294,10 +304,10 @@ void UIController::startPlayLevel(int levelId) {
 }
 
 engine::Task UIController::levelLoad() {
-    if (loader) loader->setActive(true);
+    if (view_.loader) view_.loader->setActive(true);
     loading = engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_LEVEL_PLAYER);
     if (!loading) {
-        if (loader) loader->setActive(false);
+        if (view_.loader) view_.loader->setActive(false);
         co_return;
     }
     loading->allowSceneActivation = false;
@@ -308,33 +318,35 @@ engine::Task UIController::levelLoad() {
     }
     loading->allowSceneActivation = true;
     while (!engine::SceneObject::find("GameController")) co_await engine::wait(0.1);
-    if (loader) loader->setActive(false);
+    if (view_.loader) view_.loader->setActive(false);
 }
 
 // --- popups -------------------------------------------------------------------------------
 
 void UIController::openLevelBlockedPopup(const std::string& text, OkCallback ok) {
-    Popups::open<PopUp_OK_Controller>(PopupLevelBlockedPrototype, topLevelPopupContainer.get(), text,
-                                      std::move(ok));
+    Popups::open<PopUp_OK_Controller>(view_.PopupLevelBlockedPrototype, view_.topLevelPopupContainer.get(),
+                                      text, std::move(ok));
 }
 
 void UIController::OpenBonusLevelBlockedPopup(const std::string& text, int starCount,
                                               BonusBlockedCallback ok) {
-    Popups::open<PopUp_BonusLevelBlocked_Controller>(
-        PopupBonusLevelBlockedPrototype, topLevelPopupContainer.get(), text, starCount, std::move(ok));
+    Popups::open<PopUp_BonusLevelBlocked_Controller>(view_.PopupBonusLevelBlockedPrototype,
+                                                     view_.topLevelPopupContainer.get(), text, starCount,
+                                                     std::move(ok));
 }
 
 void UIController::OpenBonusLevelUnlockedPopup(const std::string& text, OkCallback ok) {
-    Popups::open<PopUp_OK_Controller>(PopupBonusLevelUnlockedPrototype, topLevelPopupContainer.get(), text,
-                                      std::move(ok));
+    Popups::open<PopUp_OK_Controller>(view_.PopupBonusLevelUnlockedPrototype,
+                                      view_.topLevelPopupContainer.get(), text, std::move(ok));
 }
 
 void UIController::openOkPopup(const std::string& text, OkCallback ok) {
-    Popups::open<PopUp_OK_Controller>(PopupOkPrototype, topLevelPopupContainer.get(), text, std::move(ok));
+    Popups::open<PopUp_OK_Controller>(view_.PopupOkPrototype, view_.topLevelPopupContainer.get(), text,
+                                      std::move(ok));
 }
 
 void UIController::openYesNoPopup(const std::string& text, YesNoCallback yes, YesNoCallback no) {
-    Popups::open<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get(), text,
+    Popups::open<PopUp_YesNo_Controller>(view_.PopupYesNoPrototype, view_.topLevelPopupContainer.get(), text,
                                          std::move(yes), std::move(no));
 }
 

@@ -39,37 +39,47 @@ public:
     using YesNoCallback = std::function<void(PopUp_YesNo_Controller&)>;
     using BonusBlockedCallback = std::function<void(PopUp_BonusLevelBlocked_Controller&)>;
 
+    // What the main menu's builder makes for the controller: the scene objects it drives, the
+    // popup templates and the dialogue scripts. The builder fills one and hands it over with
+    // setView before the first frame.
+    struct View {
+        engine::Ref<engine::Text> sectionTitle;
+        engine::Ref<engine::PagedScrollView> worldScrollSnap;
+        engine::Ref<engine::Image> worldBiometano;
+        engine::Ref<engine::Image> worldEfficienzaEnergetica;
+        engine::Ref<engine::SceneObject> PopupLevels;
+        engine::Ref<engine::SceneObject> PopupSettings;
+        // The rankings panel's object (its controller is the rankings screen's).
+        engine::Ref<engine::SceneObject> PopupRankings;
+        engine::Ref<engine::Toggle> soundOnOff;
+        engine::Ref<engine::Toggle> musicOnOff;
+        engine::Ref<engine::Toggle> notificationsOnOff;
+        engine::Ref<engine::SceneObject> topLevelPopupContainer;
+        engine::Prefab PopupYesNoPrototype;
+        engine::Prefab PopupOkPrototype;
+        engine::Prefab PopupLevelBlockedPrototype;
+        engine::Prefab PopupBonusLevelBlockedPrototype;
+        engine::Prefab PopupBonusLevelUnlockedPrototype;
+        engine::Prefab PopupRankingsBlockedPrototype;
+        engine::Ref<FadeAlpha> fadeFromBlack;
+        engine::Ref<engine::SceneObject> loader;
+        engine::Ref<engine::SceneObject> dramaticDialogueController;
+        // Resource paths of the dialogue scripts.
+        std::string tutorialFirstWelcome;
+        std::string tutorialWorldBiometano;
+        std::string tutorialWorldEfficienzaEnergetica;
+        std::string rankingsButtonTutorial;
+        std::string rankingsPageTutorial;
+        std::string epilogueBiometano;
+        std::string epilogueEfficienza;
+    };
+
+    // Set by the controller itself at start and while a level loads.
     engine::Ref<PersistenceManager> pm;
-    engine::Ref<engine::Text> sectionTitle;
-    engine::Ref<engine::PagedScrollView> worldScrollSnap;
-    engine::Ref<engine::Image> worldBiometano;
-    engine::Ref<engine::Image> worldEfficienzaEnergetica;
-    engine::Ref<engine::SceneObject> PopupLevels;
-    engine::Ref<engine::SceneObject> PopupSettings;
-    // The rankings panel's object (its controller is the rankings screen's).
-    engine::Ref<engine::SceneObject> PopupRankings;
-    engine::Ref<engine::Toggle> soundOnOff;
-    engine::Ref<engine::Toggle> musicOnOff;
-    engine::Ref<engine::Toggle> notificationsOnOff;
-    engine::Ref<engine::SceneObject> topLevelPopupContainer;
-    engine::Prefab PopupYesNoPrototype;
-    engine::Prefab PopupOkPrototype;
-    engine::Prefab PopupLevelBlockedPrototype;
-    engine::Prefab PopupBonusLevelBlockedPrototype;
-    engine::Prefab PopupBonusLevelUnlockedPrototype;
-    engine::Prefab PopupRankingsBlockedPrototype;
-    engine::Ref<FadeAlpha> fadeFromBlack;
-    engine::Ref<engine::SceneObject> loader;
-    engine::Ref<engine::SceneObject> dramaticDialogueController;
-    // Resource paths of the dialogue scripts.
-    std::string tutorialFirstWelcome;
-    std::string tutorialWorldBiometano;
-    std::string tutorialWorldEfficienzaEnergetica;
-    std::string rankingsButtonTutorial;
-    std::string rankingsPageTutorial;
-    std::string epilogueBiometano;
-    std::string epilogueEfficienza;
     std::shared_ptr<engine::AsyncOperation> loading;
+
+    void setView(View view);
+    const View& view() const { return view_; }
 
     void start() override;
     void update() override;
@@ -108,6 +118,8 @@ public:
     static int worldPictureNumber(const GameState& state, int world);
 
 private:
+    View view_;
+
     // Shows the dialogue host and hands it a script; sets the flag, saves, and sends the start
     // event. The finish event is sent when the script ends, then `then` runs.
     void runFirstTimeDialogue(const std::string& script, bool& seen, const std::string& name,

@@ -211,7 +211,7 @@ TEST_P(MenuLayout, TheDialoguesFiguresStandClearOfTheBubblesAndTheRows) {
         ASSERT_TRUE(h.reachMenu());
         h.app().runFor(1.0);
         menu().OnRankingsButtonPressed();
-        engine::SceneObject* stage = menu().dramaticDialogueController.get();
+        engine::SceneObject* stage = menu().view().dramaticDialogueController.get();
         ASSERT_NE(stage, nullptr);
         ASSERT_TRUE(h.app().runUntil([&] { return stage->activeSelf(); }, 600)) << "no rankings tutorial";
         const std::string where = std::string(GetParam().name) + " rankings";

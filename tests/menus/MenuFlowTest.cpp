@@ -71,7 +71,7 @@ TEST(MenuFlow, TheLevelMapLocksShowsAndStarts) {
     ASSERT_TRUE(h.reachMenu());
     h.app().runFor(1.5);
     shot("menu_biometano");
-    EXPECT_EQ(menu().sectionTitle->text, "Biomethane");
+    EXPECT_EQ(menu().view().sectionTitle->text, "Biomethane");
 
     ASSERT_TRUE(h.tap("Main Menu Canvas/World Pages/Content/Page 0/Open"));
     h.app().runFor(1.0);

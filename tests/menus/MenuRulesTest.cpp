@@ -488,7 +488,7 @@ TEST(Settings, SoundOffIsStoredSilencedAndReported) {
 TEST(Settings, ALanguageChangesEveryTextAtOnceAndIsKeptForTheNextStart) {
     MenuHarness h(returning, "it");
     ASSERT_TRUE(h.reachMenu());
-    EXPECT_EQ(menu().sectionTitle->text, "Biometano");
+    EXPECT_EQ(menu().view().sectionTitle->text, "Biometano");
     menu().onOpenSettings();
     h.app().step(2);
     auto& settings =
@@ -497,14 +497,14 @@ TEST(Settings, ALanguageChangesEveryTextAtOnceAndIsKeptForTheNextStart) {
     EXPECT_FALSE(settings.enLangToggle->Toggle()->isOn());
     ASSERT_TRUE(h.tap("Settings Popup/Card/Languages/Language en"));
     h.app().step(2);
-    EXPECT_EQ(menu().sectionTitle->text, "Biomethane");
+    EXPECT_EQ(menu().view().sectionTitle->text, "Biomethane");
     EXPECT_EQ(engine::Preferences::getString("lang"), "en");
     EXPECT_FALSE(settings.itLangToggle->Toggle()->isOn());
     EXPECT_FALSE(settings.itLangToggle->Selection()->object().activeSelf());
     EXPECT_TRUE(settings.enLangToggle->Tickmark()->object().activeSelf());
     // Choosing the current language again writes it again and changes nothing on screen.
     settings.enLangToggle->SetToggleOn(true);
-    EXPECT_EQ(menu().sectionTitle->text, "Biomethane");
+    EXPECT_EQ(menu().view().sectionTitle->text, "Biomethane");
     EXPECT_EQ(ferlow::Service::Instance()->CurrentLanguage(), "en");
     std::string systemLanguage;
     EXPECT_EQ(ferlow::ApplicationInitializer::ChooseStartLanguage(systemLanguage), "en");  // the next start
