@@ -85,7 +85,7 @@ void BM_FrameAllocations_InPlayIdle(benchmark::State& state) {
     {
         engine::HeadlessApp app({1080, 1920});
         startLevel(app, false);
-        if (auto* dialogue = controller() ? controller()->dramaticDialogueController.get() : nullptr)
+        if (auto* dialogue = controller() ? controller()->view().dramaticDialogueController.get() : nullptr)
             engine::SceneObject::destroy(*dialogue);
         app.runUntil([] { return controller() && controller()->uiEnabled; }, 20000);
         app.runUntil([] { return !engine::Tween::isTweening(controller()->activeLevelPlayer->object()); },

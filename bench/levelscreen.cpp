@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "OffscreenFrames.hpp"
 #include "app/LevelEntry.hpp"
 #include "engine/core/Log.hpp"
@@ -63,7 +65,9 @@ void openLevel(engine::HeadlessApp& app, int level) {
     gs.tutorialGameRoadsSeen = gs.tutorialGamePipesSeen = gs.tutorialGameNeonSeen = true;
     SoundManager::instance();
     app.start();
-    controller().dramaticDialogueController.reset();
+    auto view = controller().view();
+    view.dramaticDialogueController.reset();
+    controller().setView(std::move(view));
     app.runUntil([] { return controller().uiEnabled; });
     app.runUntil([] { return !engine::Tween::isTweening(controller().activeLevelPlayer->object()); });
 }

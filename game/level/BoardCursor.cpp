@@ -239,7 +239,7 @@ void BoardCursor::update() {
         if (Input::keyDown(Key::Space) || Input::keyDown(Key::Enter)) act(*player);
         if (Input::keyDown(Key::U) || (Input::keyDown(Key::Z) && Input::keyHeld(Key::Ctrl))) {
             auto* controller = object().component<GameController>();
-            if (controller && controller->undoButton) controller->undoButton->click();
+            if (controller && controller->view().undoButton) controller->view().undoButton->click();
         }
     }
     showFrame(shown_ ? player : nullptr);

@@ -23,7 +23,7 @@ void DialogueFraming::lateUpdate() {
         if (player->won()) framed_ = false;
         return;
     }
-    const engine::SceneObject* stage = gc->dramaticDialogueController.get();
+    const engine::SceneObject* stage = gc->view().dramaticDialogueController.get();
     const bool loaded = player->grid.getGridWidth() > 0 && player->saveOrthosize > 0.0f;
     if (stage && stage->activeInHierarchy() && !gc->uiEnabled && loaded && !player->won()) frame(*player);
 }

@@ -1,6 +1,7 @@
 #include "game/level/GameController.hpp"
 
 #include <fmt/format.h>
+#include <utility>
 
 #include "engine/analytics/Analytics.hpp"
 #include "engine/core/Application.hpp"
@@ -69,11 +70,11 @@ std::string GameController::GetAnalyticsLevelId(const GameState& state) {
 engine::Ref<engine::SceneObject> GameController::levelObjectOf(const LevelKind& kind) const {
     switch (kind.id) {
         case LevelKind::Id::Roads:
-            return levelRoads;
+            return view_.levelRoads;
         case LevelKind::Id::Pipes:
-            return levelPipes;
+            return view_.levelPipes;
         case LevelKind::Id::Neon:
-            return levelNeon;
+            return view_.levelNeon;
     }
     return {};
 }
@@ -81,13 +82,13 @@ engine::Ref<engine::SceneObject> GameController::levelObjectOf(const LevelKind& 
 const std::string& GameController::tutorialScriptOf(const LevelKind& kind) const {
     switch (kind.id) {
         case LevelKind::Id::Roads:
-            return tutorialRoads;
+            return view_.tutorialRoads;
         case LevelKind::Id::Pipes:
-            return tutorialPipes;
+            return view_.tutorialPipes;
         case LevelKind::Id::Neon:
-            return tutorialNeon;
+            return view_.tutorialNeon;
     }
-    return tutorialRoads;
+    return view_.tutorialRoads;
 }
 
 void GameController::startWeather(Weather weather) {
@@ -95,18 +96,18 @@ void GameController::startWeather(Weather weather) {
         case Weather::None:
             break;
         case Weather::Rain:
-            if (weatherRain) weatherRain->setActive(true);
+            if (view_.weatherRain) view_.weatherRain->setActive(true);
             sm->PlaySFX("ambient_rain", true, 86400.0f);
             break;
         case Weather::Sun:
-            if (weatherSun) weatherSun->setActive(true);
+            if (view_.weatherSun) view_.weatherSun->setActive(true);
             break;
         case Weather::Wind:
-            if (weatherWind) weatherWind->setActive(true);
+            if (view_.weatherWind) view_.weatherWind->setActive(true);
             sm->PlaySFX("ambient_wind", true, 86400.0f);
             break;
         case Weather::Snow:
-            if (weatherSnow) weatherSnow->setActive(true);
+            if (view_.weatherSnow) view_.weatherSnow->setActive(true);
             break;
     }
 }
@@ -119,6 +120,10 @@ void GameController::stopWeatherSounds() {
 
 // --- scene start --------------------------------------------------------------------------
 
+void GameController::setView(View view) {
+    view_ = std::move(view);
+}
+
 void GameController::start() {
     pm = &PersistenceManager::instance();
     sm = &SoundManager::instance();
@@ -127,8 +132,8 @@ void GameController::start() {
 
     if (level) sm->PlayBGM(std::string(level->worldName()), true);
 
-    if (dramaticDialogueController) dramaticDialogueController->setActive(false);
-    if (undoButton) undoButton->setInteractable(false);
+    if (view_.dramaticDialogueController) view_.dramaticDialogueController->setActive(false);
+    if (view_.undoButton) view_.undoButton->setInteractable(false);
     // Ctrl+Q in a level asks first: the moves of the level in play would be lost.
     engine::Ref<GameController> asker(this);
     engine::Application::setQuitQuestion([asker] {
@@ -209,11 +214,11 @@ void GameController::showLoadError() {
 void GameController::update() {
     // The spinner turns for as long as the loader shows, also after the level is ready and the
     // loader only waits out its minimum time.
-    if (loader && loader->activeSelf() && loader->childCount() > 0)
-        loader->child(0).transform().rotate({0.0f, 0.0f, 1.0f}, -1.0f);
+    if (view_.loader && view_.loader->activeSelf() && view_.loader->childCount() > 0)
+        view_.loader->child(0).transform().rotate({0.0f, 0.0f, 1.0f}, -1.0f);
     // On a desktop, Escape pauses, as the pause button does (not over another popup), unless it
     // puts back a block that the keyboard picked up.
-    if (engine::Input::keyDown(engine::Key::Escape) && topLevelPopupContainer && !popupShown()) {
+    if (engine::Input::keyDown(engine::Key::Escape) && view_.topLevelPopupContainer && !popupShown()) {
         auto* cursor = object().component<BoardCursor>();
         if (!(cursor && cursor->cancelPick())) onPause();
     }
@@ -222,12 +227,12 @@ void GameController::update() {
 // --- loading ------------------------------------------------------------------------------
 
 engine::Task GameController::minimumLoadingTime() {
-    if (loader) loader->setActive(true);
+    if (view_.loader) view_.loader->setActive(true);
     loaderFinished = false;
     countdown_ = 2.0f;
     while (true) {
         if (loaderFinished && countdown_ <= kCountdownEpsilon) {
-            if (loader) loader->setActive(false);
+            if (view_.loader) view_.loader->setActive(false);
             if (!loadFailed_)
                 if (auto* seq = dynamic_cast<SequencedLevelPlayer*>(activeLevelPlayer.get()))
                     seq->startPreliminaryAnimation();
@@ -239,21 +244,21 @@ engine::Task GameController::minimumLoadingTime() {
 }
 
 void GameController::levelLoaded() {
-    setStarLit(star1.get(), true);
-    setStarLit(star2.get(), true);
-    setStarLit(star3.get(), true);
+    setStarLit(view_.star1.get(), true);
+    setStarLit(view_.star2.get(), true);
+    setStarLit(view_.star3.get(), true);
 
     const MoveBar bar(activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0);
     expectedMoves = bar.length();
-    const float width = sliderFillMask ? sliderFillMask->sizeDelta.x : 0.0f;
+    const float width = view_.sliderFillMask ? view_.sliderFillMask->sizeDelta.x : 0.0f;
     oneMoveFillwidth = width / static_cast<float>(expectedMoves);
     auto placeStar = [](engine::SceneObject* star, float x) {
         if (!star) return;
         if (auto* rt = star->component<engine::RectTransform>()) rt->anchoredPosition = {x, 0.0f};
     };
-    placeStar(star1.get(), 0.0f);
-    placeStar(star2.get(), static_cast<float>(MoveBar::secondStarAt()) * oneMoveFillwidth);
-    placeStar(star3.get(), static_cast<float>(bar.thirdStarAt()) * oneMoveFillwidth);
+    placeStar(view_.star1.get(), 0.0f);
+    placeStar(view_.star2.get(), static_cast<float>(MoveBar::secondStarAt()) * oneMoveFillwidth);
+    placeStar(view_.star3.get(), static_cast<float>(bar.thirdStarAt()) * oneMoveFillwidth);
 
     engine::Ref<GameController> self(this);
     auto next = [self] {
@@ -264,13 +269,13 @@ void GameController::levelLoaded() {
     };
     bool started = false;
     if (auto script = engine::Resources::loadText(explanation_);
-        script && !script->empty() && dramaticDialogueController) {
-        dramaticDialogueController->setActive(true);
-        if (auto* host = dramaticDialogueController->component<DramaticDialogueSystem>()) {
+        script && !script->empty() && view_.dramaticDialogueController) {
+        view_.dramaticDialogueController->setActive(true);
+        if (auto* host = view_.dramaticDialogueController->component<DramaticDialogueSystem>()) {
             host->RunScript(*script, next, explanation_);
             started = true;
         } else {
-            dramaticDialogueController->setActive(false);
+            view_.dramaticDialogueController->setActive(false);
         }
     }
     if (!started) next();
@@ -287,15 +292,16 @@ void GameController::startTutorial(const LevelKind& kind, std::function<void()> 
         return;
     }
     auto text = engine::Resources::loadText(*script);
-    auto* host = dramaticDialogueController ? dramaticDialogueController->component<DramaticDialogueSystem>()
-                                            : nullptr;
+    auto* host = view_.dramaticDialogueController
+                     ? view_.dramaticDialogueController->component<DramaticDialogueSystem>()
+                     : nullptr;
     if (!text || text->empty() || !host) {
         // Without its script the tutorial cannot be shown: play starts, and it stays due.
         engine::Log::error("Tutorial script '" + *script + "' is missing");
         whenDone();
         return;
     }
-    dramaticDialogueController->setActive(true);
+    view_.dramaticDialogueController->setActive(true);
     host->RunScript(
         *text,
         [type, whenDone] {
@@ -327,24 +333,25 @@ void GameController::onMove(int movesSoFar) {
     const int par = activeLevelPlayer ? activeLevelPlayer->expectedMoves : 0;
     const MoveBar bar(par);
     const int remaining = bar.left(movesSoFar);
-    const float fill = sliderFillMask ? sliderFillMask->sizeDelta.x : 0.0f;
+    const float fill = view_.sliderFillMask ? view_.sliderFillMask->sizeDelta.x : 0.0f;
     if (debug())
         engine::Log::info(
             fmt::format("Moves So Far: {}  Expected ({}): {}   Position: {}    onemove: {}   fillwidth: {}",
                         movesSoFar, par, expectedMoves, remaining, oneMoveFillwidth, fill));
     if (sm) sm->PlaySFX("item_move");
     const int lit = bar.stars(movesSoFar);
-    setStarLit(star1.get(), true);
-    setStarLit(star2.get(), lit >= 2);
-    setStarLit(star3.get(), lit >= 3);
-    if (sliderFillMask) sliderFillMask->setSize({oneMoveFillwidth * static_cast<float>(remaining), 100.0f});
-    if (undoButton) undoButton->setInteractable(true);
+    setStarLit(view_.star1.get(), true);
+    setStarLit(view_.star2.get(), lit >= 2);
+    setStarLit(view_.star3.get(), lit >= 3);
+    if (view_.sliderFillMask)
+        view_.sliderFillMask->setSize({oneMoveFillwidth * static_cast<float>(remaining), 100.0f});
+    if (view_.undoButton) view_.undoButton->setInteractable(true);
 }
 
 void GameController::onUndoMove() {
     if (!uiEnabled) return;
     if (activeLevelPlayer) activeLevelPlayer->undoMove();
-    if (undoButton) undoButton->setInteractable(false);
+    if (view_.undoButton) view_.undoButton->setInteractable(false);
     if (sm) sm->PlaySFX("undo");
 }
 
@@ -370,7 +377,7 @@ void GameController::onRestartLevel() {
 void GameController::askToQuit() {
     if (quitQuestion_) return;  // already on screen
     auto* popup = Popups::open<PopUp_YesNo_Controller>(
-        PopupYesNoPrototype, topLevelPopupContainer.get(), localized("quit_game_popup"),
+        view_.PopupYesNoPrototype, view_.topLevelPopupContainer.get(), localized("quit_game_popup"),
         [](PopUp_YesNo_Controller&) {
             if (auto* app = engine::Application::current()) app->quit(0);
         },
@@ -406,7 +413,7 @@ void GameController::onGameWonInitiated() {
 }
 
 bool GameController::popupShown() const {
-    return topLevelPopupContainer && topLevelPopupContainer->childCount() > 0;
+    return view_.topLevelPopupContainer && view_.topLevelPopupContainer->childCount() > 0;
 }
 
 void GameController::saveWinIfDue() {
@@ -422,7 +429,7 @@ void GameController::onApplicationQuit() {
 }
 
 void GameController::runLevelCompleted() {
-    if (LevelCompleted) LevelCompleted->Run();
+    if (view_.LevelCompleted) view_.LevelCompleted->Run();
 }
 
 void GameController::onGameWon(int totalMoves, float time) {
@@ -468,9 +475,9 @@ void GameController::onGameWon(int totalMoves, float time) {
             [](const std::string& message) { engine::Log::error("UpdatePlayer error: " + message); });
 
     if (leaving_) return;  // on the way out: no result page
-    if (PopupFinish) {
-        PopupFinish->setActive(true);
-        if (auto* finish = PopupFinish->component<PopUp_Finish_Controller>()) {
+    if (view_.PopupFinish) {
+        view_.PopupFinish->setActive(true);
+        if (auto* finish = view_.PopupFinish->component<PopUp_Finish_Controller>()) {
             if (!state.IsBonusLevel())
                 finish->onOpenFinish();
             else
@@ -489,7 +496,7 @@ void GameController::closeLevelPlayer() {
 }
 
 engine::Task GameController::returnToMainMenu() {
-    if (loader) loader->setActive(true);
+    if (view_.loader) view_.loader->setActive(true);
     auto& scenes = engine::SceneManager::instance();
     if (scenes.buildIndexOf(Constants::SCENE_NAME_MAIN_MENU) < 0) {
         // A build without the menus (the developer's level entry): leaving the level ends the run.
@@ -514,17 +521,18 @@ engine::Task GameController::returnToMainMenu() {
 // --- popups -------------------------------------------------------------------------------
 
 void GameController::openYesNoPopup(const std::string& text, YesNoCallback yes, YesNoCallback no) {
-    Popups::open<PopUp_YesNo_Controller>(PopupYesNoPrototype, topLevelPopupContainer.get(), text,
+    Popups::open<PopUp_YesNo_Controller>(view_.PopupYesNoPrototype, view_.topLevelPopupContainer.get(), text,
                                          std::move(yes), std::move(no));
 }
 
 void GameController::openOkPopup(const std::string& text, OkCallback ok) {
-    Popups::open<PopUp_OK_Controller>(PopupOkPrototype, topLevelPopupContainer.get(), text, std::move(ok));
+    Popups::open<PopUp_OK_Controller>(view_.PopupOkPrototype, view_.topLevelPopupContainer.get(), text,
+                                      std::move(ok));
 }
 
 void GameController::openPausePopup(PauseCallback quit, PauseCallback resume) {
-    Popups::open<PopUp_Pause_Controller>(PopupPausePrototype, topLevelPopupContainer.get(), std::move(quit),
-                                         std::move(resume));
+    Popups::open<PopUp_Pause_Controller>(view_.PopupPausePrototype, view_.topLevelPopupContainer.get(),
+                                         std::move(quit), std::move(resume));
 }
 
 }  // namespace ferlow

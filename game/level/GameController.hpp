@@ -43,39 +43,50 @@ public:
 
     static inline const std::string OBJECT_NAME = "GameController";
 
+    // What the level scene's builder makes for the controller: the three level objects, the
+    // HUD's bar and buttons, the banner and result screen, the loader, the popup container and
+    // templates, the weather, the dialogue host and the tutorial scripts. The builder fills one
+    // and hands it over with setView before the first frame.
+    struct View {
+        engine::Ref<engine::SceneObject> PopupFinish;
+        engine::Ref<engine::SceneObject> topLevelPopupContainer;
+        engine::Prefab PopupYesNoPrototype;
+        engine::Prefab PopupOkPrototype;
+        engine::Prefab PopupPausePrototype;
+        engine::Ref<engine::SceneObject> loader;
+        engine::Ref<engine::SceneObject> levelPipes;
+        engine::Ref<engine::SceneObject> levelRoads;
+        engine::Ref<engine::SceneObject> levelNeon;
+        engine::Ref<engine::SceneObject> star1;
+        engine::Ref<engine::SceneObject> star2;
+        engine::Ref<engine::SceneObject> star3;
+        engine::Ref<engine::RectTransform> sliderFillMask;
+        engine::Ref<engine::Button> undoButton;
+        engine::Ref<Level_Completed> LevelCompleted;
+        engine::Ref<engine::SceneObject> weatherSun;
+        engine::Ref<engine::SceneObject> weatherSnow;
+        engine::Ref<engine::SceneObject> weatherRain;
+        engine::Ref<engine::SceneObject> weatherWind;
+        engine::Ref<engine::SceneObject> dramaticDialogueController;
+        // Resource paths of the three level-type tutorial scripts.
+        std::string tutorialRoads;
+        std::string tutorialPipes;
+        std::string tutorialNeon;
+    };
+
+    // The controller's own state while the level runs.
     engine::Ref<PersistenceManager> pm;
     engine::Ref<SoundManager> sm;
-    engine::Ref<engine::SceneObject> PopupFinish;
-    engine::Ref<engine::SceneObject> topLevelPopupContainer;
-    engine::Prefab PopupYesNoPrototype;
-    engine::Prefab PopupOkPrototype;
-    engine::Prefab PopupPausePrototype;
-    engine::Ref<engine::SceneObject> loader;
     bool loaderFinished = true;
-    engine::Ref<engine::SceneObject> levelPipes;
-    engine::Ref<engine::SceneObject> levelRoads;
-    engine::Ref<engine::SceneObject> levelNeon;
     engine::Ref<engine::SceneObject> activeLevel;
     engine::Ref<LevelPlayer> activeLevelPlayer;
     int expectedMoves = 0;
     float oneMoveFillwidth = 0.0f;
-    engine::Ref<engine::SceneObject> star1;
-    engine::Ref<engine::SceneObject> star2;
-    engine::Ref<engine::SceneObject> star3;
-    engine::Ref<engine::RectTransform> sliderFillMask;
-    engine::Ref<engine::Button> undoButton;
-    engine::Ref<Level_Completed> LevelCompleted;
-    engine::Ref<engine::SceneObject> weatherSun;
-    engine::Ref<engine::SceneObject> weatherSnow;
-    engine::Ref<engine::SceneObject> weatherRain;
-    engine::Ref<engine::SceneObject> weatherWind;
-    engine::Ref<engine::SceneObject> dramaticDialogueController;
-    // Resource paths of the three level-type tutorial scripts.
-    std::string tutorialRoads;
-    std::string tutorialPipes;
-    std::string tutorialNeon;
     bool uiEnabled = false;
     std::shared_ptr<engine::AsyncOperation> loading;
+
+    void setView(View view);
+    const View& view() const { return view_; }
 
     void start() override;
     void update() override;
@@ -129,6 +140,7 @@ private:
     void setStarLit(engine::SceneObject* star, bool lit);
     void showLoadError();
 
+    View view_;
     const LevelKind* kind_ = nullptr;
     std::string explanation_;
     float countdown_ = 0.0f;

@@ -81,7 +81,7 @@ void LevelAutoplay::update() {
     GameController* gc = findController();
     if (!gc) return;
     if (quickDialogues && !quickened_)
-        if (auto* stage = gc->dramaticDialogueController.get())
+        if (auto* stage = gc->view().dramaticDialogueController.get())
             if (auto* host = stage->component<DramaticDialogueSystem>()) {
                 using namespace std::chrono_literals;
                 host->timing.queuePoll = 2ms;
@@ -104,7 +104,8 @@ void LevelAutoplay::update() {
     if (!player || !gc->uiEnabled || player->won()) return;
     // The opening's zoom runs as a tween on the runtime's object; a pinch before it has ended
     // would be undone by it.
-    if (engine::Tween::isTweening(player->object()) || (gc->loader && gc->loader->activeSelf())) return;
+    if (engine::Tween::isTweening(player->object()) || (gc->view().loader && gc->view().loader->activeSelf()))
+        return;
     engine::Camera* cam = engine::Camera::main();
     if (!zoomedOut_ || (cam && cam->orthographic && cam->orthographicSize < kWideView && pinches_ < 4)) {
         schedulePinchOut();
@@ -117,7 +118,7 @@ void LevelAutoplay::update() {
 
 bool LevelAutoplay::pressDialogue() {
     GameController* gc = findController();
-    engine::SceneObject* stage = gc ? gc->dramaticDialogueController.get() : nullptr;
+    engine::SceneObject* stage = gc ? gc->view().dramaticDialogueController.get() : nullptr;
     if (!visible(stage)) return false;
     auto* host = stage->component<DramaticDialogueSystem>();
     InteractiveTextController* panel = host ? host->interactiveTextController.get() : nullptr;

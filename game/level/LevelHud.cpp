@@ -118,7 +118,7 @@ public:
         const glm::vec2 low = glm::max(face.min(), screen.min() + kMargin),
                         high = glm::min(face.max(), screen.max() - kMargin);
         face = {low.x, low.y, high.x - low.x, high.y - low.y};
-        if (engine::Button* undo = controller ? controller->undoButton.get() : nullptr) {
+        if (engine::Button* undo = controller ? controller->view().undoButton.get() : nullptr) {
             const engine::Rect u = undo->object().component<engine::RectTransform>()->canvasRect();
             if (u.y < face.y + face.height && face.y < u.y + u.height && u.x > face.x)
                 face.width = std::min(face.width, u.x - kMargin - face.x);
@@ -209,7 +209,7 @@ void resultStar(engine::SceneObject& parent, glm::vec2 at, float size, engine::R
 
 }  // namespace
 
-void LevelHud::buildHud(GameController& gc) {
+void LevelHud::buildHud(GameController& gc, GameController::View& view) {
     engine::SceneObject& hud = UiKit::canvas("HUD", HudOrder);
     engine::Ref<GameController> c(&gc);
 
@@ -255,15 +255,15 @@ void LevelHud::buildHud(GameController& gc) {
     auto& shape = fill.object().addComponent<BarFillShape>();
     shape.fill = &fill;
     shape.pill = &pill;
-    gc.sliderFillMask = &fill;
+    view.sliderFillMask = &fill;
     // The stars sit on the bar at the moves left where they go out, measured from its left
     // end; the last star never goes out and waits just outside that end.
     auto& anchor = UiKit::rect("Star Anchor", &track.object(), {0.0f, 0.5f}, {kTrackPad, 0}, {BarWidth, 0});
     auto& lastAnchor =
         UiKit::rect("Last Star Anchor", &track.object(), {0.0f, 0.5f}, {-kBarStar * 0.5f - 6.0f, 0}, {0, 0});
-    gc.star1 = barStar("Star 1", lastAnchor.object());
-    gc.star2 = barStar("Star 2", anchor.object());
-    gc.star3 = barStar("Star 3", anchor.object());
+    view.star1 = barStar("Star 1", lastAnchor.object());
+    view.star2 = barStar("Star 2", anchor.object());
+    view.star3 = barStar("Star 3", anchor.object());
 
     auto& undo = UiKit::iconButton("Undo", &hud, {0.5f, 0.0f}, {0, 200}, {170, 170}, UiKit::Blue,
                                    "UI/Level/icon_undo");
@@ -276,7 +276,7 @@ void LevelHud::buildHud(GameController& gc) {
     UiKit::localizedLabel(&undoCaption.object(), "undo", 40, TextAnchor::MiddleCenter, Color::white(), true,
                           {16, 0, 16, 0})
         .minFontSize = 30;
-    gc.undoButton = &undo;
+    view.undoButton = &undo;
 
     // Under every other part of the interface: the label belongs to the board.
     engine::SceneObject& boardLabels = UiKit::canvas("Board Labels", HudOrder - 1);
@@ -290,19 +290,19 @@ void LevelHud::buildHud(GameController& gc) {
     stripBox.object().setActive(false);
 }
 
-void LevelHud::buildLoader(GameController& gc) {
-    gc.loader = UiKit::loader("Loader", LoaderOrder);
+void LevelHud::buildLoader(GameController::View& view) {
+    view.loader = UiKit::loader("Loader", LoaderOrder);
 }
 
-void LevelHud::buildPopupContainer(GameController& gc) {
+void LevelHud::buildPopupContainer(GameController::View& view) {
     engine::SceneObject& popups = UiKit::canvas("Popups", PopupOrder);
-    gc.topLevelPopupContainer = popups;
-    gc.PopupYesNoPrototype = Popups::yesNo();
-    gc.PopupOkPrototype = Popups::ok();
-    gc.PopupPausePrototype = pausePopup();
+    view.topLevelPopupContainer = popups;
+    view.PopupYesNoPrototype = Popups::yesNo();
+    view.PopupOkPrototype = Popups::ok();
+    view.PopupPausePrototype = pausePopup();
 }
 
-void LevelHud::buildBanner(GameController& gc) {
+void LevelHud::buildBanner(GameController& gc, GameController::View& view) {
     engine::SceneObject& root = UiKit::canvas("Level Completed", BannerOrder);
     auto& backdrop = root.addComponent<engine::Image>();
     // A light dim: the solved board is the payoff and stays easy to see.
@@ -344,10 +344,10 @@ void LevelHud::buildBanner(GameController& gc) {
         .minFontSize = 40;
     ribbon.object().setActive(false);
     banner.banner = &img;
-    gc.LevelCompleted = &banner;
+    view.LevelCompleted = &banner;
 }
 
-void LevelHud::buildResult(GameController& gc) {
+void LevelHud::buildResult(GameController& gc, GameController::View& view) {
     engine::SceneObject& root = UiKit::canvas("Result", ResultOrder);
     auto& finish = root.addComponent<PopUp_Finish_Controller>();
     finish.controller = &gc;
@@ -448,7 +448,7 @@ void LevelHud::buildResult(GameController& gc) {
     finish.step2 = step2.object();
 
     root.setActive(false);
-    gc.PopupFinish = root;
+    view.PopupFinish = root;
 }
 
 }  // namespace ferlow

@@ -5,9 +5,9 @@
 //   Popups     the container the popups are copied into (above everything)
 //   Banner     the level-completed banner with Giulia and Marco
 //   Result     the result screen's two pages, its stars, sparkles and buttons
-namespace ferlow {
+#include "game/level/GameController.hpp"
 
-class GameController;
+namespace ferlow {
 
 class LevelHud {
 public:
@@ -20,11 +20,12 @@ public:
     // keeps clear of the pause button.
     static constexpr float BarWidth = 520.0f;
 
-    static void buildHud(GameController& controller);
-    static void buildLoader(GameController& controller);
-    static void buildPopupContainer(GameController& controller);
-    static void buildBanner(GameController& controller);
-    static void buildResult(GameController& controller);
+    // Each builds its part and puts what the controller drives into the controller's view.
+    static void buildHud(GameController& controller, GameController::View& view);
+    static void buildLoader(GameController::View& view);
+    static void buildPopupContainer(GameController::View& view);
+    static void buildBanner(GameController& controller, GameController::View& view);
+    static void buildResult(GameController& controller, GameController::View& view);
 };
 
 }  // namespace ferlow

@@ -1,5 +1,7 @@
 #include "game/level/LevelPlayerScene.hpp"
 
+#include <utility>
+
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
@@ -100,13 +102,13 @@ engine::SceneObject& weather(const std::string& name) {
     return o;
 }
 
-void buildWeather(GameController& gc, engine::Camera& game) {
+void buildWeather(GameController::View& view, engine::Camera& game) {
     {
         auto& rain = weather("Weather Rain");
         auto& drops = engine::SceneObject::create("Drops", &rain);
         drops.transform().setLocalPosition({0.0f, 3.0f, 0.0f});
         drops.addComponent<RainStreaks>();
-        gc.weatherRain = rain;
+        view.weatherRain = rain;
     }
     {
         auto& snow = weather("Weather Snow");
@@ -123,7 +125,7 @@ void buildWeather(GameController& gc, engine::Camera& game) {
         ps.endColor = Color(1, 1, 1, 0.6f);
         ps.maxParticles = 350;
         snow.addComponent<SnowCover>();
-        gc.weatherSnow = snow;
+        view.weatherSnow = snow;
     }
     {
         // Sunlight from the top left: a warm glow whose centre lies just beyond the screen's
@@ -150,7 +152,7 @@ void buildWeather(GameController& gc, engine::Camera& game) {
             beam.color = Color(1.0f, 0.9f, 0.62f, 0.2f);
             beam.blend = engine::BlendMode::Additive;
         }
-        gc.weatherSun = sun;
+        view.weatherSun = sun;
     }
     {
         auto& wind = weather("Weather Wind");
@@ -166,9 +168,10 @@ void buildWeather(GameController& gc, engine::Camera& game) {
         ps.gravity = {0.0f, -0.25f, 0.0f};
         ps.startColor = Color::rgb(0x9ccc65);
         ps.endColor = Color(0.95f, 0.7f, 0.3f, 0.0f);
-        gc.weatherWind = wind;
+        view.weatherWind = wind;
     }
-    for (auto* w : {gc.weatherRain.get(), gc.weatherSnow.get(), gc.weatherSun.get(), gc.weatherWind.get()}) {
+    for (auto* w :
+         {view.weatherRain.get(), view.weatherSnow.get(), view.weatherSun.get(), view.weatherWind.get()}) {
         w->setLayerRecursively(kLayer);
         w->setActive(false);
     }
@@ -201,15 +204,16 @@ void LevelPlayerScene::build() {
 
     auto& controllerObject = engine::SceneObject::create(GameController::OBJECT_NAME);
     auto& gc = controllerObject.addComponent<GameController>();
+    GameController::View view;
     auto& gestures = controllerObject.addComponent<PinchZoomPan>();
     controllerObject.addComponent<BoardCursor>();
     gestures.cameraGame = &game;
     gestures.cameraScenery = &scenery;
     gestures.boundingMesh = panVolume();
     gestures.setEnabled(false);
-    gc.tutorialRoads = "Tutorials/tutorial_roads";
-    gc.tutorialPipes = "Tutorials/tutorial_pipes";
-    gc.tutorialNeon = "Tutorials/tutorial_neon";
+    view.tutorialRoads = "Tutorials/tutorial_roads";
+    view.tutorialPipes = "Tutorials/tutorial_pipes";
+    view.tutorialNeon = "Tutorials/tutorial_neon";
 
     auto& roads = levelObject("Level Roads", LevelLook::Roads, game, scenery, gc);
     roads.thing1 = LevelVehicles::car(kLayer);
@@ -220,20 +224,21 @@ void LevelPlayerScene::build() {
     pipes.object().addComponent<RouteFlow>();
     auto& neon = levelObject("Level Neon", LevelLook::Neon, game, scenery, gc);
     neon.newThingPrototype = LevelVehicles::neonSphere(kLayer);
-    gc.levelRoads = roads.object();
-    gc.levelPipes = pipes.object();
-    gc.levelNeon = neon.object();
+    view.levelRoads = roads.object();
+    view.levelPipes = pipes.object();
+    view.levelNeon = neon.object();
 
-    buildWeather(gc, game);
-    LevelHud::buildHud(gc);
-    LevelHud::buildBanner(gc);
-    LevelHud::buildResult(gc);
-    LevelHud::buildLoader(gc);
-    LevelHud::buildPopupContainer(gc);
+    buildWeather(view, game);
+    LevelHud::buildHud(gc, view);
+    LevelHud::buildBanner(gc, view);
+    LevelHud::buildResult(gc, view);
+    LevelHud::buildLoader(view);
+    LevelHud::buildPopupContainer(view);
 
     DramaticDialogueSystem& stage = DialogueStage::create();
     stage.object().setActive(false);
-    gc.dramaticDialogueController = stage.object();
+    view.dramaticDialogueController = stage.object();
+    gc.setView(std::move(view));
     // The actors stand small at the text box's ends; the board moves into the room above their
     // heads while they talk, so they never stand over it.
     controllerObject.addComponent<DialogueFraming>().actorsTop = DialogueStage::ActorsTop;

@@ -91,7 +91,7 @@ void TourSpotlight::show(const std::string& part) {
 }
 
 void TourSpotlight::stage(bool lit, bool low) {
-    engine::SceneObject* host = controller ? controller->dramaticDialogueController.get() : nullptr;
+    engine::SceneObject* host = controller ? controller->view().dramaticDialogueController.get() : nullptr;
     if (host && !stageDim_)
         if (engine::SceneObject* backdrop = host->findChild("Backdrop")) {
             stageDim_ = backdrop->component<engine::Image>();
@@ -117,7 +117,7 @@ void TourSpotlight::stage(bool lit, bool low) {
 
 void TourSpotlight::lateUpdate() {
     // The tour ends with its dialogue, and at the latest when play starts.
-    engine::SceneObject* host = controller ? controller->dramaticDialogueController.get() : nullptr;
+    engine::SceneObject* host = controller ? controller->view().dramaticDialogueController.get() : nullptr;
     if (!part_.empty() && (!(host && host->activeInHierarchy()) || controller->uiEnabled)) part_.clear();
     const std::optional<Rect> lit = part_.empty() ? std::nullopt : partRect(part_);
     const Rect screen = engine::Canvas::screenRect();

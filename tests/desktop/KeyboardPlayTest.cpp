@@ -72,7 +72,7 @@ protected:
         EXPECT_TRUE(h->app().runUntil([&] { return h->controller().resultShown(); }, 20000));
         EXPECT_EQ(h->state().getLevelStars("_" + std::to_string(level)), 4);
     }
-    size_t popups() { return h->controller().topLevelPopupContainer->childCount(); }
+    size_t popups() { return h->controller().view().topLevelPopupContainer->childCount(); }
 
     std::unique_ptr<LevelScreenHarness> h;
     BoardCursor* cursor = nullptr;
@@ -137,7 +137,7 @@ TEST_F(KeyboardPlay, PopupsAreAnsweredByKeys) {
     engine::Selectable* ring = engine::FocusRing::focused();
     ASSERT_NE(ring, nullptr);
     for (engine::Selectable* s : engine::FocusRing::reachable())
-        EXPECT_TRUE(s->object().isChildOf(h->controller().topLevelPopupContainer->child(0)))
+        EXPECT_TRUE(s->object().isChildOf(h->controller().view().topLevelPopupContainer->child(0)))
             << s->object().name();
     // Escape is the popup's Continue, not a second pause.
     press(Key::Escape);

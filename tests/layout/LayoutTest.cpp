@@ -70,7 +70,7 @@ protected:
 
 TEST_P(Layout, EveryScreenOfTheLevelFitsInEveryLanguage) {
     GameController& gc = h->controller();
-    auto* popups = gc.topLevelPopupContainer.get();
+    auto* popups = gc.view().topLevelPopupContainer.get();
     auto closeTopPopup = [&] {
         ASSERT_GT(popups->childCount(), 0);
         engine::SceneObject& top = popups->child(popups->childCount() - 1);
@@ -101,9 +101,9 @@ TEST_P(Layout, EveryScreenOfTheLevelFitsInEveryLanguage) {
         gc.openOkPopup(Service::Instance()->GetText("level_load_error"), [](PopUp_OK_Controller&) {});
         check("message", language);
         closeTopPopup();
-        gc.loader->setActive(true);
+        gc.view().loader->setActive(true);
         check("loader", language);
-        gc.loader->setActive(false);
+        gc.view().loader->setActive(false);
         // The longest notice about saved progress, over the level as it plays on.
         engine::StorageNotices::post({engine::StorageNotice::Kind::CannotRead, "Permission denied",
                                       "/home/giulia/.local/share/ferlow/preferences.json"});
@@ -113,7 +113,7 @@ TEST_P(Layout, EveryScreenOfTheLevelFitsInEveryLanguage) {
     }
     // The end of the level, once per language: the banner leaves after its two seconds.
     gc.onGameWonInitiated();
-    auto* finish = gc.PopupFinish->component<PopUp_Finish_Controller>();
+    auto* finish = gc.view().PopupFinish->component<PopUp_Finish_Controller>();
     for (const char* language : {"it", "en", "fr"}) {
         Service::Instance()->ChangeLanguage(language);
         h->app().step();
@@ -121,7 +121,7 @@ TEST_P(Layout, EveryScreenOfTheLevelFitsInEveryLanguage) {
         h->app().runFor(0.6);
         check("banner", language);
         h->app().runFor(2.0);
-        gc.PopupFinish->setActive(true);
+        gc.view().PopupFinish->setActive(true);
         // Every level's title and information text, on the first page.
         GameState& gs = h->state();
         const int played = gs.currentPlayLevel;
@@ -153,7 +153,7 @@ TEST_P(Layout, EveryScreenOfTheLevelFitsInEveryLanguage) {
             order.push_back(button->object().name());
         ASSERT_GE(order.size(), 3u);
         EXPECT_EQ(order[0], "Next") << language;
-        gc.PopupFinish->setActive(false);
+        gc.view().PopupFinish->setActive(false);
     }
 }
 
@@ -198,7 +198,7 @@ TEST_P(DialogueLayout, EveryLineFitsInEveryLanguage) {
             options.tutorialsSeen = false;
             LevelScreenHarness h(level, options);
             Service::Instance()->ChangeLanguage(language);
-            engine::SceneObject* stage = h.controller().dramaticDialogueController.get();
+            engine::SceneObject* stage = h.controller().view().dramaticDialogueController.get();
             ASSERT_NE(stage, nullptr);
             auto* panel = stage->componentInChildren<InteractiveTextController>(true);
             ASSERT_NE(panel, nullptr);

@@ -67,9 +67,9 @@ TEST(MoveBar, ParSixMakesAThirteenMoveBarWithStarsAtTwoAndFive) {
     ASSERT_EQ(h.player().expectedMoves, 6);
     ASSERT_EQ(gc.expectedMoves, 13);
     const float w = gc.oneMoveFillwidth;
-    EXPECT_FLOAT_EQ(w * 13.0f, gc.sliderFillMask->sizeDelta.x);
-    EXPECT_FLOAT_EQ(gc.star2->component<engine::RectTransform>()->anchoredPosition.x, 2 * w);
-    EXPECT_FLOAT_EQ(gc.star3->component<engine::RectTransform>()->anchoredPosition.x, 5 * w);
+    EXPECT_FLOAT_EQ(w * 13.0f, gc.view().sliderFillMask->sizeDelta.x);
+    EXPECT_FLOAT_EQ(gc.view().star2->component<engine::RectTransform>()->anchoredPosition.x, 2 * w);
+    EXPECT_FLOAT_EQ(gc.view().star3->component<engine::RectTransform>()->anchoredPosition.x, 5 * w);
 
     struct Row {
         int moves;
@@ -81,10 +81,10 @@ TEST(MoveBar, ParSixMakesAThirteenMoveBarWithStarsAtTwoAndFive) {
                          {13, false, false, 1}, {20, false, false, 1}};
     for (const Row& r : table) {
         gc.onMove(r.moves);
-        EXPECT_TRUE(lit(gc.star1)) << r.moves;
-        EXPECT_EQ(lit(gc.star2), r.star2) << r.moves;
-        EXPECT_EQ(lit(gc.star3), r.star3) << r.moves;
-        EXPECT_FLOAT_EQ(gc.sliderFillMask->sizeDelta.x, w * std::max(0, 13 - r.moves)) << r.moves;
+        EXPECT_TRUE(lit(gc.view().star1)) << r.moves;
+        EXPECT_EQ(lit(gc.view().star2), r.star2) << r.moves;
+        EXPECT_EQ(lit(gc.view().star3), r.star3) << r.moves;
+        EXPECT_FLOAT_EQ(gc.view().sliderFillMask->sizeDelta.x, w * std::max(0, 13 - r.moves)) << r.moves;
         // The rating agrees with the last lit star.
         EXPECT_EQ(GameController::rating(6, r.moves), r.rating) << r.moves;
     }
@@ -179,7 +179,7 @@ TEST(Undo, RelightsTheStarsAndCanBeUsedOncePerMove) {
     h.zoomOut();
     GameController& gc = h.controller();
     LevelPlayer& player = h.player();
-    EXPECT_FALSE(gc.undoButton->interactable);
+    EXPECT_FALSE(gc.view().undoButton->interactable);
     const glm::ivec2 cell = harmlessBlock(player);
     ASSERT_GE(cell.x, 0);
     PipeBlock& block = *player.grid.getGridElement(cell.x, cell.y).block;
@@ -189,17 +189,17 @@ TEST(Undo, RelightsTheStarsAndCanBeUsedOncePerMove) {
     h.app().tap(h.blockOnScreen(cell.x, cell.y));
     h.app().step();
     ASSERT_EQ(player.session.userMoves, 7);
-    EXPECT_FALSE(lit(gc.star2));
-    EXPECT_TRUE(gc.undoButton->interactable);
+    EXPECT_FALSE(lit(gc.view().star2));
+    EXPECT_TRUE(gc.view().undoButton->interactable);
 
     h.tapUi("HUD/Undo");
     EXPECT_EQ(player.session.userMoves, 6);
     EXPECT_EQ(block.mask(), before);
-    EXPECT_TRUE(lit(gc.star2));
-    EXPECT_FALSE(lit(gc.star3));
-    EXPECT_FALSE(gc.undoButton->interactable);
+    EXPECT_TRUE(lit(gc.view().star2));
+    EXPECT_FALSE(lit(gc.view().star3));
+    EXPECT_FALSE(gc.view().undoButton->interactable);
     // Disabled shows as a solid grey face, not as a faded blue one.
-    const engine::Color face = gc.undoButton->object().component<engine::Image>()->finalColor();
+    const engine::Color face = gc.view().undoButton->object().component<engine::Image>()->finalColor();
     EXPECT_EQ(face.a, 1.0f);
     EXPECT_NEAR(face.r, face.b, 0.05f);
     h.tapUi("HUD/Undo");
@@ -393,11 +393,11 @@ TEST(Popups, AWinIsStoredWhateverEndsItsClosing) {
 TEST(Loader, TheSpinnerTurnsForAsLongAsTheLoaderShows) {
     LevelScreenHarness h(9);
     GameController& gc = h.controller();
-    engine::SceneObject& spinner = gc.loader->child(0);
+    engine::SceneObject& spinner = gc.view().loader->child(0);
     // The level is ready before the loader's two seconds are up: the loader still shows then.
     ASSERT_TRUE(h.app().runUntil([&] { return gc.loaderFinished; }));
     int turningFrames = 0, shownFrames = 0;
-    while (gc.loader->activeSelf() && shownFrames < 600) {
+    while (gc.view().loader->activeSelf() && shownFrames < 600) {
         const glm::quat before = spinner.transform().localRotation();
         h.app().step();
         ++shownFrames;
@@ -475,7 +475,7 @@ TEST(LoadFailure, AMessageThenBackToTheMenu) {
               Service::Instance()->GetText("level_load_error"));
     // The loader goes after its two seconds; the message stays until it is answered.
     h.app().runFor(2.5);
-    EXPECT_FALSE(h.controller().loader->activeSelf());
+    EXPECT_FALSE(h.controller().view().loader->activeSelf());
     h.tapUi("Popups/PopUp OK/Card/OK");
     EXPECT_EQ(h.state().currentPlayLevel, -1);
     EXPECT_TRUE(h.app().runUntil([&] { return h.app().app().quitting(); }, 600));

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "GoldenImage.hpp"
 #include "LevelScreenHarness.hpp"
@@ -43,14 +44,16 @@ std::unique_ptr<LevelScreenHarness> openLevel(int level, glm::ivec2 screen = kSi
     LevelOptions options;
     options.screen = screen;
     auto h = std::make_unique<LevelScreenHarness>(level, options);
-    h->controller().dramaticDialogueController.reset();
+    auto view = h->controller().view();
+    view.dramaticDialogueController.reset();
+    h->controller().setView(std::move(view));
     h->app().runUntil([&] { return h->controller().uiEnabled; });
     if (auto* overlay = engine::SceneObject::find("Level Overlay"))
         if (auto* autogen = overlay->component<Autogen>()) {
             autogen->random.seed(2024);
             autogen->Autogenerate(h->player().grid, glm::vec3(0.0f));
         }
-    if (h->controller().LevelCompleted) h->controller().LevelCompleted->r.seed(3);
+    if (h->controller().view().LevelCompleted) h->controller().view().LevelCompleted->r.seed(3);
     return h;
 }
 

@@ -150,7 +150,7 @@ TEST(Banner, TheMascotsLeaveTheSolvedBoardInView) {
             LevelScreenHarness h(level, options);
             ASSERT_TRUE(h.runUntilPlayable());
             engine::SceneObject::create("Autoplay").addComponent<LevelAutoplay>();
-            Level_Completed& banner = *h.controller().LevelCompleted;
+            Level_Completed& banner = *h.controller().view().LevelCompleted;
             ASSERT_TRUE(h.app().runUntil([&] { return banner.banner->isActiveAndEnabled(); }, 40000));
             // From the mascot's arrival in its corner to the banner's end (the glows still grow).
             int mascots = 0;

@@ -41,7 +41,7 @@ LevelScreenHarness::LevelScreenHarness(int level, LevelOptions options) {
     SoundManager::instance();
     lockstep_ = std::make_unique<DialogueLockstep>();
     app_->start();
-    if (auto* stage = controller().dramaticDialogueController.get())
+    if (auto* stage = controller().view().dramaticDialogueController.get())
         if (auto* host = stage->component<DramaticDialogueSystem>()) quickenDialogue(*host);
 }
 
@@ -67,7 +67,10 @@ bool LevelScreenHarness::runUntilPlayable(int maxFrames) {
     auto& autoplayObject = engine::SceneObject::create("Dialogue Presser");
     autoplayObject.addComponent<LevelAutoplay>().playMoves = false;
     bool ok = app_->runUntil(
-        [&] { return controller().uiEnabled && !(controller().loader && controller().loader->activeSelf()); },
+        [&] {
+            return controller().uiEnabled &&
+                   !(controller().view().loader && controller().view().loader->activeSelf());
+        },
         maxFrames);
     engine::SceneObject::destroy(autoplayObject);
     app_->step();
@@ -99,7 +102,7 @@ void LevelScreenHarness::tapUi(const std::string& path) {
 bool LevelScreenHarness::finishDialogues(int maxFrames) {
     auto& o = engine::SceneObject::create("Dialogue Presser");
     o.addComponent<LevelAutoplay>().playMoves = false;
-    auto* stage = controller().dramaticDialogueController.get();
+    auto* stage = controller().view().dramaticDialogueController.get();
     bool ok = app_->runUntil([&] { return !stage->activeSelf(); }, maxFrames);
     engine::SceneObject::destroy(o);
     app_->step();

@@ -129,7 +129,7 @@ TEST(ScreenPictures, EveryStageOfALevelInEachLanguageAndShape) {
                 gc.onPause();
                 h.app().runFor(0.5);
                 shot("2_pause");
-                auto* popups = gc.topLevelPopupContainer.get();
+                auto* popups = gc.view().topLevelPopupContainer.get();
                 ASSERT_GT(popups->childCount(), 0);
                 popups->child(popups->childCount() - 1)
                     .component<PopUp_Pause_Controller>()
@@ -147,14 +147,17 @@ TEST(ScreenPictures, EveryStageOfALevelInEachLanguageAndShape) {
                 h.app().runFor(1.5);
                 shot("4_solved");
                 ASSERT_TRUE(h.app().runUntil(
-                    [&] { return gc.LevelCompleted && gc.LevelCompleted->banner->isActiveAndEnabled(); },
+                    [&] {
+                        return gc.view().LevelCompleted &&
+                               gc.view().LevelCompleted->banner->isActiveAndEnabled();
+                    },
                     40000));
                 h.app().runFor(0.8);
                 shot("5_banner");
                 ASSERT_TRUE(h.app().runUntil([&] { return play && play->finished(); }, 40000));
                 h.app().runFor(1.0);
                 shot("6_result");
-                gc.PopupFinish->component<PopUp_Finish_Controller>()->onStep2();
+                gc.view().PopupFinish->component<PopUp_Finish_Controller>()->onStep2();
                 h.app().runFor(2.0);
                 shot("7_result_stars");
             }

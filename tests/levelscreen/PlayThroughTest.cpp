@@ -133,7 +133,7 @@ TEST(Replay, AWorseResultKeepsTheStarsAndOverwritesTheScore) {
     EXPECT_EQ(GameController::rating(h.player().expectedMoves, clock.moves), 1);
     EXPECT_EQ(h.state().getLevelStars("_4"), 4);
     EXPECT_EQ(h.state().GetLevelScore("_4"), expectedScore(2000, clock.time));
-    auto* finish = h.controller().PopupFinish->component<PopUp_Finish_Controller>();
+    auto* finish = h.controller().view().PopupFinish->component<PopUp_Finish_Controller>();
     ASSERT_NE(finish, nullptr);
     EXPECT_TRUE(finish->step1->activeSelf());
     EXPECT_EQ(finish->title->text, "Biomethane 5");  // as the level map numbers it
@@ -151,7 +151,7 @@ TEST(ResultPage, WithMotionReducedTheScoreShowsAtOnceAndNoConfettiFlies) {
     LevelScreenHarness h(0);
     GameMotion::setReduced(true);
     ASSERT_TRUE(h.autoplay());
-    auto* finish = h.controller().PopupFinish->component<PopUp_Finish_Controller>();
+    auto* finish = h.controller().view().PopupFinish->component<PopUp_Finish_Controller>();
     h.tapUi("Result/Card/Step 1/Continue");
     h.app().runFor(0.5);
     EXPECT_EQ(finish->scoreText->text, std::to_string(h.state().GetLevelScore("_0")));
@@ -163,12 +163,12 @@ TEST(BonusLevel, HasNoExplanationAndOpensOnTheStarsPage) {
     LevelScreenHarness h(100);
     bool stageShown = false;
     ASSERT_TRUE(h.app().runUntil([&] {
-        stageShown = stageShown || h.controller().dramaticDialogueController->activeSelf();
+        stageShown = stageShown || h.controller().view().dramaticDialogueController->activeSelf();
         return h.controller().uiEnabled;
     }));
     EXPECT_FALSE(stageShown);
     ASSERT_TRUE(h.autoplay());
-    auto* finish = h.controller().PopupFinish->component<PopUp_Finish_Controller>();
+    auto* finish = h.controller().view().PopupFinish->component<PopUp_Finish_Controller>();
     EXPECT_FALSE(finish->step1->activeSelf());
     EXPECT_TRUE(finish->step2->activeSelf());
     EXPECT_EQ(finish->title->text, "Bonus level B1");
@@ -193,7 +193,7 @@ TEST(ResultPage, KeepsTheLevelsBestScoreBesideTheSaveAndMarksOnlyABeatenOne) {
             engine::Preferences::deleteKey(key);
         }
         ASSERT_TRUE(h.autoplay());
-        auto* finish = h.controller().PopupFinish->component<PopUp_Finish_Controller>();
+        auto* finish = h.controller().view().PopupFinish->component<PopUp_Finish_Controller>();
         h.tapUi("Result/Card/Step 1/Continue");
         h.app().runFor(0.5);
         const int score = h.state().GetLevelScore("_0");
