@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.hpp"
@@ -119,7 +120,9 @@ void BM_GameLoadAndSolveWinding(benchmark::State& st) {
     const std::string text = windingLevel(n);
     auto& level = engine::SceneObject::create("Level");
     auto& player = level.addComponent<LevelPlayer>();
-    player.prototypes = BlockPrefabs::prototypes(BlockPrefabs::ModelBuilder{});  // logic only, no pictures
+    LevelPlayer::View view;
+    view.prototypes = BlockPrefabs::prototypes(BlockPrefabs::ModelBuilder{});  // logic only, no pictures
+    player.setView(std::move(view));
     for (auto _ : st) {
         if (!player.FromText(text, "winding")) st.SkipWithError("not loaded");
         LevelSolver solver(player);
@@ -151,7 +154,9 @@ void solveShipped(benchmark::State& st, const Shipped& level, bool solved) {
     engine::HeadlessApp app;
     auto& object = engine::SceneObject::create("Level");
     auto& player = object.addComponent<LevelPlayer>();
-    player.prototypes = BlockPrefabs::prototypes(BlockPrefabs::ModelBuilder{});
+    LevelPlayer::View view;
+    view.prototypes = BlockPrefabs::prototypes(BlockPrefabs::ModelBuilder{});
+    player.setView(std::move(view));
     if (!player.FromText(level.text, level.name)) {
         st.SkipWithError("not loaded");
         return;

@@ -46,7 +46,7 @@ engine::SceneObject* BlockSwapper::getPointedBlock() {
 void BlockSwapper::update() {
     // A popup over the level (pause, a question) ends a drag in progress: the block goes home,
     // and the release under the popup exchanges nothing.
-    if (GameController* controller = player ? player->controller.get() : nullptr;
+    if (GameController* controller = player ? player->view().controller.get() : nullptr;
         controller && controller->popupShown()) {
         cancelDrag();
         return;
@@ -180,7 +180,7 @@ void BlockSwapper::showCarried(engine::SceneObject* target) {
 }
 
 void BlockSwapper::holdGestures() {
-    GameController* controller = player ? player->controller.get() : nullptr;
+    GameController* controller = player ? player->view().controller.get() : nullptr;
     PinchZoomPan* gestures = controller ? controller->object().component<PinchZoomPan>() : nullptr;
     if (gestures && gestures->enabled()) {
         gestures->setEnabled(false);

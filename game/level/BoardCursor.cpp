@@ -166,7 +166,7 @@ void BoardCursor::frameOver(engine::Ref<engine::SceneObject>& frame, const engin
 }
 
 engine::SceneObject* BoardCursor::blockUnderPointer(const LevelPlayer& player) {
-    const engine::Camera* camera = player.cameraGame.get();
+    const engine::Camera* camera = player.view().cameraGame.get();
     if (!camera) return nullptr;
     // Where the pointer's ray meets the tiles' tops, in the level's own plane (the tiles stand
     // towards its -z).

@@ -37,7 +37,7 @@ struct Box {
 }  // namespace
 
 std::optional<engine::Rect> BoardOnScreen::grid(const LevelPlayer& player) {
-    const engine::Camera* camera = player.cameraGame.get();
+    const engine::Camera* camera = player.view().cameraGame.get();
     if (!camera) return std::nullopt;
     Box box;
     const Grid& g = player.grid;
@@ -48,7 +48,7 @@ std::optional<engine::Rect> BoardOnScreen::grid(const LevelPlayer& player) {
 }
 
 std::optional<engine::Rect> BoardOnScreen::strip(const LevelPlayer& player) {
-    const engine::Camera* camera = player.cameraGame.get();
+    const engine::Camera* camera = player.view().cameraGame.get();
     if (!camera) return std::nullopt;
     Box box;
     for (int x = 0; x < player.grid.getStripWidth(); ++x)

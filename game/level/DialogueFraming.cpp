@@ -16,7 +16,7 @@ namespace ferlow {
 void DialogueFraming::lateUpdate() {
     auto* gc = object().component<GameController>();
     auto* player = gc ? dynamic_cast<SequencedLevelPlayer*>(gc->activeLevelPlayer.get()) : nullptr;
-    if (!player || !player->cameraGame) return;
+    if (!player || !player->view().cameraGame) return;
     if (framed_) {
         // Play starts: back to the play view. A closing sequence brings back its own.
         if (gc->uiEnabled) release(*player);
@@ -29,7 +29,7 @@ void DialogueFraming::lateUpdate() {
 }
 
 void DialogueFraming::frame(SequencedLevelPlayer& player) {
-    engine::Camera& camera = *player.cameraGame;
+    engine::Camera& camera = *player.view().cameraGame;
     std::optional<engine::Rect> board = BoardOnScreen::grid(player);
     if (!board) return;
     if (auto strip = BoardOnScreen::strip(player)) {
@@ -56,7 +56,7 @@ void DialogueFraming::frame(SequencedLevelPlayer& player) {
     // On this object, not the level runtime's: play (and its clock) never waits for the view
     // to come back, the first tap may land while it eases.
     const bool opening = engine::Tween::isTweening(player.object()) ||
-                         player.cameraGame->orthographicSize != player.saveOrthosize;
+                         player.view().cameraGame->orthographicSize != player.saveOrthosize;
     if (opening) engine::Tween::cancelAll(player.object());
     engine::Ref<SequencedLevelPlayer> self(&player);
     if (GameMotion::reduced()) {

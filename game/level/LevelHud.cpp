@@ -100,7 +100,7 @@ public:
     void lateUpdate() override {
         StripTray* tray = StripTray::current();
         LevelPlayer* player = controller ? controller->activeLevelPlayer.get() : nullptr;
-        engine::Camera* camera = player ? player->cameraScenery.get() : nullptr;
+        engine::Camera* camera = player ? player->view().cameraScenery.get() : nullptr;
         engine::Rect face;
         if (tray && camera) {
             const StripTray::Front f = tray->labelBand();

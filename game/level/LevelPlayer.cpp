@@ -1,5 +1,7 @@
 #include "game/level/LevelPlayer.hpp"
 
+#include <utility>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -14,6 +16,10 @@ namespace ferlow {
 
 LevelPlayer::LevelPlayer() : random(engine::Random::freshSeed()) {}
 
+void LevelPlayer::setView(View view) {
+    view_ = std::move(view);
+}
+
 // --- loading ------------------------------------------------------------------------------
 
 bool LevelPlayer::Initialize(const std::string& levelType_, const std::string& levelFileName,
@@ -26,7 +32,7 @@ bool LevelPlayer::Initialize(const std::string& levelType_, const std::string& l
     moveDownAmount = extraMoveDown + 1.0f;
 
     dprototypes.clear();
-    for (const Element& p : prototypes) dprototypes[p.type] = p;
+    for (const Element& p : view_.prototypes) dprototypes[p.type] = p;
 
     if (!FromFile(levelFileName)) return false;
 
@@ -41,13 +47,13 @@ bool LevelPlayer::Initialize(const std::string& levelType_, const std::string& l
         vehicle = choice.vehicle;
         switch (vehicle->id) {
             case Vehicle::Id::Car:
-                thing = thing1;
+                thing = view_.thing1;
                 break;
             case Vehicle::Id::Truck:
-                thing = thing2;
+                thing = view_.thing2;
                 break;
             case Vehicle::Id::Tractor:
-                thing = thing3;
+                thing = view_.thing3;
                 break;
         }
     }
@@ -58,7 +64,7 @@ bool LevelPlayer::Initialize(const std::string& levelType_, const std::string& l
     const auto w = static_cast<float>(grid.getGridWidth());
     const auto h = static_cast<float>(grid.getGridHeight());
     glm::vec3 boxPosition{0.0f};
-    if (auto* box = boundingbox.get()) {
+    if (auto* box = view_.boundingbox.get()) {
         box->transform().setLocalScale({w, h, 1.0f});
         boxPosition = box->transform().localPosition();
     }
@@ -100,7 +106,7 @@ bool LevelPlayer::FromText(std::string_view text, const std::string& name) {
     if (!loaded) return fail(loaded.error().message());
     const LevelFile& level = loaded.level();
     if (dprototypes.empty())  // read without Initialize (tests, tools)
-        for (const Element& p : prototypes) dprototypes[p.type] = p;
+        for (const Element& p : view_.prototypes) dprototypes[p.type] = p;
 
     // Every type needs a prototype; check them all before the first block is made.
     auto missing = [&](const CellSpec& c) {
@@ -137,7 +143,7 @@ bool LevelPlayer::FromText(std::string_view text, const std::string& name) {
     grid.reposition();
 
     grid.createStrip(static_cast<int32_t>(state.strip().size()));
-    engine::SceneObject* holder = blockStripPlaceholder ? blockStripPlaceholder.get() : &object();
+    engine::SceneObject* holder = view_.blockStripPlaceholder ? view_.blockStripPlaceholder.get() : &object();
     for (size_t i = 0; i < state.strip().size(); ++i) {
         Element block = blockOf(state.strip()[i]);
         if (block.sceneobject) {
@@ -207,19 +213,19 @@ void LevelPlayer::trySolve() {
 // --- notices ------------------------------------------------------------------------------
 
 void LevelPlayer::notifyMove() {
-    if (auto* c = controller.get()) c->onMove(session.userMoves);
+    if (auto* c = view_.controller.get()) c->onMove(session.userMoves);
     if (listener) listener->onMove(session.userMoves);
 }
 void LevelPlayer::notifyGameWonInitiated() {
-    if (auto* c = controller.get()) c->onGameWonInitiated();
+    if (auto* c = view_.controller.get()) c->onGameWonInitiated();
     if (listener) listener->onGameWonInitiated();
 }
 void LevelPlayer::notifyRunLevelCompleted() {
-    if (auto* c = controller.get()) c->runLevelCompleted();
+    if (auto* c = view_.controller.get()) c->runLevelCompleted();
     if (listener) listener->runLevelCompleted();
 }
 void LevelPlayer::notifyGameWon() {
-    if (auto* c = controller.get()) c->onGameWon(session.userMoves, session.timer);
+    if (auto* c = view_.controller.get()) c->onGameWon(session.userMoves, session.timer);
     if (listener) listener->onGameWon(session.userMoves, session.timer);
 }
 

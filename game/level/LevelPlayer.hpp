@@ -52,17 +52,32 @@ public:
         virtual void onGameWon(int /*totalMoves*/, float /*time*/) {}
     };
 
+    // What the level scene's builder gives a level object: the two cameras, the controller it
+    // reports to, the box the camera frames, the block prototypes, the strip's holder, and what
+    // the closing sequence drives (the three vehicles, or the prototype of the pins or spheres).
+    // The builder fills one and hands it over with setView.
+    struct View {
+        engine::Ref<engine::Camera> cameraGame;
+        engine::Ref<engine::Camera> cameraScenery;
+        engine::Ref<GameController> controller;
+        engine::Ref<engine::SceneObject> boundingbox;
+        std::vector<Element> prototypes;
+        engine::Ref<engine::SceneObject> blockStripPlaceholder;
+        engine::Ref<engine::SceneObject> thing1;
+        engine::Ref<engine::SceneObject> thing2;
+        engine::Ref<engine::SceneObject> thing3;
+        engine::Prefab newThingPrototype;
+    };
+
     LevelPlayer();
 
+    void setView(View view);
+    const View& view() const { return view_; }
+
     std::mt19937 random;  // seeded by engine::Random::freshSeed(); draws the turns of empty cells
-    engine::Ref<engine::Camera> cameraGame;
-    engine::Ref<engine::Camera> cameraScenery;
     glm::vec3 savePosition{0.0f};
     float saveOrthosize = 0.0f;
-    engine::Ref<GameController> controller;
-    engine::Ref<engine::SceneObject> boundingbox;
     glm::vec3 repositionOffset{0.0f};
-    std::vector<Element> prototypes;
     std::map<ElementType, Element> dprototypes;
     // The level as it is played: the puzzle as it stands (changed only by onMove and undoMove;
     // grid is its picture), userMoves, timer, isPlaying, undoableMove and whether it is solved.
@@ -70,14 +85,10 @@ public:
     Grid grid;
     std::unique_ptr<LevelSolver> solver;
     GameType gameType = GameType::ROTOCLICK;
-    engine::Ref<engine::SceneObject> blockStripPlaceholder;
     int32_t expectedMoves = 0;
     std::string levelType;
     float moveDownAmount = 0.0f;
     std::string thingId;
-    engine::Ref<engine::SceneObject> thing1;
-    engine::Ref<engine::SceneObject> thing2;
-    engine::Ref<engine::SceneObject> thing3;
     engine::Ref<engine::SceneObject> thing;
     std::string thingAdditionalAnimationDirection;
     // The three names above as Initialize read them: the level kind (nullptr for a name no kind
@@ -85,7 +96,6 @@ public:
     const LevelKind* kind = nullptr;
     const Vehicle* vehicle = nullptr;
     CargoAction cargo = CargoAction::None;
-    engine::Prefab newThingPrototype;
     Listener* listener = nullptr;
 
     // Reads the level and sets it up (interactions off, blocks placed, opening sequence started,
@@ -119,6 +129,8 @@ public:
     bool won() const { return closing_; }
 
 protected:
+    View view_;
+
     // The opening sequence, started by Initialize with the decorative scene, the placement
     // offset and the controller's callback. Without the level screen's version it only reports
     // the level loaded, one frame later.

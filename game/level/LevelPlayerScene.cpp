@@ -57,18 +57,20 @@ engine::Camera& camera(const std::string& name, float depth) {
     return c;
 }
 
-// One level object: the runtime with its prototypes, its move inputs (off), the box the
-// camera frames and the strip's placeholder below the grid.
+// One level object: the runtime, its move inputs (off), the box the camera frames and the
+// strip's placeholder below the grid. Its view gets the cameras, the controller, the prototypes
+// and those two objects; the caller adds what the closing sequence drives and hands it over.
 SequencedLevelPlayer& levelObject(const std::string& name, LevelLook look, engine::Camera& game,
-                                  engine::Camera& scenery, GameController& controller) {
+                                  engine::Camera& scenery, GameController& controller,
+                                  LevelPlayer::View& view) {
     auto& o = engine::SceneObject::create(name);
     // The grid's plane is the object's x-y plane; turned flat, its rows run away from the camera.
     o.transform().setLocalRotation(engine::Transform::euler({90.0f, 0.0f, 0.0f}));
     auto& player = o.addComponent<SequencedLevelPlayer>();
-    player.cameraGame = &game;
-    player.cameraScenery = &scenery;
-    player.controller = &controller;
-    player.prototypes = LevelBlocks::prototypes(look, kLayer);
+    view.cameraGame = &game;
+    view.cameraScenery = &scenery;
+    view.controller = &controller;
+    view.prototypes = LevelBlocks::prototypes(look, kLayer);
     o.addComponent<RotoClick>().setEnabled(false);
     o.addComponent<BlockSwapper>().setEnabled(false);
 
@@ -76,11 +78,11 @@ SequencedLevelPlayer& levelObject(const std::string& name, LevelLook look, engin
     // Halfway up the tiles, which stand towards the object's -z.
     box.transform().setLocalPosition({0.0f, 0.0f, -LevelBlocks::kTileTop * 0.5f});
     box.addComponent<engine::MeshRenderer>(engine::Mesh::box(glm::vec3(1.0f)), Color(1, 1, 1, 0));
-    player.boundingbox = box;
+    view.boundingbox = box;
 
     auto& strip = engine::SceneObject::create("Block Strip", &o);
     strip.transform().setLocalPosition({0.0f, BoardTray::STRIP_Z, 0.0f});
-    player.blockStripPlaceholder = strip;
+    view.blockStripPlaceholder = strip;
 
     o.setLayerRecursively(kLayer);
     o.setActive(false);
@@ -215,15 +217,19 @@ void LevelPlayerScene::build() {
     view.tutorialPipes = "Tutorials/tutorial_pipes";
     view.tutorialNeon = "Tutorials/tutorial_neon";
 
-    auto& roads = levelObject("Level Roads", LevelLook::Roads, game, scenery, gc);
-    roads.thing1 = LevelVehicles::car(kLayer);
-    roads.thing2 = LevelVehicles::truck(kLayer);
-    roads.thing3 = LevelVehicles::tractor(kLayer);
-    auto& pipes = levelObject("Level Pipes", LevelLook::Pipes, game, scenery, gc);
-    pipes.newThingPrototype = LevelVehicles::pin(kLayer);
+    LevelPlayer::View roadsView, pipesView, neonView;
+    auto& roads = levelObject("Level Roads", LevelLook::Roads, game, scenery, gc, roadsView);
+    roadsView.thing1 = LevelVehicles::car(kLayer);
+    roadsView.thing2 = LevelVehicles::truck(kLayer);
+    roadsView.thing3 = LevelVehicles::tractor(kLayer);
+    roads.setView(std::move(roadsView));
+    auto& pipes = levelObject("Level Pipes", LevelLook::Pipes, game, scenery, gc, pipesView);
+    pipesView.newThingPrototype = LevelVehicles::pin(kLayer);
+    pipes.setView(std::move(pipesView));
     pipes.object().addComponent<RouteFlow>();
-    auto& neon = levelObject("Level Neon", LevelLook::Neon, game, scenery, gc);
-    neon.newThingPrototype = LevelVehicles::neonSphere(kLayer);
+    auto& neon = levelObject("Level Neon", LevelLook::Neon, game, scenery, gc, neonView);
+    neonView.newThingPrototype = LevelVehicles::neonSphere(kLayer);
+    neon.setView(std::move(neonView));
     view.levelRoads = roads.object();
     view.levelPipes = pipes.object();
     view.levelNeon = neon.object();

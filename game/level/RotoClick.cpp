@@ -13,7 +13,7 @@ namespace ferlow {
 void RotoClick::update() {
     // The release of a press that a popup came over (Escape while the button is held) is not
     // a tap on the board.
-    if (GameController* controller = player ? player->controller.get() : nullptr;
+    if (GameController* controller = player ? player->view().controller.get() : nullptr;
         controller && controller->popupShown())
         return;
     engine::SceneObject* hit = BlockSwapper::getPointedBlock();

@@ -69,7 +69,7 @@ engine::Task SequencedLevelPlayer::completeLoad(std::string sceneName, glm::vec3
 
     if (fitCamera()) {
         if (debug()) engine::Log::info(fmt::format("orthosize: {}", saveOrthosize));
-        savePosition = cameraGame->transform().position();
+        savePosition = view_.cameraGame->transform().position();
     } else {
         engine::Log::error("Level runtime without a game camera or a bounding box: the camera is not fitted");
     }
@@ -79,8 +79,8 @@ engine::Task SequencedLevelPlayer::completeLoad(std::string sceneName, glm::vec3
 }
 
 bool SequencedLevelPlayer::fitCamera() {
-    engine::Renderer* box = boundingbox ? boundingbox->component<engine::Renderer>() : nullptr;
-    if (!box || !cameraGame) return false;
+    engine::Renderer* box = view_.boundingbox ? view_.boundingbox->component<engine::Renderer>() : nullptr;
+    if (!box || !view_.cameraGame) return false;
     // The strip lies below the grid's box: on a wide screen the grid's fit alone leaves it
     // under the controls or the screen's bottom edge.
     engine::Bounds board = box->bounds();
@@ -104,14 +104,14 @@ void SequencedLevelPlayer::lateUpdate() {
     // way (its end is where the new fit takes over), and the camera takes the view of the moment:
     // the whole grid while loading and in the closing, in play the player's zoom scaled alike.
     const glm::ivec2 screen{engine::Screen::width(), engine::Screen::height()};
-    if (fittedScreen_ == glm::ivec2(0) || screen == fittedScreen_ || !cameraGame ||
+    if (fittedScreen_ == glm::ivec2(0) || screen == fittedScreen_ || !view_.cameraGame ||
         engine::Tween::isTweening(object()))
         return;
-    const float before = cameraGame->orthographicSize, playBefore = playOrthosize;
-    const glm::vec3 at = cameraGame->transform().position();
-    cameraGame->transform().setPosition(savePosition);  // the fits are made from the home view
+    const float before = view_.cameraGame->orthographicSize, playBefore = playOrthosize;
+    const glm::vec3 at = view_.cameraGame->transform().position();
+    view_.cameraGame->transform().setPosition(savePosition);  // the fits are made from the home view
     fitCamera();
-    cameraGame->transform().setPosition(at);
+    view_.cameraGame->transform().setPosition(at);
     UpdateOrthographicCameraSize(playView_ && !won() ? before * playOrthosize / playBefore : saveOrthosize);
 }
 
@@ -120,8 +120,8 @@ float SequencedLevelPlayer::adjustCameraSize(engine::Renderer& renderer, float m
 }
 
 float SequencedLevelPlayer::adjustCameraSize(const engine::Bounds& b, float margin, float bottomMargin) {
-    if (!cameraGame) return 0.0f;
-    engine::Camera& cam = *cameraGame;
+    if (!view_.cameraGame) return 0.0f;
+    engine::Camera& cam = *view_.cameraGame;
     auto inside = [margin, bottomMargin](glm::vec3 v) {
         return v.x >= margin && v.x <= 1.0f - margin && v.y >= bottomMargin && v.y <= 1.0f - margin;
     };
@@ -134,17 +134,17 @@ float SequencedLevelPlayer::adjustCameraSize(const engine::Bounds& b, float marg
     } while (!(inside(cam.worldToViewportPoint(b.max())) && inside(cam.worldToViewportPoint(b.min()))) &&
              cam.orthographicSize < MAX_FIT_SIZE);
     if (cam.orthographicSize >= MAX_FIT_SIZE) engine::Log::error("The camera cannot frame the grid's box");
-    if (cameraScenery) cameraScenery->orthographicSize = cam.orthographicSize;
+    if (view_.cameraScenery) view_.cameraScenery->orthographicSize = cam.orthographicSize;
     return cam.orthographicSize;
 }
 
 void SequencedLevelPlayer::startPreliminaryAnimation() {
     auto* ground = engine::SceneObject::find(LEVEL_OVERLAY_2);
-    if (!ground || !cameraGame) return;
+    if (!ground || !view_.cameraGame) return;
     engine::Tween::moveBy(*ground, {0.0f, 10.0f, 0.0f}, 2.0f);
     engine::Ref<SequencedLevelPlayer> self(this);
     playView_ = true;
-    engine::Tween::value(object(), cameraGame->orthographicSize, playOrthosize, 2.0f)
+    engine::Tween::value(object(), view_.cameraGame->orthographicSize, playOrthosize, 2.0f)
         .setEase("easeInExpo")
         .onUpdate([self](float v) {
             if (self) self->UpdateOrthographicCameraSize(v);
@@ -153,13 +153,13 @@ void SequencedLevelPlayer::startPreliminaryAnimation() {
 }
 
 void SequencedLevelPlayer::UpdateOrthographicCameraSize(float value) {
-    if (cameraGame) cameraGame->orthographicSize = value;
-    if (cameraScenery) cameraScenery->orthographicSize = value;
+    if (view_.cameraGame) view_.cameraGame->orthographicSize = value;
+    if (view_.cameraScenery) view_.cameraScenery->orthographicSize = value;
 }
 
 void SequencedLevelPlayer::UpdateOrthographicCameraPosition(glm::vec3 value) {
-    if (cameraGame) cameraGame->transform().setPosition(value);
-    if (cameraScenery) cameraScenery->transform().setPosition(value);
+    if (view_.cameraGame) view_.cameraGame->transform().setPosition(value);
+    if (view_.cameraScenery) view_.cameraScenery->transform().setPosition(value);
 }
 
 std::vector<glm::vec3> SequencedLevelPlayer::routePoints() const {
@@ -170,16 +170,16 @@ std::vector<glm::vec3> SequencedLevelPlayer::routePoints() const {
 // --- closing ------------------------------------------------------------------------------
 
 engine::Task SequencedLevelPlayer::resetCameraZoom() {
-    if (cameraGame) {
+    if (view_.cameraGame) {
         engine::Ref<SequencedLevelPlayer> self(this);
-        engine::Tween::value(object(), cameraGame->orthographicSize, saveOrthosize, 1.0f)
+        engine::Tween::value(object(), view_.cameraGame->orthographicSize, saveOrthosize, 1.0f)
             .setEase("easeInExpo")
             .onUpdate([self](float v) {
                 if (self) self->UpdateOrthographicCameraSize(v);
             });
         // Made first, then awaited: no temporaries of the set-up live across the wait.
         engine::TweenDescr& back =
-            engine::Tween::value(object(), cameraGame->transform().position(), savePosition, 1.0f)
+            engine::Tween::value(object(), view_.cameraGame->transform().position(), savePosition, 1.0f)
                 .setEase("easeInExpo")
                 .onUpdateVec3([self](glm::vec3 v) {
                     if (self) self->UpdateOrthographicCameraPosition(v);
@@ -260,14 +260,14 @@ engine::Task SequencedLevelPlayer::moveThing(std::string id) {
 }
 
 engine::Task SequencedLevelPlayer::popNewThings() {
-    if (!solver || solver->winningpath.empty() || !newThingPrototype) co_return;
+    if (!solver || solver->winningpath.empty() || !view_.newThingPrototype) co_return;
     const auto& path = solver->winningpath;
     std::vector<engine::Ref<engine::SceneObject>> cells = {path.front().element.sceneobject,
                                                            path[path.size() / 2].element.sceneobject,
                                                            path.back().element.sceneobject};
     for (auto& cell : cells) {
         if (cell) {
-            engine::SceneObject& pin = newThingPrototype.instantiate(cell.get());
+            engine::SceneObject& pin = view_.newThingPrototype.instantiate(cell.get());
             pin.transform().setLocalPosition(glm::vec3(0.0f));
             engine::Tween::moveBy(pin, {0.0f, 1.0f, 0.0f}, 1.0f);
             SoundManager::instance().PlaySFX("pin_appear");
@@ -293,9 +293,9 @@ engine::Task SequencedLevelPlayer::neonEffect() {
 
 engine::Task SequencedLevelPlayer::neonSphere() {
     std::vector<engine::Ref<engine::SceneObject>> spheres;
-    if (newThingPrototype)
+    if (view_.newThingPrototype)
         for (engine::SceneObject* anchor : engine::SceneObject::findAllWithTag(NEON_SPHERE_TAG)) {
-            engine::SceneObject& sphere = newThingPrototype.instantiate();
+            engine::SceneObject& sphere = view_.newThingPrototype.instantiate();
             sphere.setParent(anchor, true);
             sphere.transform().setLocalPosition(glm::vec3(0.0f));
             sphere.transform().setLocalScale(glm::vec3(0.0f));

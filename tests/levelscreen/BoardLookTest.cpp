@@ -81,7 +81,7 @@ TEST(Board, TheTrayLinesUpWithTheTopRowOnScreenAtEverySize) {
         auto* tray = engine::SceneObject::find("Level Overlay 2");
         ASSERT_NE(tray, nullptr) << level;
         const engine::Bounds b = tray->component<engine::Renderer>()->bounds();
-        engine::Camera& cam = *h.player().cameraGame;
+        engine::Camera& cam = *h.player().view().cameraGame;
         auto tileTop = [&](int x, int y) {
             glm::vec3 p = h.player().grid.getGridElement(x, y).sceneobject->transform().position();
             p.y += LevelBlocks::kTileTop;
@@ -130,7 +130,7 @@ TEST(NeonClosing, TheGlowsStayWholeOnTheScreen) {
     ASSERT_TRUE(h.runUntilPlayable());
     ASSERT_TRUE(playUntil(h, [] { return engine::SceneObject::find("Neon Sphere") != nullptr; }));
     h.app().runFor(3.0);  // grown to their full size
-    engine::Camera& cam = *h.player().cameraGame;
+    engine::Camera& cam = *h.player().view().cameraGame;
     const glm::vec3 right = cam.transform().rotation() * glm::vec3(1, 0, 0),
                     up = cam.transform().rotation() * glm::vec3(0, 1, 0);
     int spheres = 0;
@@ -156,7 +156,7 @@ TEST(NeonClosing, TheGlowsStayWholeOnTheScreen) {
 TEST(TractorClosing, TrailersRollOutOfTheDepotAndStayOnTheRoadWithoutJumping) {
     LevelScreenHarness h(3);
     ASSERT_TRUE(h.runUntilPlayable());
-    engine::SceneObject* tractor = h.player().thing3.get();
+    engine::SceneObject* tractor = h.player().view().thing3.get();
     ASSERT_NE(tractor, nullptr);
     ASSERT_TRUE(playUntil(h, [&] { return tractor->activeSelf(); }));
     ASSERT_GE(tractor->childCount(), 3u);
@@ -274,7 +274,7 @@ TEST(Board, RoutesStandOutFromTheirTilesByThreeToOneInEveryWorldAndWeather) {
         ASSERT_TRUE(engine::writeScreenshot(shot.string(), size.x, size.y));
         auto frame = golden_detail::load(shot);
         ASSERT_NE(frame, nullptr);
-        engine::Camera& cam = *h.player().cameraGame;
+        engine::Camera& cam = *h.player().view().cameraGame;
         // The mean colour of the 3x3 pixels around a model point.
         auto colourAt = [&](const engine::SceneObject& model, glm::vec3 p) {
             const glm::vec3 s = cam.worldToScreenPoint(model.transform().transformPoint(p));

@@ -214,12 +214,13 @@ TEST(Gestures, APanSwallowsTheTapThatEndsIt) {
     const glm::ivec2 cell = harmlessBlock(player);
     ASSERT_GE(cell.x, 0);
     const glm::vec2 at = h.blockOnScreen(cell.x, cell.y);
-    const glm::vec3 cameraBefore = player.cameraGame->transform().position();
+    const glm::vec3 cameraBefore = player.view().cameraGame->transform().position();
 
     h.app().drag(at + glm::vec2(0, -60), at, 6);  // 10 px a frame: a pan, released over the block
     EXPECT_TRUE(PinchZoomPan::lastFramePanned);
-    EXPECT_NE(player.cameraGame->transform().position(), cameraBefore);
-    EXPECT_EQ(player.cameraScenery->transform().position(), player.cameraGame->transform().position());
+    EXPECT_NE(player.view().cameraGame->transform().position(), cameraBefore);
+    EXPECT_EQ(player.view().cameraScenery->transform().position(),
+              player.view().cameraGame->transform().position());
     h.app().step();
     EXPECT_FALSE(PinchZoomPan::lastFramePanned);
     EXPECT_EQ(player.session.userMoves, 0);
@@ -234,11 +235,11 @@ TEST(Gestures, PinchingStopsAtOnePointFiveAndAtEight) {
     ASSERT_TRUE(h.runUntilPlayable());
     h.app().runUntil([&] { return !engine::Tween::isTweening(h.player().object()); });
     h.pinch(100.0f, 900.0f);
-    EXPECT_FLOAT_EQ(h.player().cameraGame->orthographicSize, 1.5f);
-    EXPECT_FLOAT_EQ(h.player().cameraScenery->orthographicSize, 1.5f);
+    EXPECT_FLOAT_EQ(h.player().view().cameraGame->orthographicSize, 1.5f);
+    EXPECT_FLOAT_EQ(h.player().view().cameraScenery->orthographicSize, 1.5f);
     h.pinch(900.0f, 100.0f);
-    EXPECT_FLOAT_EQ(h.player().cameraGame->orthographicSize, 8.0f);
-    EXPECT_FLOAT_EQ(h.player().cameraScenery->orthographicSize, 8.0f);
+    EXPECT_FLOAT_EQ(h.player().view().cameraGame->orthographicSize, 8.0f);
+    EXPECT_FLOAT_EQ(h.player().view().cameraScenery->orthographicSize, 8.0f);
     // A pinch moves no block.
     EXPECT_EQ(h.player().session.userMoves, 0);
 }

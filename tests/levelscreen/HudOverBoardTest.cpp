@@ -66,7 +66,7 @@ Rect onScreen(const engine::RectTransform& rt, const engine::Image* picture = nu
 // The solved board as the game camera shows it, in pixels (y up): every grid block with all it
 // carries (by the banner the tray has sunk away, as the closing has it).
 Rect boardOnScreen(LevelScreenHarness& h) {
-    engine::Camera& cam = *h.player().cameraGame;
+    engine::Camera& cam = *h.player().view().cameraGame;
     const Grid& grid = h.player().grid;
     std::vector<glm::vec2> corners;
     for (int x = 0; x < grid.getGridWidth(); ++x)
@@ -114,7 +114,7 @@ TEST(StripLabel, IsWrittenOnTheStripTraysRimClearOfTheControls) {
                 ASSERT_TRUE(label->activeInHierarchy());
                 EXPECT_GE(text->fontSize, 22.0f);
                 const StripTray::Front f = StripTray::current()->labelBand();
-                engine::Camera& cam = *h.player().cameraScenery;
+                engine::Camera& cam = *h.player().view().cameraScenery;
                 auto px = [&](glm::vec3 w) {
                     const glm::vec3 s = cam.worldToScreenPoint(w);
                     return glm::vec2(s.x, s.y);

@@ -41,7 +41,7 @@ bool framesAt(engine::Camera& camera, float size, const engine::Bounds& box, flo
 }
 
 engine::Bounds boxOf(SequencedLevelPlayer& player) {
-    return player.boundingbox->component<engine::Renderer>()->bounds();
+    return player.view().boundingbox->component<engine::Renderer>()->bounds();
 }
 
 }  // namespace
@@ -60,17 +60,17 @@ TEST(OpeningCamera, FitsTheBoardInTenthsWithATenthFreeAndKeepsTheSizeForTheClosi
         // The smallest size in steps of 0.1 from 1.1 at which a tenth of the view stays free.
         EXPECT_GE(fitted, 1.1f - 1e-4f);
         EXPECT_NEAR(fitted * 10, std::round(fitted * 10), 1e-3);
-        EXPECT_TRUE(framesAt(*p.cameraGame, fitted, box, 0.1f));
+        EXPECT_TRUE(framesAt(*p.view().cameraGame, fitted, box, 0.1f));
         if (fitted > 1.15f) {
-            EXPECT_FALSE(framesAt(*p.cameraGame, fitted - 0.1f, box, 0.1f));
+            EXPECT_FALSE(framesAt(*p.view().cameraGame, fitted - 0.1f, box, 0.1f));
         }
-        EXPECT_EQ(p.savePosition, p.cameraGame->transform().position());
+        EXPECT_EQ(p.savePosition, p.view().cameraGame->transform().position());
 
         // After the opening zoom both cameras show the play size; the fitted size is kept.
-        EXPECT_FLOAT_EQ(p.cameraGame->orthographicSize, p.playOrthosize);
-        EXPECT_FLOAT_EQ(p.cameraScenery->orthographicSize, p.playOrthosize);
+        EXPECT_FLOAT_EQ(p.view().cameraGame->orthographicSize, p.playOrthosize);
+        EXPECT_FLOAT_EQ(p.view().cameraScenery->orthographicSize, p.playOrthosize);
         EXPECT_GE(p.playOrthosize, SequencedLevelPlayer::PLAY_ORTHO_SIZE);
-        EXPECT_TRUE(boxInside(*p.cameraGame, box, 0.0f)) << "the play view shows the whole board";
+        EXPECT_TRUE(boxInside(*p.view().cameraGame, box, 0.0f)) << "the play view shows the whole board";
         EXPECT_FLOAT_EQ(p.saveOrthosize, fitted);
     }
 }
@@ -83,26 +83,28 @@ TEST(OpeningCamera, AResizedScreenIsFittedAgainInPlayAndInTheClosing) {
     SequencedLevelPlayer& p = h.player();
     ASSERT_EQ(p.grid.getGridWidth(), 7);
     h.app().runUntil([&] { return !engine::Tween::isTweening(p.object()); });
-    ASSERT_TRUE(boxInside(*p.cameraGame, boxOf(p), 0.0f));
+    ASSERT_TRUE(boxInside(*p.view().cameraGame, boxOf(p), 0.0f));
 
     h.app().platform().setScreenSize({700, 1920});
     h.app().step(2);
-    EXPECT_TRUE(boxInside(*p.cameraGame, boxOf(p), 0.0f)) << "in play";
-    EXPECT_FLOAT_EQ(p.cameraScenery->orthographicSize, p.cameraGame->orthographicSize);
+    EXPECT_TRUE(boxInside(*p.view().cameraGame, boxOf(p), 0.0f)) << "in play";
+    EXPECT_FLOAT_EQ(p.view().cameraScenery->orthographicSize, p.view().cameraGame->orthographicSize);
 
     auto& autoplay = engine::SceneObject::create("Autoplay");
     autoplay.addComponent<LevelAutoplay>();
     ASSERT_TRUE(h.app().runUntil([&] { return p.won(); }, 20000));
     engine::SceneObject::destroy(autoplay);
     h.app().runFor(1.5);  // the camera's way back to the whole grid
-    EXPECT_TRUE(boxInside(*p.cameraGame, boxOf(p), SequencedLevelPlayer::FIT_MARGIN - 1e-3f))
+    EXPECT_TRUE(boxInside(*p.view().cameraGame, boxOf(p), SequencedLevelPlayer::FIT_MARGIN - 1e-3f))
         << "in the closing";
 
     h.app().platform().setScreenSize({1080, 1920});  // and back, in the closing
     h.app().step(2);
-    EXPECT_FLOAT_EQ(p.cameraGame->orthographicSize, p.saveOrthosize);
-    EXPECT_TRUE(framesAt(*p.cameraGame, p.saveOrthosize, boxOf(p), SequencedLevelPlayer::FIT_MARGIN - 1e-3f));
-    EXPECT_FALSE(framesAt(*p.cameraGame, p.saveOrthosize - 0.1f, boxOf(p), SequencedLevelPlayer::FIT_MARGIN))
+    EXPECT_FLOAT_EQ(p.view().cameraGame->orthographicSize, p.saveOrthosize);
+    EXPECT_TRUE(
+        framesAt(*p.view().cameraGame, p.saveOrthosize, boxOf(p), SequencedLevelPlayer::FIT_MARGIN - 1e-3f));
+    EXPECT_FALSE(
+        framesAt(*p.view().cameraGame, p.saveOrthosize - 0.1f, boxOf(p), SequencedLevelPlayer::FIT_MARGIN))
         << "the snug fit, not the narrow screen's";
     h.app().platform().setScreenSize({1080, 1920});
 }
@@ -112,11 +114,11 @@ TEST(OpeningCamera, ABoxThatFitsAtOnceGetsOnePointOneOnBothCameras) {
     ASSERT_TRUE(h.runUntilPlayable());
     h.app().step();  // the view the dialogues framed comes back as play starts
     SequencedLevelPlayer& p = h.player();
-    engine::Transform& box = p.boundingbox->transform();
+    engine::Transform& box = p.view().boundingbox->transform();
     box.setLocalScale(box.localScale() * 0.01f);
-    EXPECT_FLOAT_EQ(p.adjustCameraSize(*p.boundingbox->component<engine::Renderer>(), 0.1f), 1.1f);
-    EXPECT_FLOAT_EQ(p.cameraGame->orthographicSize, 1.1f);
-    EXPECT_FLOAT_EQ(p.cameraScenery->orthographicSize, 1.1f);
+    EXPECT_FLOAT_EQ(p.adjustCameraSize(*p.view().boundingbox->component<engine::Renderer>(), 0.1f), 1.1f);
+    EXPECT_FLOAT_EQ(p.view().cameraGame->orthographicSize, 1.1f);
+    EXPECT_FLOAT_EQ(p.view().cameraScenery->orthographicSize, 1.1f);
 }
 
 class SwapInput : public ::testing::Test {
@@ -173,14 +175,14 @@ TEST_F(SwapInput, ADropOnNothingGoesBackAndTheGestureHoldEnds) {
     auto* gestures = h->controller().object().component<PinchZoomPan>();
     ASSERT_TRUE(gestures->enabled());
     const glm::vec3 model = block.child(0).transform().localPosition();
-    const glm::vec3 camera = player().cameraGame->transform().position();
+    const glm::vec3 camera = player().view().cameraGame->transform().position();
 
     press(cell(c.x, c.y));
     // While a block is held, the camera does not pan under the finger.
     EXPECT_FALSE(gestures->enabled());
     for (int i = 1; i <= 10; ++i) moveTo(cell(c.x, c.y) + glm::vec2(0, 60.0f * static_cast<float>(i)));
     EXPECT_NE(block.child(0).transform().localPosition(), model) << "the model follows the finger";
-    EXPECT_EQ(player().cameraGame->transform().position(), camera);
+    EXPECT_EQ(player().view().cameraGame->transform().position(), camera);
     const glm::vec2 nowhere(1070, 1910);  // a screen corner, far from the board
     moveTo(nowhere);
     release(nowhere);
@@ -325,7 +327,7 @@ TEST(CarriedBlock, LeavesTheTileItWouldLandOnInSightOnEveryBoardSize) {
         h.app().runFor(0.5);  // risen all the way
 
         // On screen (y up), the carried block's lowest point stays above the landing tile's top.
-        engine::Camera& cam = *h.player().cameraGame;
+        engine::Camera& cam = *h.player().view().cameraGame;
         auto span = [&](const engine::SceneObject& o) {
             glm::vec2 s(1e9f, -1e9f);
             for (const engine::Renderer* r : o.componentsInChildren<engine::Renderer>()) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "engine/core/Log.hpp"
 #include "tests/puzzle/PuzzleFixture.hpp"
@@ -24,7 +25,9 @@ class LevelPlayerTest : public PuzzleFixture {};
 TEST_F(LevelPlayerTest, InitializePlacesTheLevelWithInputOff) {
     auto& box = engine::SceneObject::create("Box", level);
     box.transform().setLocalPosition({2.0f, 3.0f, 0.0f});
-    player->boundingbox = box;
+    auto view = player->view();
+    view.boundingbox = box;
+    player->setView(std::move(view));
     ASSERT_TRUE(start("2\n3\n5\nSTART STRAIGHT:1 END\nBLOCK VOID CURVE:2\n"));
     EXPECT_EQ(player->expectedMoves, 5);
     EXPECT_EQ(player->session.userMoves, 0);
@@ -86,7 +89,9 @@ TEST_F(LevelPlayerTest, ALevelThatCannotBeReadIsReportedAndNotLoaded) {
 }
 
 TEST_F(LevelPlayerTest, AMissingPrototypeIsReportedBeforeAnyBlockIsMade) {
-    player->prototypes.pop_back();  // no BLOCK
+    auto view = player->view();
+    view.prototypes.pop_back();  // no BLOCK
+    player->setView(std::move(view));
     EXPECT_FALSE(start("1\n3\n1\nSTART STRAIGHT BLOCK\n"));
     EXPECT_EQ(player->loadError(), "Level file 'Levels/test.lvl': line 4: no prototype for block type BLOCK");
     EXPECT_EQ(level->childCount(), 1u);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SceneObject.hpp"
@@ -54,11 +55,13 @@ protected:
         level->addComponent<RotoClick>().setEnabled(false);
         level->addComponent<BlockSwapper>().setEnabled(false);
         player = &level->addComponent<LevelPlayer>();
-        player->prototypes = LevelBlocks::prototypes(LevelLook::Roads, 0);
+        LevelPlayer::View view;
+        view.prototypes = LevelBlocks::prototypes(LevelLook::Roads, 0);
         player->listener = &notices;
         player->random.seed(7);
         strip = &engine::SceneObject::create("Strip", level);
-        player->blockStripPlaceholder = strip;
+        view.blockStripPlaceholder = strip;
+        player->setView(std::move(view));
         app.step();
     }
     void TearDown() override {

@@ -54,7 +54,7 @@ TEST(Connectors, TurnsAndTheirInverse) {
 class PipeBlockTest : public PuzzleFixture {
 protected:
     PipeBlock& makeBlock(ElementType type) {
-        Element proto = player->prototypes[static_cast<size_t>(type)];
+        Element proto = player->view().prototypes[static_cast<size_t>(type)];
         return *proto.createInstance(*level, 0, 0).block;
     }
 };
@@ -153,12 +153,13 @@ protected:
             for (int x = 0; x < 2; ++x)
                 grid.setGridElement(
                     x, y,
-                    player->prototypes[static_cast<size_t>(ElementType::CURVE)].createInstance(*level, 0, 0));
+                    player->view().prototypes[static_cast<size_t>(ElementType::CURVE)].createInstance(*level,
+                                                                                                      0, 0));
         grid.createStrip(2);
         for (int i = 0; i < 2; ++i)
             grid.setStripElement(
-                i,
-                player->prototypes[static_cast<size_t>(ElementType::STRAIGHT)].createInstance(*strip, 0, 0));
+                i, player->view().prototypes[static_cast<size_t>(ElementType::STRAIGHT)].createInstance(
+                       *strip, 0, 0));
     }
     Grid grid;
 };
@@ -192,8 +193,10 @@ TEST_F(GridTest, SwapsGridAndStripCellsButMovesNoPicture) {
 }
 
 TEST_F(GridTest, SwapWithABlockFromNowhereChangesNothing) {
-    PipeBlock& stray =
-        *player->prototypes[static_cast<size_t>(ElementType::CURVE)].createInstance(*level, 0, 0).block;
+    PipeBlock& stray = *player->view()
+                            .prototypes[static_cast<size_t>(ElementType::CURVE)]
+                            .createInstance(*level, 0, 0)
+                            .block;
     PipeBlock* first = grid.getGridElement(0, 0).block.get();
     engine::LogCapture capture;
     EXPECT_FALSE(grid.Swap(*first, stray));

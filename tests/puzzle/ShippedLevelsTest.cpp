@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/headless/HeadlessApp.hpp"
@@ -23,8 +24,10 @@ TEST(ShippedLevels, EveryCatalogueLevelLoadsAndEachWorldHasSwapLevels) {
         SCOPED_TRACE(key);
         auto& object = engine::SceneObject::create("Level " + key);
         auto& player = object.addComponent<LevelPlayer>();
-        player.prototypes =
+        LevelPlayer::View view;
+        view.prototypes =
             BlockPrefabs::prototypes(BlockPrefabs::ModelBuilder{});  // the rules need no pictures
+        player.setView(std::move(view));
         ASSERT_TRUE(player.Initialize(catalogue.getLevelType(key), catalogue.getLevelFilename(key), "", 0.0f,
                                       "", "", {}))
             << player.loadError();
