@@ -30,6 +30,7 @@
 #include "game/ui/PopUp_OK_Controller.hpp"
 #include "game/ui/PopUp_YesNo_Controller.hpp"
 #include "game/ui/Popups.hpp"
+#include "game/ui/SceneCurtain.hpp"
 #include "game/ui/SceneNames.hpp"
 
 namespace ferlow {
@@ -233,6 +234,7 @@ engine::Task GameController::minimumLoadingTime() {
     while (true) {
         if (loaderFinished && countdown_ <= kCountdownEpsilon) {
             if (view_.loader) view_.loader->setActive(false);
+            SceneCurtain::lift();
             if (!loadFailed_)
                 if (auto* seq = dynamic_cast<SequencedLevelPlayer*>(activeLevelPlayer.get()))
                     seq->startPreliminaryAnimation();
@@ -496,7 +498,11 @@ void GameController::closeLevelPlayer() {
 }
 
 engine::Task GameController::returnToMainMenu() {
-    if (view_.loader) view_.loader->setActive(true);
+    // The board fades out into the loader; the menu waits out its loading time meanwhile, so the
+    // fade costs the player nothing.
+    SceneCurtain::drop([loader = view_.loader] {
+        if (loader) loader->setActive(true);
+    });
     auto& scenes = engine::SceneManager::instance();
     if (scenes.buildIndexOf(Constants::SCENE_NAME_MAIN_MENU) < 0) {
         // A build without the menus (the developer's level entry): leaving the level ends the run.

@@ -28,6 +28,7 @@
 #include "game/localization/Service.hpp"
 #include "game/puzzle/MoveBar.hpp"
 #include "game/ui/Popups.hpp"
+#include "game/ui/SceneCurtain.hpp"
 #include "game/ui/UiKit.hpp"
 #include "game/ui/UiSparkles.hpp"
 
@@ -292,6 +293,7 @@ void LevelHud::buildHud(GameController& gc, GameController::View& view) {
 
 void LevelHud::buildLoader(GameController::View& view) {
     view.loader = UiKit::loader("Loader", LoaderOrder);
+    SceneCurtain::build(CurtainOrder);
 }
 
 void LevelHud::buildPopupContainer(GameController::View& view) {

@@ -15,6 +15,7 @@ public:
     static constexpr int BannerOrder = 150;
     static constexpr int ResultOrder = 160;
     static constexpr int LoaderOrder = 200;
+    static constexpr int CurtainOrder = 250;  // over the loader, under a message about the load
     static constexpr int PopupOrder = 300;
     // Narrow enough that the last bar star, which waits just outside the bar's empty end,
     // keeps clear of the pause button.
@@ -22,6 +23,7 @@ public:
 
     // Each builds its part and puts what the controller drives into the controller's view.
     static void buildHud(GameController& controller, GameController::View& view);
+    // The loader, and the curtain that fades the scene in as it goes and out as the player leaves.
     static void buildLoader(GameController::View& view);
     static void buildPopupContainer(GameController::View& view);
     static void buildBanner(GameController& controller, GameController::View& view);

@@ -17,6 +17,7 @@
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Motion.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
@@ -407,6 +408,35 @@ TEST(Loader, TheSpinnerTurnsForAsLongAsTheLoaderShows) {
     EXPECT_GT(shownFrames, 1);
     // The frame that hides the loader need not turn it.
     EXPECT_GE(turningFrames, shownFrames - 1);
+}
+
+TEST(Loader, TheBoardFadesInAsTheLoaderGoesAndOutWhenLeft) {
+    // The level tests run without the game's vocabulary; this one needs its scene fade.
+    struct SceneFade {
+        SceneFade() { engine::Motion::vocabulary().sceneFade = 0.35f; }
+        ~SceneFade() { engine::Motion::vocabulary() = {}; }
+    } fade;
+    LevelScreenHarness h(9);
+    GameController& gc = h.controller();
+    engine::Image& curtain = *findPath("Scene Curtain")->component<engine::Image>();
+    EXPECT_EQ(curtain.color.a, 0.0f);  // it waits clear behind the loader
+    ASSERT_TRUE(h.app().runUntil([&] { return !gc.view().loader->activeSelf(); }));
+    // The first frame without the loader is covered, and the opening's presses go through.
+    EXPECT_GT(curtain.color.a, 0.5f);
+    EXPECT_FALSE(curtain.raycastTarget);
+    h.app().runFor(0.5);
+    EXPECT_EQ(curtain.color.a, 0.0f);
+
+    gc.closeLevelPlayer();
+    h.app().step();
+    h.app().step();
+    // The board fades out before the loader covers it; the curtain takes the presses meanwhile.
+    EXPECT_FALSE(gc.view().loader->activeSelf());
+    EXPECT_GT(curtain.color.a, 0.0f);
+    EXPECT_LT(curtain.color.a, 1.0f);
+    EXPECT_TRUE(curtain.raycastTarget);
+    ASSERT_TRUE(h.app().runUntil([&] { return gc.view().loader->activeSelf(); }, 60));
+    EXPECT_EQ(curtain.color.a, 1.0f);
 }
 
 TEST(ResultPage, ButtonsReplayOrLeave) {
