@@ -96,7 +96,7 @@ public:
     engine::Ref<GameController> controller;
     engine::Ref<engine::RectTransform> box;
     engine::Ref<engine::Text> text;
-    static constexpr float kLargest = 44.0f, kSmallest = 22.0f;
+    static constexpr float kLargest = UiKit::Type::Body, kSmallest = 22.0f;
 
     void lateUpdate() override {
         StripTray* tray = StripTray::current();
@@ -229,7 +229,8 @@ void LevelHud::buildHud(GameController& gc, GameController::View& view) {
     auto& numbers = bar.object().addComponent<MoveNumbers>();
     numbers.controller = c;
     auto& made = UiKit::rect("Moves Made", &bar.object(), {0.5f, 1.0f}, {-120, -22}, {380, 56});
-    numbers.made = &UiKit::label(&made.object(), "", 40, TextAnchor::MiddleLeft, UiKit::Ink, true);
+    numbers.made =
+        &UiKit::label(&made.object(), "", UiKit::Type::Body, TextAnchor::MiddleLeft, UiKit::Ink, true);
     numbers.made->minFontSize = 30;
     auto& goal = UiKit::rect("Three Star Moves", &bar.object(), {0.5f, 1.0f}, {190, -22}, {260, 56});
     for (int i = 0; i < 3; ++i)
@@ -237,7 +238,8 @@ void LevelHud::buildHud(GameController& gc, GameController::View& view) {
                        "UI/Level/star_on")
             .raycastTarget = false;
     auto& goalNumber = UiKit::rect("Number", &goal.object(), {1.0f, 0.5f}, {0, 0}, {140, 56});
-    numbers.target = &UiKit::label(&goalNumber.object(), "", 40, TextAnchor::MiddleLeft, UiKit::Ink, true);
+    numbers.target =
+        &UiKit::label(&goalNumber.object(), "", UiKit::Type::Body, TextAnchor::MiddleLeft, UiKit::Ink, true);
 
     auto& track = UiKit::panel("Bar Track", &bar.object(), {0.5f, 0.5f}, {kBarStar * 0.5f, -28},
                                {BarWidth + 2 * kTrackPad, 124}, Color::rgb(0xe3d4b8), 62);
@@ -274,8 +276,8 @@ void LevelHud::buildHud(GameController& gc, GameController::View& view) {
     auto& undoCaption = UiKit::panel("Undo Caption", &undo.object(), {0.5f, 0.0f}, {0, -112}, {260, 64},
                                      UiKit::Ink.withAlpha(0.78f), 32);
     undoCaption.object().component<engine::Image>()->raycastTarget = false;
-    UiKit::localizedLabel(&undoCaption.object(), "undo", 40, TextAnchor::MiddleCenter, Color::white(), true,
-                          {16, 0, 16, 0})
+    UiKit::localizedLabel(&undoCaption.object(), "undo", UiKit::Type::Small, TextAnchor::MiddleCenter,
+                          Color::white(), true, {16, 0, 16, 0})
         .minFontSize = 30;
     view.undoButton = &undo;
 
@@ -341,8 +343,8 @@ void LevelHud::buildBanner(GameController& gc, GameController::View& view) {
     auto& img = ribbon.object().addComponent<engine::Image>();
     img.sprite = UiKit::sprite("UI/Level/banner");
     img.raycastTarget = false;
-    UiKit::localizedLabel(&ribbon.object(), "level_completed", 74, TextAnchor::MiddleCenter, Color::white(),
-                          true, {120, 40, 120, 40})
+    UiKit::localizedLabel(&ribbon.object(), "level_completed", UiKit::Type::Title, TextAnchor::MiddleCenter,
+                          Color::white(), true, {120, 40, 120, 40})
         .minFontSize = 40;
     ribbon.object().setActive(false);
     banner.banner = &img;
@@ -362,8 +364,8 @@ void LevelHud::buildResult(GameController& gc, GameController::View& view) {
     auto& card = UiKit::panel("Card", &root, {0.5f, 1.0f}, {0, -290}, cardSize, UiKit::Cream, 60);
     auto& head = UiKit::panel("Title Band", &card.object(), {0.5f, 1.0f}, {0, -24}, {cardSize.x - 48, 150},
                               UiKit::Green, 44);
-    finish.title =
-        &UiKit::label(&head.object(), "", 70, TextAnchor::MiddleCenter, Color::white(), true, {24, 0, 24, 0});
+    finish.title = &UiKit::label(&head.object(), "", UiKit::Type::Title, TextAnchor::MiddleCenter,
+                                 Color::white(), true, {24, 0, 24, 0});
     // A level's full name ("Efficienza energetica 12") shrinks onto its one line.
     finish.title->minFontSize = 44;
 
@@ -376,10 +378,11 @@ void LevelHud::buildResult(GameController& gc, GameController::View& view) {
     finish.pillolaImage =
         &UiKit::picture("Pillola", &info.object(), {0.0f, 1.0f}, {36, -30}, {150, 150}, "UI/Level/pillola");
     auto& knowCaption = UiKit::rect("Did You Know", &info.object(), {0.0f, 1.0f}, {210, -30}, {640, 150});
-    UiKit::localizedLabel(&knowCaption.object(), "result_did_you_know", 54, TextAnchor::MiddleLeft,
-                          UiKit::Ink, true);
+    UiKit::localizedLabel(&knowCaption.object(), "result_did_you_know", UiKit::Type::Heading,
+                          TextAnchor::MiddleLeft, UiKit::Ink, true);
     auto& pillola = UiKit::fill("Pillola Text", &info.object(), {40, 36, 40, 200});
-    finish.pillolaText = &UiKit::label(&pillola.object(), "", 42, TextAnchor::UpperLeft, UiKit::Ink);
+    finish.pillolaText =
+        &UiKit::label(&pillola.object(), "", UiKit::Type::Body, TextAnchor::UpperLeft, UiKit::Ink);
     finish.pillolaText->lineSpacing = 1.15f;
     finish.pillolaText->minFontSize = 34;
     UiKit::textButton("Continue", &step1.object(), {0.5f, 0.0f}, {0, 110}, {560, 150}, UiKit::Green,
@@ -397,21 +400,22 @@ void LevelHud::buildResult(GameController& gc, GameController::View& view) {
     auto& scoreBox =
         UiKit::panel("Score", &step2.object(), {0.5f, 1.0f}, {0, -350}, {760, 330}, UiKit::Sand, 40);
     auto& scoreCaption = UiKit::rect("Caption", &scoreBox.object(), {0.5f, 1.0f}, {0, -18}, {600, 64});
-    UiKit::localizedLabel(&scoreCaption.object(), "result_score", 46, TextAnchor::MiddleCenter, UiKit::Ink,
-                          true);
+    UiKit::localizedLabel(&scoreCaption.object(), "result_score", UiKit::Type::Heading,
+                          TextAnchor::MiddleCenter, UiKit::Ink, true);
     auto& scoreValue = UiKit::rect("Value", &scoreBox.object(), {0.5f, 0.5f}, {0, 8}, {600, 130});
-    finish.scoreText =
-        &UiKit::label(&scoreValue.object(), "0", 110, TextAnchor::MiddleCenter, UiKit::Orange, true);
+    finish.scoreText = &UiKit::label(&scoreValue.object(), "0", UiKit::Type::Display,
+                                     TextAnchor::MiddleCenter, UiKit::Orange, true);
     finish.scoreCounter = &scoreValue.object().addComponent<CountUp>();
     finish.scoreCounter->text = finish.scoreText;
     auto& best = UiKit::rect("Best", &scoreBox.object(), {0.5f, 0.0f}, {0, 22}, {680, 60});
-    finish.bestText = &UiKit::label(&best.object(), "", 40, TextAnchor::MiddleCenter, UiKit::Ink, false);
+    finish.bestText =
+        &UiKit::label(&best.object(), "", UiKit::Type::Small, TextAnchor::MiddleCenter, UiKit::Ink, false);
     finish.bestText->minFontSize = 30;
     // A beaten best is this very score: the line under it becomes a red ribbon that says so.
     auto& ribbon =
         UiKit::panel("New Best", &scoreBox.object(), {0.5f, 0.0f}, {0, 20}, {420, 68}, UiKit::Red, 34);
-    UiKit::localizedLabel(&ribbon.object(), "result_new_best", 40, TextAnchor::MiddleCenter, Color::white(),
-                          true, {20, 0, 20, 0})
+    UiKit::localizedLabel(&ribbon.object(), "result_new_best", UiKit::Type::Small, TextAnchor::MiddleCenter,
+                          Color::white(), true, {20, 0, 20, 0})
         .minFontSize = 28;
     ribbon.object().setActive(false);
     finish.newBest = ribbon.object();

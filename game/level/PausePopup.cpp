@@ -19,7 +19,8 @@ engine::Prefab pausePopup() {
         // The title, a row for each switch, then the two buttons with room above them.
         engine::SceneObject& c = Popups::card(root, {900, 980});
         auto& title = UiKit::rect("Title", &c, {0.5f, 1.0f}, {0, -70}, {800, 110});
-        UiKit::localizedLabel(&title.object(), "pause_title", 76, TextAnchor::MiddleCenter, UiKit::Ink, true)
+        UiKit::localizedLabel(&title.object(), "pause_title", UiKit::Type::Title, TextAnchor::MiddleCenter,
+                              UiKit::Ink, true)
             .minFontSize = 50;
 
         engine::Toggle& music = UiKit::switchToggle("Music", &c, {0.5f, 1.0f}, {0, -220},

@@ -25,7 +25,8 @@ engine::SceneObject& Popups::card(engine::SceneObject& root, glm::vec2 size) {
 }
 
 engine::Text& Popups::message(engine::SceneObject& card, glm::vec4 margins) {
-    return UiKit::label(&card, "", 50, TextAnchor::MiddleCenter, UiKit::Ink, false, margins);
+    return UiKit::label(&card, "", UiKit::Type::Heading, TextAnchor::MiddleCenter, UiKit::Ink, false,
+                        margins);
 }
 
 engine::Prefab Popups::yesNo() {
