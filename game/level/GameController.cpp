@@ -368,8 +368,9 @@ void GameController::onRestartLevel() {
             const GameState& state = self->pm->getGameState();
             engine::Analytics::progressionEvent(engine::ProgressionStatus::Fail, GetAnalyticsWorldId(state),
                                                 GetAnalyticsLevelId(state));
-            engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_LEVEL_PLAYER);
             self->sm->PlaySFX("level_restart");
+            SceneCurtain::drop(
+                [] { engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_LEVEL_PLAYER); });
         },
         [self](PopUp_YesNo_Controller&) {
             if (self) self->sm->PlaySFX("menu_window_close");

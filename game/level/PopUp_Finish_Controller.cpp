@@ -14,6 +14,7 @@
 #include "game/localization/Service.hpp"
 #include "game/persistence/PersistenceManager.hpp"
 #include "game/ui/GameMotion.hpp"
+#include "game/ui/SceneCurtain.hpp"
 #include "game/ui/SceneNames.hpp"
 #include "game/ui/UiSparkles.hpp"
 
@@ -150,7 +151,9 @@ void PopUp_Finish_Controller::onGameReplay() {
     // start a second load.
     if (leaving_) return;
     leaving_ = true;
-    engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_LEVEL_PLAYER);
+    // The board fades out into the next run's loader.
+    SceneCurtain::drop(
+        [] { engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_LEVEL_PLAYER); });
 }
 
 void PopUp_Finish_Controller::onGameNext() {

@@ -410,12 +410,15 @@ TEST(Loader, TheSpinnerTurnsForAsLongAsTheLoaderShows) {
     EXPECT_GE(turningFrames, shownFrames - 1);
 }
 
+// The level tests run without the game's vocabulary; the ones that leave the scene through its
+// curtain need the scene fade's length.
+struct SceneFade {
+    SceneFade() { engine::Motion::vocabulary().sceneFade = 0.35f; }
+    ~SceneFade() { engine::Motion::vocabulary() = {}; }
+};
+
 TEST(Loader, TheBoardFadesInAsTheLoaderGoesAndOutWhenLeft) {
-    // The level tests run without the game's vocabulary; this one needs its scene fade.
-    struct SceneFade {
-        SceneFade() { engine::Motion::vocabulary().sceneFade = 0.35f; }
-        ~SceneFade() { engine::Motion::vocabulary() = {}; }
-    } fade;
+    const SceneFade fade;
     LevelScreenHarness h(9);
     GameController& gc = h.controller();
     engine::Image& curtain = *findPath("Scene Curtain")->component<engine::Image>();
@@ -445,6 +448,8 @@ TEST(ResultPage, ButtonsReplayOrLeave) {
         bool replays;
         int sectionAfter;
     };
+    // Every button leaves once the board has faded out.
+    const SceneFade fade;
     for (Case c : {Case{"Replay", true, 1}, Case{"Next", false, 1}, Case{"Close", false, -1}}) {
         LevelOptions options;
         options.prepare = [](GameState& gs) { gs.menuOpenDirectSection = 1; };
