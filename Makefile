@@ -22,12 +22,11 @@ test: build
 	ctest --preset default
 
 # The browser build in build/web/: emscripten and the libraries it links come from Debian
-# (scripts/web-toolchain builds them once per machine into a cache outside the tree). It is
-# configured without CMAKE_FLAGS: clang warns of other things than GCC does, and the desktop
-# build of the same sources is the one that holds them to no warnings.
+# (scripts/web-toolchain builds them once per machine into a cache outside the tree). CI's
+# warnings-as-errors holds here too: clang sees a few things GCC does not.
 web: deps
 	bash scripts/web-toolchain
-	NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --preset web $(CMAKE_FLAGS) >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS) --target ferlow
 	bash web/assemble build/web-cmake/app build/web
 

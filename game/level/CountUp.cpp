@@ -14,7 +14,7 @@ int CountUp::shownAt(int value, float elapsed, float seconds) {
     return static_cast<int>(std::floor(static_cast<float>(value) * eased));
 }
 
-void CountUp::start(int value) {
+void CountUp::countTo(int value) {
     value_ = value;
     elapsed_ = 0.0f;
     if (text) text->text = std::to_string(shownAt(value_, elapsed_, seconds));

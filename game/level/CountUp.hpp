@@ -16,7 +16,7 @@ public:
     float seconds = Seconds;
 
     // Starts from 0 towards value; with seconds at 0 the value shows at once.
-    void start(int value);
+    void countTo(int value);
     int value() const { return value_; }
     bool counting() const { return elapsed_ < seconds; }
     // What the label shows after `elapsed` of the count.

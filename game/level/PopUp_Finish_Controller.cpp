@@ -105,7 +105,7 @@ void PopUp_Finish_Controller::onStep2() {
     // With motion reduced the score shows at once and no confetti flies.
     if (scoreCounter) {
         scoreCounter->seconds = GameMotion::reduced() ? 0.0f : CountUp::Seconds;
-        scoreCounter->start(score);
+        scoreCounter->countTo(score);
     }
     if (bestText) bestText->text = numberText(localized("result_best"), best_);
     if (newBest) newBest->setActive(newBest_);
