@@ -93,18 +93,25 @@ void PersistenceManager::initPlayerPref() {
 
 void PersistenceManager::ResetGameState() {
     state = GameState();
-    writeGameState(state);
-    // Every reader of the record expects a player record; start-up would make the same one.
+    // Every reader of the record expects a player record; start-up would make the same one. The
+    // fresh record goes into the store first and the one with the player record follows at once,
+    // so only that one is flushed: a run that dies in between finds no record next time and
+    // starts fresh again, as it would had the first been flushed too.
+    putGameState(state);
     ensurePlayerRecord();
 }
 
 void PersistenceManager::writeGameState(GameState& record) {
+    putGameState(record);
+    if (!engine::Preferences::save())
+        engine::Log::error("PersistenceManager: the game state could not be saved");
+}
+
+void PersistenceManager::putGameState(GameState& record) {
     record.beforeWrite();
     std::string text = GameStateJson::write(record);
     if (Constants::debugEnabled) engine::Log::info("Writing playerpref: " + text);
     engine::Preferences::setString(GAME_STATE_ID, text);
-    if (!engine::Preferences::save())
-        engine::Log::error("PersistenceManager: the game state could not be saved");
 }
 
 GameState PersistenceManager::loadGameState() {

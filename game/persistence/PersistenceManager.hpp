@@ -55,6 +55,8 @@ private:
     void initialize();
     // An unregistered record without a device identifier gets a new player record and is saved.
     void ensurePlayerRecord();
+    // Packs the tables of `record` and puts its text into the store, without flushing it.
+    static void putGameState(GameState& record);
     // Keeps a text that could not be read next to the preferences, so nothing is lost.
     static void keepAside(const std::string& text);
 

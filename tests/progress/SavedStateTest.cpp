@@ -2,6 +2,7 @@
 // text that cannot be read.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -105,6 +106,38 @@ TEST(SavedStateText, TextThatIsNotAnObjectIsRefused) {
     }
 }
 
+// Counts the times a file in a folder is replaced by a rename, as every save of the store does
+// (each one two flushes to disk: the new file, then the folder).
+class FileReplacements {
+public:
+    explicit FileReplacements(const std::filesystem::path& file) : name_(file.filename().string()) {
+        std::filesystem::create_directories(file.parent_path());
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        // The creations in between keep the kernel from folding two renames into one event.
+        if (fd_ >= 0) inotify_add_watch(fd_, file.parent_path().c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FileReplacements() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileReplacements(const FileReplacements&) = delete;
+    FileReplacements& operator=(const FileReplacements&) = delete;
+
+    int count() {
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if ((e->mask & IN_MOVED_TO) && e->len && name_ == e->name) ++seen_;
+                p += sizeof(inotify_event) + e->len;
+            }
+        return seen_;
+    }
+
+private:
+    std::string name_;
+    int fd_ = -1, seen_ = 0;
+};
+
 class SavedStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -133,6 +166,7 @@ protected:
 };
 
 TEST_F(SavedStateTest, FirstRunWritesAFreshRecordThenThePlayerRecord) {
+    FileReplacements saves(engine::Preferences::filePath());
     PersistenceManager& pm = PersistenceManager::instance();
     EXPECT_EQ(pm.object().name(), "[PERSISTANCE MANAGER]");
     EXPECT_TRUE(log.contains("PlayerPref first time writing game state."));
@@ -148,6 +182,9 @@ TEST_F(SavedStateTest, FirstRunWritesAFreshRecordThenThePlayerRecord) {
     auto onDisk = nlohmann::json::parse(fileText(engine::Preferences::filePath()));
     EXPECT_EQ(onDisk.at("gamestate").get<std::string>(), w[1]);
     EXPECT_EQ(&PersistenceManager::instance(), &pm);
+    // The fresh record is followed at once by the one with the player record: only that one
+    // goes to disk, before the first picture of a first run.
+    EXPECT_EQ(saves.count(), 1);
 }
 
 TEST(SavedStateStart, PlayerRecordIsGivenOnlyToAnUnregisteredRecordWithoutDevice) {
@@ -333,7 +370,9 @@ TEST_F(SavedStateTest, ResetGivesAFreshRecordWithThePlayerRecordAtOnce) {
     pm.state.Player = {"device-1", "Ann", 490};
     pm.Synchronize();
 
+    FileReplacements saves(engine::Preferences::filePath());
     pm.ResetGameState();
+    EXPECT_EQ(saves.count(), 1);
     EXPECT_TRUE(pm.state.IsNewPlayer());
     EXPECT_FALSE(pm.state.IsRegistered);
     EXPECT_EQ(pm.state.Player, (ferlow::Player{"device-1", "Player", 0}));
