@@ -313,19 +313,13 @@ bool GlRenderer::ensureTarget(int width, int height) {
     if (!resolveFbo_) {
         glGenFramebuffers(1, &resolveFbo_);
         glGenRenderbuffers(1, &resolveColor_);
-        glGenRenderbuffers(1, &depth_);
         if (samples_ > 0) {
             glGenFramebuffers(1, &msaaFbo_);
             glGenRenderbuffers(1, &msaaColor_);
         }
     }
     // With multisampling the frame is drawn into the multisampled target and resolved into the
-    // plain one; without, it is drawn into the plain one directly. The depth buffer goes with
-    // whichever is drawn into. Depth only: nothing draws with a stencil, and a stencil beside the
-    // depth would make every depth clear keep its bits (on a software rasteriser a read and a
-    // masked write of the whole buffer, where a plain clear is a fill).
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+    // plain one; without, it is drawn into the plain one directly.
     glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
@@ -336,8 +330,32 @@ bool GlRenderer::ensureTarget(int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
     }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (depth_) sizeDepth();
     return false;
+}
+
+void GlRenderer::ensureDepth(const Frame& frame) {
+    // Only opaque meshes write depth; blended parts and quads only test against it, and against
+    // a buffer that stays cleared every test passes, as it does with no buffer at all. So a
+    // frame without opaque meshes (the splash and the menus) is drawn the same without one, and
+    // the buffer (as large as the picture) is made when the first frame with them comes.
+    if (depth_) return;
+    for (size_t i = 0; i < frame.passCount; ++i)
+        if (!frame.passes[i].opaqueMeshes().empty()) {
+            glGenRenderbuffers(1, &depth_);
+            sizeDepth();
+            return;
+        }
+}
+
+void GlRenderer::sizeDepth() {
+    // It goes with whichever picture is drawn into. Depth only: nothing draws with a stencil,
+    // and a stencil beside the depth would make every depth clear keep its bits (on a software
+    // rasteriser a read and a masked write of the whole buffer, where a plain clear is a fill).
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaaFbo_ : resolveFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
 }
 
 void GlRenderer::scissor(int x, int y, int w, int h) {
@@ -971,6 +989,7 @@ void GlRenderer::draw(const Frame& frame, unsigned target, const std::optional<P
     if (!ok() || frame.width <= 0 || frame.height <= 0) return;
     stats_ = {};
     const bool kept = ensureTarget(frame.width, frame.height);
+    ensureDepth(frame);
     area_ = kept && drawn_ ? area : std::nullopt;
     drawn_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaaFbo_ : resolveFbo_);
@@ -1024,6 +1043,7 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
 
     stats_ = {};
     ensureTarget(frame.width, frame.height);
+    ensureDepth(frame);
     if (!sceneFbo_ || sceneWidth_ != frame.width || sceneHeight_ != frame.height) {
         if (!sceneFbo_) {
             glGenFramebuffers(1, &sceneFbo_);

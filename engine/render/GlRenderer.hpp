@@ -117,6 +117,9 @@ private:
     bool meshProgram();
     // False when the picture was made anew (its old content is gone).
     bool ensureTarget(int width, int height);
+    // Makes the depth buffer for the first frame that needs one; sizes it like the picture.
+    void ensureDepth(const Frame& frame);
+    void sizeDepth();
     // Scissors to the rectangle, within the area being drawn anew.
     void scissor(int x, int y, int w, int h);
     bool outsideArea(const PixelRect& r) const;
