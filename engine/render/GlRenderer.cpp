@@ -468,8 +468,9 @@ const GlRenderer::QuadBatchBuffer& GlRenderer::quadBatchBuffer(
 
 unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
     if (!t) return white_;
-    // A picture's half-size copy serves a frame no larger than that copy: it is never enlarged.
-    const bool half = !t->halfSizeData().empty() && width_ * 2 <= t->width() && height_ * 2 <= t->height();
+    // A picture's half-size copy serves the frames in which it is never enlarged.
+    const auto [halfWidth, halfHeight] = t->halfSizeFrame();
+    const bool half = !t->halfSizeData().empty() && width_ <= halfWidth && height_ <= halfHeight;
     auto it = textures_.find(t->id());
     if (it != textures_.end() && it->second.version == t->version() && (half || !it->second.half))
         return it->second.id;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/resources/Resources.hpp"
+#include "engine/ui/Canvas.hpp"
 
 namespace engine {
 
@@ -40,12 +41,19 @@ std::shared_ptr<Sprite> Sprite::load(const std::string& path) {
         return nullptr;
     }
     // A picture may come with a copy at half its size beside it ("name@half.png"), for small
-    // windows.
+    // windows. Such pictures are made for the canvas, which shows them at most at their own
+    // size: one smaller than the canvas (a logo) is drawn at half its size or less in any window
+    // of up to half the canvas.
     const std::string stem =
         p.size() > 4 && p.compare(p.size() - 4, 4, ".png") == 0 ? p.substr(0, p.size() - 4) : p;
-    if (auto half = Resources::loadBytes(stem + "@half.png");
-        half && !tex->setHalfSizePng(std::move(*half), &why))
-        Log::error("Sprite " + path + ": its half-size copy is not used: " + why);
+    if (auto half = Resources::loadBytes(stem + "@half.png")) {
+        if (tex->setHalfSizePng(std::move(*half), &why))
+            tex->setHalfSizeFrame(
+                static_cast<int>(std::max<float>(tex->width(), Canvas::kReferenceWidth)) / 2,
+                static_cast<int>(std::max<float>(tex->height(), Canvas::kReferenceHeight)) / 2);
+        else
+            Log::error("Sprite " + path + ": its half-size copy is not used: " + why);
+    }
     return fromTexture(std::move(tex), path);
 }
 

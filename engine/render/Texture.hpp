@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -33,6 +34,13 @@ public:
     bool setHalfSizePng(std::vector<std::uint8_t> bytes, std::string* error = nullptr);
     // The half-size PNG bytes; empty when there is none.
     const std::vector<std::uint8_t>& halfSizeData() const { return half_; }
+    // The largest frame (pixels) the copy serves. A picture that covers the frame is shown at
+    // most at half its size in one of half its size each way, the default; one shown at its own
+    // size on a larger canvas (a logo) is so in any frame of up to half that canvas.
+    void setHalfSizeFrame(int width, int height) { halfFrame_ = {width, height}; }
+    std::pair<int, int> halfSizeFrame() const {
+        return halfFrame_.value_or(std::pair{width_ / 2, height_ / 2});
+    }
     // Smooth (linear) or crisp (nearest) scaling; generated gradients want smooth.
     bool smooth = true;
 
@@ -42,6 +50,7 @@ private:
     int width_ = 0, height_ = 0;
     bool encoded_ = false;
     std::vector<std::uint8_t> data_, half_;
+    std::optional<std::pair<int, int>> halfFrame_;
     std::uint64_t id_ = 0, version_ = 1;
 };
 

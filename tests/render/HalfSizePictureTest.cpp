@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/FileRead.hpp"
@@ -12,7 +13,10 @@
 #include "engine/render/GlRenderer.hpp"
 #include "engine/render/GpuContext.hpp"
 #include "engine/render/Png.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/resources/Resources.hpp"
+#include "tests/TempFolder.hpp"
 
 namespace {
 
@@ -82,6 +86,36 @@ TEST(HalfSizePicture, TheCopyServesFramesNoLargerThanItself) {
     EXPECT_GT(shown(renderer, picture, 64, 64).r, 0.5f);
     auto plain = engine::Texture::fromPng(png(64, 64, 200, 0, 0));
     EXPECT_GT(shown(renderer, plain, 32, 32).r, 0.5f);  // no copy, nothing else to draw
+    // A picture shown at its own size on a larger canvas: its copy serves up to half that canvas.
+    auto logo = engine::Texture::fromPng(png(16, 8, 200, 0, 0));
+    ASSERT_TRUE(logo->setHalfSizePng(png(8, 4, 0, 0, 200)));
+    logo->setHalfSizeFrame(40, 48);
+    EXPECT_GT(shown(renderer, logo, 40, 48).b, 0.5f);
+    EXPECT_GT(shown(renderer, logo, 41, 48).r, 0.5f);
+    EXPECT_GT(shown(renderer, logo, 40, 49).r, 0.5f);
+}
+
+TEST(HalfSizePicture, APictureOfTheCanvasServesWindowsOfUpToHalfTheCanvas) {
+    // Smaller than the canvas (a logo), or wider than it: the canvas shows either at its own size
+    // at most, so the copy serves half the canvas, or half the picture where that is larger.
+    const struct { int w, h, frameW, frameH; } cases[] = {{90, 42, 540, 960}, {1200, 4, 600, 960}};
+    ferlow::testing::TempFolder assets("ferlow-half");
+    const auto previous = engine::Resources::root();
+    engine::Resources::setRoot(assets.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        const std::string name = "pic" + std::to_string(c.w);
+        for (const auto& [file, bytes] : {std::pair{name + ".png", png(c.w, c.h, 200, 0, 0)},
+                                          std::pair{name + "@half.png", png(c.w / 2, c.h / 2, 0, 0, 200)}})
+            std::ofstream(assets.path() / file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+        auto sprite = engine::Sprite::load(name);
+        ASSERT_TRUE(sprite && sprite->texture);
+        EXPECT_FALSE(sprite->texture->halfSizeData().empty());
+        EXPECT_EQ(sprite->texture->halfSizeFrame(), (std::pair{c.frameW, c.frameH}));
+    }
+    engine::Resources::setRoot(previous);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ def svg(w, h, body, defs=""):
             f'<g clip-path="url(#keep)">{body}</g></svg>\n')
 
 
-def write(name, w, h, body, defs=""):
+def write(name, w, h, body, defs="", half=False):
     os.makedirs(SRC, exist_ok=True)
     os.makedirs(OUT, exist_ok=True)
     src = os.path.join(SRC, name + ".svg")
@@ -47,7 +47,9 @@ def write(name, w, h, body, defs=""):
                    check=True, env=ENV)
     # A full-screen picture also comes at half size, for windows of half the canvas or less:
     # drawn from the SVG at that size, it is sharper than the big one shrunk, and quicker to load.
-    if (w, h) == (1080, 1920):
+    # So does a large one that the canvas shows at its own size (`half`): in such a window it is
+    # drawn at half its size too.
+    if (w, h) == (1080, 1920) or half:
         subprocess.run(["rsvg-convert", "-w", str(w // 2), "-h", str(h // 2), "-o",
                         os.path.join(OUT, name + "@half.png"), src], check=True, env=ENV)
 
@@ -157,7 +159,7 @@ def ferlow_logo():
     body += '<path d="M104 347 C272 318 640 386 798 344" fill="none" stroke="#fff" stroke-width="6" stroke-dasharray="28 22"/>'
     body += '<circle cx="72" cy="352" r="32" fill="#4fa046" stroke="#fff" stroke-width="9"/>'
     body += '<circle cx="828" cy="340" r="32" fill="#f08a24" stroke="#fff" stroke-width="9"/>'
-    write("ferlow_logo", 900, 420, body, defs)
+    write("ferlow_logo", 900, 420, body, defs, half=True)
 
 
 def korvel_logo():
