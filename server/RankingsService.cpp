@@ -93,6 +93,7 @@ RankingsService::RankingsService(std::unique_ptr<Store> store, ServiceSettings s
                           e.what());
     }
     for (int i = 0; i < store_->writerCount(); ++i) writers_.emplace_back([this] { writerLoop(); });
+    acknowledger_ = std::thread([this] { acknowledgerLoop(); });
     refresher_ = std::thread([this] { refresherLoop(); });
 }
 
@@ -105,6 +106,13 @@ RankingsService::~RankingsService() {
     stopWake_.notify_all();
     store_->interrupt();
     for (auto& t : writers_) t.join();
+    {
+        // The writers answered or handed on every update; what they handed on is answered next.
+        std::lock_guard lock(committedMutex_);
+        writersDone_ = true;
+    }
+    committedWake_.notify_all();
+    acknowledger_.join();
     refresher_.join();
 }
 
@@ -368,14 +376,35 @@ void RankingsService::writerLoop() {
             continue;
         }
         noteWrite(true);
+        {
+            std::lock_guard lock(committedMutex_);
+            committedBatches_.push_back({std::move(batch), std::move(outcomes), committed_.fetch_add(1) + 1});
+        }
+        committedWake_.notify_one();
+    }
+}
+
+void RankingsService::acknowledgerLoop() {
+    for (;;) {
+        std::deque<Committed> ready;
+        {
+            std::unique_lock lock(committedMutex_);
+            committedWake_.wait(lock, [&] { return writersDone_ || !committedBatches_.empty(); });
+            if (committedBatches_.empty()) return;  // the writers are gone and every update answered
+            ready.swap(committedBatches_);
+        }
         // The ranking shows the change before anyone hears that it is stored, so a client that
-        // updates and then asks for the ranking sees its own score. If the read fails, the
-        // updates are stored all the same and the refresher catches up.
+        // updates and then asks for the ranking sees its own score. One read covers every batch
+        // committed meanwhile. If it fails, the updates are stored all the same and the
+        // refresher catches up.
+        uint64_t newest = 0;
+        for (const Committed& c : ready) newest = std::max(newest, c.generation);
         try {
-            refreshAtLeast(committed_.fetch_add(1) + 1);
+            refreshAtLeast(newest);
         } catch (const StoreError&) {
         }
-        for (size_t i = 0; i < batch.size(); ++i) batch[i]->done.set_value(std::move(outcomes[i]));
+        for (Committed& c : ready)
+            for (size_t i = 0; i < c.batch.size(); ++i) c.batch[i]->done.set_value(std::move(c.outcomes[i]));
     }
 }
 

@@ -96,6 +96,7 @@ private:
     Reply metricsPage();
 
     void writerLoop();
+    void acknowledgerLoop();
     void refresherLoop();
     // Makes sure the ranking shows every commit counted up to `generation`; throws StoreError.
     void refreshAtLeast(uint64_t generation);
@@ -129,6 +130,16 @@ private:
     std::mutex refreshMutex_;
     uint64_t loadedUpTo_ = 0;
 
+    // A batch whose commit is durable, waiting for the ranking to show it before its requests
+    // hear so. The writers hand it on and take their next batch at once, so the ranking's read,
+    // its reply's encoding and the waking of every request overlap the next commit instead of
+    // delaying it.
+    struct Committed {
+        std::vector<std::unique_ptr<Pending>> batch;
+        std::vector<UpdateOutcome> outcomes;
+        uint64_t generation = 0;
+    };
+
     std::mutex queueMutex_;
     std::condition_variable queueWake_;
     std::condition_variable stopWake_;  // the refresher's pauses
@@ -136,6 +147,12 @@ private:
     bool stopping_ = false;
     std::vector<std::thread> writers_;
     std::thread refresher_;
+
+    std::mutex committedMutex_;
+    std::condition_variable committedWake_;
+    std::deque<Committed> committedBatches_;
+    bool writersDone_ = false;
+    std::thread acknowledger_;
 };
 
 }  // namespace ferlow::rankings
