@@ -10,13 +10,18 @@
 # On SQLite and on PostgreSQL (a throw-away cluster with fsync on, made and removed here). The
 # service, its database and nginx share CPUs 0-3; wrk runs on the next four. Each run lasts
 # DURATION seconds (default 10); the whole script stops by itself.
-#   bash bench/rankings-service.sh [sqlite|postgresql]...
+#
+# ROUNDS (default 1) repeats the measurement, each round on a fresh database, with the service's
+# and nginx's GetRankings runs taking turns, and prints the median of the rounds (their range
+# beside it): on a shared machine one run says little, and a tail latency less.
+#   ROUNDS=5 bash bench/rankings-service.sh [sqlite|postgresql]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # SERVICE and SERVICE_ARGS measure another build (an older one may not know the newer options).
 service="${SERVICE:-$PWD/build/default/server/ferlow-rankings}"
 service_args=(${SERVICE_ARGS---max-per-client 10000 --metrics-listen off})
 duration="${DURATION:-10}"
+rounds="${ROUNDS:-1}"
 connections=64
 server_cpus=0-3
 client_cpus=4-7
@@ -146,36 +151,65 @@ run_wrk() {  # url connections [script]
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
-printf '%-11s %-28s %12s %12s %6s  %-22s %s\n' database figure service anchor ratio "p99 service / anchor" notes
+# The median of the numbers given, and their range when there are several: "N" or "N (LOW-HIGH)".
+# wrk writes latencies with their unit (850.00us, 2.21ms, 1.05s); they come out in ms.
+median() {
+  tr ' ' '\n' <<<"$*" | awk 'NF { v = $1
+      if (v ~ /us$/) v = v / 1000; else if (v ~ /ms$/) v = v + 0; else if (v ~ /s$/) v = v * 1000
+      print v + 0 }' | sort -g | awk '{ a[++n] = $1 }
+    END { if (!n) { print "-"; exit } m = n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+      f = m >= 100 ? "%.0f" : "%.2f"; printf f, m; if (n > 1) printf " (" f "-" f ")", a[1], a[n]; print "" }'
+}
+first() { awk '{print $1}' <<<"$1"; }
+load_before="$(cut -d' ' -f1 /proc/loadavg)"
+
+printf '%-11s %-28s %26s %26s %6s  %s\n' database figure service anchor ratio notes
 for db_name in ${@:-sqlite postgresql}; do
   case "$db_name" in
-    sqlite) url="sqlite:$work/rankings.sqlite3" ;;
-    postgresql) start_postgres; url="postgresql:///postgres?host=$work/pg/sock&port=5432&user=postgres" ;;
+    sqlite) ;;
+    postgresql) start_postgres ;;
     *) echo "unknown database $db_name" >&2; exit 2 ;;
   esac
-  port=$((20000 + RANDOM % 20000))
-  taskset -c "$server_cpus" "$service" --listen "127.0.0.1:$port" --db "$url" --state-dir "$work" \
-    --cert "$work/certs/cert.pem" --key "$work/certs/key.pem" --rate 0 --threads 128 \
-    "${service_args[@]}" --log-level warning &
-  service_pid=$!
-  wait_for "$port"
+  u_rps="" u_p99="" g_rps="" g_p99="" n_rps="" n_p99="" errors_seen="" body_bytes=""
+  for round in $(seq "$rounds"); do
+    case "$db_name" in
+      sqlite) url="sqlite:$work/rankings-$round.sqlite3" ;;
+      postgresql)
+        "$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)/createdb" -h "$work/pg/sock" -p 5432 \
+          -U postgres "bench$round"
+        url="postgresql:///bench$round?host=$work/pg/sock&port=5432&user=postgres" ;;
+    esac
+    port=$((20000 + RANDOM % 20000))
+    taskset -c "$server_cpus" "$service" --listen "127.0.0.1:$port" --db "$url" --state-dir "$work" \
+      --cert "$work/certs/cert.pem" --key "$work/certs/key.pem" --rate 0 --threads 128 \
+      "${service_args[@]}" --log-level warning &
+    service_pid=$!
+    wait_for "$port"
 
-  run_wrk "https://127.0.0.1:$port/api/UpdatePlayer" "$connections" "$work/update.lua"
-  printf '%-11s %-28s %10s/s %10s/s %6s  %-22s %s\n' "$db_name" "UpdatePlayer (durable)" "$rps" \
-    "${campaign_updates[$db_name]}" "$(ratio "$rps" "${campaign_updates[$db_name]}")" "$p99 (last campaign)" "$errors"
+    run_wrk "https://127.0.0.1:$port/api/UpdatePlayer" "$connections" "$work/update.lua"
+    u_rps+=" $rps" u_p99+=" $p99" errors_seen+="$errors"
 
-  curl -s --cacert "$work/certs/ca.pem" "https://localhost:$port/api/GetRankings" >"$work/rankings.json"
-  run_wrk "https://127.0.0.1:$port/api/GetRankings" "$connections"
-  s_rps=$rps s_p99=$p99 s_errors=$errors
-  nginx_port=$((port + 1))
-  start_nginx "$nginx_port" "$work/rankings.json"
-  run_wrk "https://127.0.0.1:$nginx_port/api/GetRankings" "$connections"
-  stop nginx_pid QUIT
-  printf '%-11s %-28s %10s/s %10s/s %6s  %-22s %s\n' "$db_name" "GetRankings ($(wc -c <"$work/rankings.json") B)" \
-    "$s_rps" "$rps" "$(ratio "$s_rps" "$rps")" "$s_p99 / $p99 (nginx)" "$s_errors $errors"
+    curl -s --cacert "$work/certs/ca.pem" "https://localhost:$port/api/GetRankings" >"$work/rankings.json"
+    body_bytes="$(wc -c <"$work/rankings.json")"
+    nginx_port=$((port + 1))
+    start_nginx "$nginx_port" "$work/rankings.json"
+    # Turn about, so that a burst of load elsewhere on the machine falls on neither alone.
+    if ((round % 2)); then order="service nginx"; else order="nginx service"; fi
+    for who in $order; do
+      if [ "$who" = service ]; then
+        run_wrk "https://127.0.0.1:$port/api/GetRankings" "$connections"
+        g_rps+=" $rps" g_p99+=" $p99"
+      else
+        run_wrk "https://127.0.0.1:$nginx_port/api/GetRankings" "$connections"
+        n_rps+=" $rps" n_p99+=" $p99"
+      fi
+      errors_seen+="$errors"
+    done
+    stop nginx_pid QUIT
 
-  # Another address holds 400 connections that send nothing, opened again as they are closed.
-  python3 - "$port" <<'PY' &
+    if [ "$round" = "$rounds" ]; then
+      # Another address holds 400 connections that send nothing, opened again as they are closed.
+      python3 - "$port" <<'PY' &
 import socket, sys, time
 port, held = int(sys.argv[1]), []
 end = time.time() + 600
@@ -201,13 +235,27 @@ while time.time() < end:
             s.close()
     time.sleep(0.05)
 PY
-  idle_pid=$!
-  sleep 1
-  run_wrk "https://127.0.0.1:$port/api/GetRankings" 4
-  stop idle_pid TERM
-  printf '%-11s %-28s %10s/s %12s %6s  %-22s %s\n' "$db_name" "GetRankings, 400 idle held" "$rps" "-" "-" \
-    "$p99 (worst $worst)" "goal: worst < 1 s; $errors"
+      idle_pid=$!
+      sleep 1
+      run_wrk "https://127.0.0.1:$port/api/GetRankings" 4
+      stop idle_pid TERM
+      i_rps=$rps i_p99=$p99 i_worst=$worst i_errors=$errors
+    fi
+    stop service_pid TERM
+  done
 
-  stop service_pid TERM
+  campaign="${campaign_updates[$db_name]}"
+  printf '%-11s %-28s %24s/s %24s/s %6s  %s\n' "$db_name" "UpdatePlayer (durable)" "$(median $u_rps)" \
+    "$campaign" "$(ratio "$(first "$(median $u_rps)")" "$campaign")" \
+    "anchor: the last campaign's figure; p99 $(median $u_p99) ms"
+  printf '%-11s %-28s %24s/s %24s/s %6s  %s\n' "$db_name" "GetRankings ($body_bytes B)" "$(median $g_rps)" \
+    "$(median $n_rps)" "$(ratio "$(first "$(median $g_rps)")" "$(first "$(median $n_rps)")")" "anchor: nginx"
+  printf '%-11s %-28s %24sms %24sms %6s  %s\n' "$db_name" "GetRankings p99" "$(median $g_p99)" \
+    "$(median $n_p99)" "$(ratio "$(first "$(median $g_p99)")" "$(first "$(median $n_p99)")")" "goal: ratio <= 1.0"
+  printf '%-11s %-28s %24s/s %26s %6s  %s\n' "$db_name" "GetRankings, 400 idle held" "$i_rps" "-" "-" \
+    "p99 $i_p99, worst $i_worst (goal: worst < 1 s) $i_errors"
+  [ -z "$errors_seen" ] || echo "$db_name: errors: $errors_seen"
   stop pg_pid INT
 done
+printf '%s rounds of %s s runs; load average %s before, %s after\n' "$rounds" "$duration" "$load_before" \
+  "$(cut -d' ' -f1 /proc/loadavg)"
