@@ -21,6 +21,7 @@
 #include "engine/core/Settings.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/resources/Resources.hpp"
+#include "game/GameInterface.hpp"
 #include "game/GameScenes.hpp"
 #include "game/backend/AzureService.hpp"
 #include "game/dialogue/DialogueEntry.hpp"
@@ -158,6 +159,9 @@ int main(int argc, char** argv) {
     run->screenshot = cl.screenshot;
     engine::Application& app = *run->app;
     if (!cl.input.empty()) run->script.emplace(cl.input, cl.headless);
+    // Every entry, the developer's included, moves and answers presses as the game does, with
+    // the player's saved "reduce motion".
+    ferlow::installGameInterface();
     // Developer entries: one dialogue script on the stage, one level, or the engine gallery.
     if (!cl.dialogue.empty()) return ferlow::runDialogueEntry(app);
     // Headless runs (tests, screenshots, scripted flows) replay exactly.

@@ -1,8 +1,8 @@
 #pragma once
 // The game's motion vocabulary, in one place: how popups and panels ease in and out, how far a
 // button sinks under the finger, how long a scene fade and a pulse last. install() puts it in
-// force at start-up (the start-up scene also gives every press its tap sound); the player's
-// "reduce motion" preference keeps only the fades.
+// force (installGameInterface() calls it once per run, whichever screen the run starts on); the
+// player's "reduce motion" preference keeps only the fades.
 #include <string_view>
 
 namespace ferlow {

@@ -8,6 +8,7 @@
 #include "engine/storage/Preferences.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/GameInterface.hpp"
 #include "game/GameScenes.hpp"
 #include "game/dialogue/DialogueAutoPlayer.hpp"
 #include "game/dialogue/DialogueStage.hpp"
@@ -57,6 +58,8 @@ MenuHarness::MenuHarness(std::function<void(GameState&)> prepare, const std::str
     auto& scenes = engine::SceneManager::instance();
     scenes.clearBuildList();
     registerGameScenes();
+    // As the program does before its first scene.
+    installGameInterface();
     if (prepare) prepare(PersistenceManager::instance().getGameState());
     auto& speeder = engine::SceneObject::create("Dialogue Speeder");
     speeder.addComponent<DialogueSpeeder>();
