@@ -14,8 +14,10 @@ public:
     static constexpr int HudOrder = 10;
     static constexpr int BannerOrder = 150;
     static constexpr int ResultOrder = 160;
+    // The curtain lies under the loader, so the loader's spinner shows over the covered board
+    // while the next scene loads; a message about the load comes over both.
+    static constexpr int CurtainOrder = 190;
     static constexpr int LoaderOrder = 200;
-    static constexpr int CurtainOrder = 250;  // over the loader, under a message about the load
     static constexpr int PopupOrder = 300;
     // Narrow enough that the last bar star, which waits just outside the bar's empty end,
     // keeps clear of the pause button.

@@ -8,7 +8,6 @@
 #include "engine/ui/Motion.hpp"
 #include "game/ui/FadeAlpha.hpp"
 #include "game/ui/MenuArt.hpp"
-#include "game/ui/UiKit.hpp"
 
 namespace ferlow {
 
@@ -33,10 +32,8 @@ void fadeTo(FadeAlpha& curtain, float from, float to, bool takesPresses, std::fu
 }  // namespace
 
 FadeAlpha& SceneCurtain::build(int sortingOrder) {
-    FadeAlpha& fade = MenuArt::curtain(std::string(ObjectName), sortingOrder, 0.0f, 0.0f,
-                                       engine::Motion::vocabulary().sceneFade);
-    if (engine::Image* image = fade.fader.get()) image->color = UiKit::Night.withAlpha(0.0f);
-    return fade;
+    return MenuArt::curtain(std::string(ObjectName), sortingOrder, 0.0f, 0.0f,
+                            engine::Motion::vocabulary().sceneFade);
 }
 
 void SceneCurtain::lift() {

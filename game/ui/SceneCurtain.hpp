@@ -1,5 +1,6 @@
 #pragma once
-// The level scene's curtain, in the loader's colour. It lifts as the loader goes, so the board
+// The level scene's curtain, black as the loader and the other screens' curtains, so that going
+// from one screen to the next passes through one colour. It lifts as the loader goes, so the board
 // fades in under the opening instead of cutting in, and it drops when the player leaves, so the
 // board fades out into the loader. Fades are the one motion "reduce motion" keeps: both always
 // run, for the vocabulary's scene-fade length.

@@ -178,7 +178,9 @@ engine::Toggle& UiKit::switchToggle(const std::string& name, engine::SceneObject
 engine::SceneObject& UiKit::loader(const std::string& name, int sortingOrder) {
     engine::SceneObject& root = canvas(name, sortingOrder);
     auto& bg = root.addComponent<engine::Image>();
-    bg.color = Night;
+    // Black, as every curtain of the game: a screen that fades out into the loader, or in from
+    // it, meets it in one colour.
+    bg.color = Color::black();
     bg.raycastTarget = true;
     picture("Spinner", &root, {0.5f, 0.5f}, {0, 60}, {220, 220}, "UI/Level/spinner");
     auto& text = rect("Loading", &root, {0.5f, 0.5f}, {0, -130}, {800, 90});

@@ -32,7 +32,6 @@ public:
     static constexpr engine::Color Green = engine::Color::rgb(0x4fa046);
     static constexpr engine::Color Blue = engine::Color::rgb(0x1f5fa8);
     static constexpr engine::Color Red = engine::Color::rgb(0xd9534f);
-    static constexpr engine::Color Night = engine::Color::rgb(0x24365e);  // the loader and its curtain
     static constexpr engine::Color Shade = engine::Color(0.0f, 0.0f, 0.0f, 0.22f);
 
     // The type scale, in canvas units at 1080 wide: every label takes one of these sizes. Titles,

@@ -4,13 +4,17 @@
 
 #include <cstdlib>
 
+#include "GoldenImage.hpp"
 #include "MenuHarness.hpp"
+#include "TempFolder.hpp"
 #include "engine/audio/AudioProbe.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiSnapshot.hpp"
+#include "game/level/GameController.hpp"
 #include "game/menu/PopUp_Levels_Controller.hpp"
 #include "game/menu/UIController.hpp"
 #include "game/persistence/PersistenceManager.hpp"
@@ -30,6 +34,16 @@ bool hasDesign(const MenuHarness& h, const std::string& id) {
     for (const auto& e : h.analytics.events())
         if (e.kind == engine::AnalyticsEvent::Kind::Design && e.id == id) return true;
     return false;
+}
+
+// The colour ("r,g,b") a small picture of the frame has at its top-left corner.
+std::string cornerColour(const std::filesystem::path& dir) {
+    const auto path = dir / "corner.png";
+    EXPECT_TRUE(engine::writeScreenshot(path.string(), 54, 96));
+    auto picture = ferlow::testing::golden_detail::load(path);
+    if (!picture) return "no picture";
+    const auto* p = ferlow::testing::golden_detail::px(*picture, 2, 2);
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
 }
 
 ferlow::UIController& menu() {
@@ -102,4 +116,40 @@ TEST(MenuFlow, TheLevelMapLocksShowsAndStarts) {
     ASSERT_TRUE(h.tap("Level Map/Card/Path/Content/Biometano/Level 1"));
     EXPECT_EQ(h.state().currentPlayLevel, 0);
     EXPECT_TRUE(h.runUntilScene("2_LevelPlayer", 600));
+}
+
+// Out of a level and into the menu, the screen passes through one colour: the board fades out
+// into the loader, whose spinner turns over it while the menu loads, and the menu fades in from
+// the same colour; no cut from one dark colour to another.
+TEST(MenuFlow, LeavingALevelFadesThroughOneColourWithTheSpinnerOnTop) {
+    MenuHarness h([](GameState& s) {
+        s.NicknameTutorialSeen = s.korvelInfoSeen = s.tutorialWelcomeSeen = s.forcedBootToLevelZero = true;
+        s.RankingsButtonTutorialSeen = s.tutorialGameRoadsSeen = true;
+    });
+    ASSERT_TRUE(h.reachMenu());
+    ASSERT_TRUE(h.tap("Main Menu Canvas/World Pages/Content/Page 0/Open"));
+    h.app().runFor(1.0);
+    auto* scroll = engine::SceneObject::find("Level Map")
+                       ->component<ferlow::PopUp_Levels_Controller>()
+                       ->levelScrollRect.get();
+    scroll->stopMovement();
+    scroll->setVerticalNormalizedPosition(0.0f);  // down to the first level
+    h.app().step(2);
+    ASSERT_TRUE(h.tap("Level Map/Card/Path/Content/Biometano/Level 1"));
+    ASSERT_TRUE(h.runUntilScene("2_LevelPlayer", 600));
+    auto controller = [] {
+        engine::SceneObject* o = engine::SceneObject::find(ferlow::GameController::OBJECT_NAME);
+        return o ? o->component<ferlow::GameController>() : nullptr;
+    };
+    ASSERT_TRUE(h.app().runUntil([&] { return controller() && controller()->uiEnabled; }, 6000));
+    ferlow::testing::TempFolder dir("ferlow-leaving");
+
+    controller()->closeLevelPlayer();
+    ASSERT_TRUE(h.app().runUntil([&] { return controller()->view().loader->activeSelf(); }, 120));
+    h.app().step();
+    const std::string covered = cornerColour(dir.path());
+    EXPECT_EQ(engine::UiSnapshot::hitAt({540, 960}).rfind("Loader", 0), 0u)
+        << "the loader is on top, not " << engine::UiSnapshot::hitAt({540, 960});
+    ASSERT_TRUE(h.runUntilScene("1_MainMenu", 600));
+    EXPECT_EQ(cornerColour(dir.path()), covered) << "the menu's first frame against the covered level";
 }
