@@ -129,6 +129,14 @@ void PanelMotion::hide(SceneObject& panel, std::function<void()> then) {
         off();
 }
 
+bool PanelMotion::dismissOnce(SceneObject& panel, const std::function<void()>& action) {
+    const auto* m = panel.component<PanelMotion>();
+    if (panel.isDestroying() || (m && m->isClosing())) return false;
+    if (action) action();
+    dismiss(panel);
+    return true;
+}
+
 void PanelMotion::dismiss(SceneObject& panel) {
     Ref<SceneObject> target(&panel);
     auto gone = [target] {

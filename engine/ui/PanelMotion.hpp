@@ -9,6 +9,7 @@
 //   PanelMotion::show(root);     // activates the object, which opens it
 //   PanelMotion::hide(root);     // closes, then deactivates the object
 //   PanelMotion::dismiss(root);  // closes, then destroys it
+//   PanelMotion::dismissOnce(root, [&] { onYes(); });  // a popup's button: its action, then dismiss
 //
 // The opening plays each time the object is enabled. While the panel closes its buttons take no
 // press and presses pass through it to the screen it uncovers. The motion runs in unscaled time,
@@ -49,6 +50,11 @@ public:
     // destroys it.
     static void hide(SceneObject& panel, std::function<void()> then = {});
     static void dismiss(SceneObject& panel);
+    // The one way a popup's button puts the popup away: runs action, then dismisses the panel.
+    // A press that comes while the panel is already on its way out (closing, or closed this
+    // frame and about to be destroyed: a double tap, Escape and a tap in one frame) does
+    // nothing, so no action runs twice and the panel closes once. Returns whether it ran.
+    static bool dismissOnce(SceneObject& panel, const std::function<void()>& action);
 
 private:
     enum class Phase { Rest, Opening, Closing };

@@ -30,19 +30,17 @@ void PopUp_Pause_Controller::onToggleMusic() {
 }
 
 void PopUp_Pause_Controller::onQuitButton() {
-    if (closed_) return;
-    closed_ = true;
-    if (QuitAction) QuitAction(*this);
-    engine::PanelMotion::dismiss(object());
-    engine::Analytics::designEvent("settings:pause:close:quit");
+    if (engine::PanelMotion::dismissOnce(object(), [this] {
+            if (QuitAction) QuitAction(*this);
+        }))
+        engine::Analytics::designEvent("settings:pause:close:quit");
 }
 
 void PopUp_Pause_Controller::onContinueButton() {
-    if (closed_) return;
-    closed_ = true;
-    if (ContinueAction) ContinueAction(*this);
-    engine::PanelMotion::dismiss(object());
-    engine::Analytics::designEvent("settings:pause:close:continue");
+    if (engine::PanelMotion::dismissOnce(object(), [this] {
+            if (ContinueAction) ContinueAction(*this);
+        }))
+        engine::Analytics::designEvent("settings:pause:close:continue");
 }
 
 }  // namespace ferlow

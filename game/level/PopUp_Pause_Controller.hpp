@@ -29,9 +29,6 @@ public:
     void onToggleMusic();
     void onQuitButton();
     void onContinueButton();
-
-private:
-    bool closed_ = false;
 };
 
 }  // namespace ferlow

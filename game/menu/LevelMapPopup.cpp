@@ -268,10 +268,10 @@ engine::Prefab LevelMapPopup::bonusLevelBlocked() {
         number.raycastTarget = false;
         popup.starNumberText = &number;
         engine::Ref<PopUp_BonusLevelBlocked_Controller> self(&popup);
-        UiKit::textButton("OK", &card.object(), {0.5f, 0.0f}, {0, 100}, {380, 130}, UiKit::Green, "button_ok")
-            .onClick.add([self] {
-                if (self) self->OnOkButtonPressed();
-            });
+        auto& ok = UiKit::textButton("OK", &card.object(), {0.5f, 0.0f}, {0, 100}, {380, 130}, UiKit::Green,
+                                     "button_ok");
+        ok.cancel = true;  // Escape closes it, as it does every other message
+        ok.onClick.add(engine::callWhileAlive(self, &PopUp_BonusLevelBlocked_Controller::OnOkButtonPressed));
     });
 }
 

@@ -16,10 +16,9 @@ void PopUp_BonusLevelBlocked_Controller::Initialize(const std::string& descripti
 }
 
 void PopUp_BonusLevelBlocked_Controller::OnOkButtonPressed() {
-    if (closed_) return;
-    closed_ = true;
-    if (okAction) okAction(*this);
-    engine::PanelMotion::dismiss(object());
+    engine::PanelMotion::dismissOnce(object(), [this] {
+        if (okAction) okAction(*this);
+    });
 }
 
 }  // namespace ferlow

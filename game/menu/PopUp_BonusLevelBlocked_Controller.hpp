@@ -24,9 +24,6 @@ public:
 
     void Initialize(const std::string& description, int starCount, Callback okCallback);
     void OnOkButtonPressed();
-
-private:
-    bool closed_ = false;
 };
 
 }  // namespace ferlow

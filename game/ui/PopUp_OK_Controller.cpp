@@ -11,11 +11,9 @@ void PopUp_OK_Controller::Initialize(const std::string& message, Callback okCall
 }
 
 void PopUp_OK_Controller::onOkButton() {
-    // A second press in the frame before the popup is gone does nothing.
-    if (closed_) return;
-    closed_ = true;
-    if (okAction) okAction(*this);
-    engine::PanelMotion::dismiss(object());
+    engine::PanelMotion::dismissOnce(object(), [this] {
+        if (okAction) okAction(*this);
+    });
 }
 
 }  // namespace ferlow

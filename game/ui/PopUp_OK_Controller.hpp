@@ -1,6 +1,6 @@
 #pragma once
 // A message with an OK button, copied from its template into a popup container. The button
-// calls the callback with the popup, then the popup removes itself.
+// calls the callback with the popup, then the popup removes itself; a second press does nothing.
 #include <functional>
 #include <string>
 
@@ -19,9 +19,6 @@ public:
 
     void Initialize(const std::string& message, Callback okCallback);
     void onOkButton();
-
-private:
-    bool closed_ = false;
 };
 
 }  // namespace ferlow

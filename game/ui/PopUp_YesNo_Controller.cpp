@@ -20,12 +20,9 @@ void PopUp_YesNo_Controller::onNoButton() {
 }
 
 void PopUp_YesNo_Controller::close(const Callback& action) {
-    // The popup eases out and then goes away; a second press before then must not run a
-    // callback twice.
-    if (closed_) return;
-    closed_ = true;
-    if (action) action(*this);
-    engine::PanelMotion::dismiss(object());
+    engine::PanelMotion::dismissOnce(object(), [this, &action] {
+        if (action) action(*this);
+    });
 }
 
 }  // namespace ferlow

@@ -1,6 +1,7 @@
 #pragma once
 // A question with yes and no buttons, copied from its template into a popup container. Each
-// button calls its callback with the popup, then the popup removes itself.
+// button calls its callback with the popup, then the popup removes itself; once one has, no
+// button does anything.
 #include <functional>
 #include <string>
 
@@ -24,7 +25,6 @@ public:
 
 private:
     void close(const Callback& action);
-    bool closed_ = false;
 };
 
 }  // namespace ferlow
