@@ -25,7 +25,7 @@
 #include "game/level/NumberText.hpp"
 #include "game/level/PausePopup.hpp"
 #include "game/level/PopUp_Finish_Controller.hpp"
-#include "game/localization/Service.hpp"
+#include "game/localization/AbstractLocalizer.hpp"
 #include "game/puzzle/MoveBar.hpp"
 #include "game/ui/Popups.hpp"
 #include "game/ui/SceneCurtain.hpp"
@@ -60,30 +60,38 @@ public:
     }
 };
 
-// The numbers of the top bar: the moves made so far, and the most moves that keep all three
-// stars. They follow the level's own count, and its language.
-class MoveNumbers : public engine::Component {
+// The numbers of the top bar, on the label of the moves made: the moves made so far ("Moves: 3")
+// and the most moves that keep all three stars ("\u2264 5"). They follow the level's own count,
+// and, as every localized text does, the announced change of language.
+class MoveNumbers : public AbstractLocalizer<engine::Text> {
 public:
     engine::Ref<GameController> controller;
-    engine::Ref<engine::Text> made, target;
+    engine::Ref<engine::Text> target;
 
-    void lateUpdate() override {
+    MoveNumbers() { localizationKey = "moves_count"; }
+
+    using AbstractLocalizer::UpdateLocalization;
+    void UpdateLocalization() override {
+        pattern_ = textOf(localizationKey);
+        moves_ = -1;  // written anew in this pattern
+        write();
+    }
+    void lateUpdate() override { write(); }
+
+private:
+    void write() {
         const LevelPlayer* player = controller ? controller->activeLevelPlayer.get() : nullptr;
         const int moves = player ? player->session.userMoves : 0;
         const int most = player ? MoveBar(player->expectedMoves).threeStarMoves() : 0;
-        const Service* service = Service::Instance();
-        const std::string language = service ? service->CurrentLanguage() : std::string();
-        if (moves == moves_ && most == most_ && language == language_) return;
+        if (moves == moves_ && most == most_) return;
         moves_ = moves;
         most_ = most;
-        language_ = language;
-        if (made) made->text = numberText(service ? service->GetText("moves_count") : std::string(), moves);
+        if (engine::Text* made = Component()) made->text = numberText(pattern_, moves);
         if (target) target->text = player ? "\u2264 " + std::to_string(most) : std::string();
     }
 
-private:
+    std::string pattern_;
     int moves_ = -1, most_ = -1;
-    std::string language_;
 };
 
 // The spare strip's worded label, written on one line along the wide far rim of its tray, from
@@ -226,12 +234,12 @@ void LevelHud::buildHud(GameController& gc, GameController::View& view) {
 
     // Above the bar, its numbers: the moves made on the left, the most that keep three stars
     // on the right, under a row of three small stars.
-    auto& numbers = bar.object().addComponent<MoveNumbers>();
-    numbers.controller = c;
     auto& made = UiKit::rect("Moves Made", &bar.object(), {0.5f, 1.0f}, {-120, -22}, {380, 56});
-    numbers.made =
-        &UiKit::label(&made.object(), "", UiKit::Type::Body, TextAnchor::MiddleLeft, UiKit::Ink, true);
-    numbers.made->minFontSize = 30;
+    engine::Text& madeLabel =
+        UiKit::label(&made.object(), "", UiKit::Type::Body, TextAnchor::MiddleLeft, UiKit::Ink, true);
+    madeLabel.minFontSize = 30;
+    auto& numbers = madeLabel.object().addComponent<MoveNumbers>();
+    numbers.controller = c;
     auto& goal = UiKit::rect("Three Star Moves", &bar.object(), {0.5f, 1.0f}, {190, -22}, {260, 56});
     for (int i = 0; i < 3; ++i)
         UiKit::picture("Star", &goal.object(), {0.0f, 0.5f}, {4.0f + 34.0f * i, 0}, {36, 36},

@@ -207,6 +207,28 @@ TEST(Undo, RelightsTheStarsAndCanBeUsedOncePerMove) {
     EXPECT_EQ(player.session.userMoves, 6);
 }
 
+TEST(MoveNumbers, FollowTheMovesAndAChangeOfLanguage) {
+    LevelScreenHarness h(0);  // par 3: three stars up to 5 moves
+    ASSERT_TRUE(h.runUntilPlayable());
+    h.zoomOut();
+    const engine::Text& made = *findPath("HUD/Top Bar/Moves Made/Label")->component<engine::Text>();
+    const engine::Text& most =
+        *findPath("HUD/Top Bar/Three Star Moves/Number/Label")->component<engine::Text>();
+    EXPECT_EQ(made.text, "Moves: 0");
+    EXPECT_EQ(most.text, "\u2264 5");
+    const glm::ivec2 cell = harmlessBlock(h.player());
+    ASSERT_GE(cell.x, 0);
+    h.app().tap(h.blockOnScreen(cell.x, cell.y));
+    h.app().step();
+    EXPECT_EQ(made.text, "Moves: 1");
+    // Said at once, not at the next frame's look.
+    Service::Instance()->ChangeLanguage("fr");
+    EXPECT_EQ(made.text, "Coups\u00a0: 1");  // French keeps its colon off the word
+    EXPECT_EQ(most.text, "\u2264 5");
+    Service::Instance()->ChangeLanguage("en");
+    EXPECT_EQ(made.text, "Moves: 1");
+}
+
 TEST(Gestures, APanSwallowsTheTapThatEndsIt) {
     LevelScreenHarness h(0);
     ASSERT_TRUE(h.runUntilPlayable());
