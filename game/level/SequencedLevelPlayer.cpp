@@ -203,6 +203,8 @@ engine::Task SequencedLevelPlayer::landOnZero(float howMuch) {
 
 engine::Task SequencedLevelPlayer::moveThing(std::string id) {
     const std::vector<glm::vec3> route = routePoints();
+    // One debug line per point of the route; its wording ("Path spec") is fixed, as every log
+    // line's is.
     if (debug())
         for (size_t i = 0; i < route.size(); ++i)
             engine::Log::info(fmt::format("Path spec [{}]:       {}      {}", i, route[i].x, route[i].z));
