@@ -369,6 +369,7 @@ void GameController::onRestartLevel() {
             engine::Analytics::progressionEvent(engine::ProgressionStatus::Fail, GetAnalyticsWorldId(state),
                                                 GetAnalyticsLevelId(state));
             self->sm->PlaySFX("level_restart");
+            self->stopInput();
             SceneCurtain::drop(
                 [] { engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_LEVEL_PLAYER); });
         },
@@ -410,6 +411,10 @@ void GameController::onPause() {
 // --- the end of the level -----------------------------------------------------------------
 
 void GameController::onGameWonInitiated() {
+    stopInput();
+}
+
+void GameController::stopInput() {
     if (activeLevelPlayer) activeLevelPlayer->disableGameInteractions();
     if (auto* gestures = object().component<PinchZoomPan>()) gestures->setEnabled(false);
     uiEnabled = false;
@@ -493,6 +498,7 @@ void GameController::onGameWon(int totalMoves, float time) {
 void GameController::closeLevelPlayer() {
     if (leaving_) return;
     leaving_ = true;
+    stopInput();
     saveWinIfDue();
     if (pm) pm->getGameState().currentPlayLevel = -1;
     startTask(returnToMainMenu());

@@ -137,6 +137,9 @@ private:
     // Ends the rain and wind loops (the level is left, won or could not be loaded).
     void stopWeatherSounds();
     void ready();
+    // The board, its gestures and the level's buttons (Escape's pause too) stop answering: the
+    // level is won, or on its way out under the curtain.
+    void stopInput();
     void setStarLit(engine::SceneObject* star, bool lit);
     void showLoadError();
 

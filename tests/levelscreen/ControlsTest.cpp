@@ -464,6 +464,35 @@ TEST(Loader, TheBoardFadesInAsTheLoaderGoesAndOutWhenLeft) {
     EXPECT_EQ(curtain.color.a, 1.0f);
 }
 
+// On its way out (quit from the pause, or a restart said yes to) the level takes no more input
+// while its curtain falls and its loader shows: Escape opened a pause over the loader.
+TEST(Loader, TheLevelTakesNoInputOnItsWayOut) {
+    const SceneFade fade;
+    struct Case {
+        const char* way;
+        const char* button;
+        const char* answer;
+    } cases[] = {
+        {"quit", "HUD/Top Bar/Pause", "Popups/PopUp Pause/Card/Quit"},
+        {"restart", "HUD/Top Bar/Restart", "Popups/PopUp YesNo/Card/Yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        LevelScreenHarness h(0);
+        ASSERT_TRUE(h.runUntilPlayable());
+        h.tapUi(c.button);
+        h.tapUi(c.answer);
+        h.app().step();
+        ASSERT_EQ(h.controller().view().topLevelPopupContainer->childCount(), 0u);
+        engine::Input::queueKey(engine::Key::Escape, true);
+        h.app().step();
+        engine::Input::queueKey(engine::Key::Escape, false);
+        h.app().step();
+        EXPECT_EQ(h.controller().view().topLevelPopupContainer->childCount(), 0u);
+        EXPECT_FALSE(h.controller().uiEnabled);
+    }
+}
+
 TEST(ResultPage, ButtonsReplayOrLeave) {
     struct Case {
         const char* button;
