@@ -213,13 +213,16 @@ void NicknameController::claim(const std::string& nickname) {
     backendService->UpdatePlayer(
         claimed,
         [self, nickname](Player stored) {
-            if (!self || self->leaving_) return;
-            // The name the service stored, even if the field was edited while it answered.
+            // The name the service stored, even if the field was edited while it answered. The
+            // record keeps it even when the player skipped (or the screen went) meanwhile: the
+            // service now holds this device under it, and the secret it issued comes only in
+            // this answer; without it no later score of this device would be taken.
             engine::Log::info("Nickname confirmed: " + nickname);
-            self->gameState->IsRegistered = true;
-            self->gameState->Player = stored;
-            self->persistanceManager->Synchronize();
-            self->LoadNextScene();
+            PersistenceManager& persistence = PersistenceManager::instance();
+            persistence.getGameState().IsRegistered = true;
+            persistence.getGameState().Player = stored;
+            persistence.Synchronize();
+            if (self && !self->leaving_) self->LoadNextScene();
         },
         [self](const BackendFailure& failure) {
             if (!self || self->leaving_) return;

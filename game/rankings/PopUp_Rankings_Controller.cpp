@@ -61,12 +61,13 @@ void PopUp_Rankings_Controller::Initialize() {
         backendService->UpdatePlayer(
             gameState->Player,
             [self](Player stored) {
-                if (!self) return;
                 // The stored record carries the device's secret (a new one if the service just
-                // issued it), so it is saved before anything else.
-                self->gameState->Player = stored;
-                self->persistenceManager->Synchronize();
-                self->GetRankings(stored);
+                // issued it), so it is saved before anything else, even when the panel is gone
+                // by now: the secret comes only in this answer.
+                PersistenceManager& persistence = PersistenceManager::instance();
+                persistence.getGameState().Player = stored;
+                persistence.Synchronize();
+                if (self) self->GetRankings(stored);
             },
             [self](const BackendFailure& failure) {
                 if (self) self->onUpdateRefused(failure);

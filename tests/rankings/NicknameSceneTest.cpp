@@ -370,6 +370,46 @@ TEST_F(NicknameTest, SkippingWhileTheServiceAnswersDropsItsLateReplies) {
     EXPECT_FALSE(world->storedState().IsRegistered);
 }
 
+// A claim the service has stored is the player's, even if the player skipped while it answered
+// or the screen is gone by then: the service holds the device under that name and the secret
+// it issued comes only in this answer (dropped, no later score of the device would be taken).
+TEST_F(NicknameTest, AClaimTheServiceStoredIsKeptWhateverTheScreenDidMeanwhile) {
+    struct Case {
+        const char* meanwhile;
+        std::function<void()> act;
+    } cases[] = {
+        {"skipped",
+         [this] {
+             world->tap("Nickname Canvas/Skip");
+             app().step();
+             press("PopUp YesNo/Card/Yes");
+         }},
+        {"gone",
+         [this] {
+             engine::SceneManager::instance().loadScene("1_MainMenu");
+             app().step(2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        open();
+        type("Alice42");
+        confirm();
+        backend().last("GetPlayer").playerFound(std::nullopt);
+        backend().last("ValidateNickname").nicknameChecked(true);
+        app().step();
+        press("PopUp YesNo/Card/Yes");
+        ASSERT_TRUE(busy());
+        c.act();
+        backend().last("UpdatePlayer").playerStored({kDevice, "Alice42", 0, "s3cret"});
+        app().step();
+        EXPECT_TRUE(world->state().IsRegistered);
+        EXPECT_EQ(world->storedState().Player, (Player{kDevice, "Alice42", 0, "s3cret"}));
+        EXPECT_TRUE(world->storedState().IsRegistered);
+        EXPECT_TRUE(reachesMainMenu());
+    }
+}
+
 TEST_F(NicknameTest, RepliesAfterTheSceneIsGoneFindNobodyToCall) {
     open();
     type("Alice42");

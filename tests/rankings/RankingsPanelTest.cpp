@@ -142,6 +142,22 @@ TEST_F(RankingsPanelTest, ARegisteredPlayerIsStoredFirstThenRanked) {
     world->picture("rankings_own_row_7");
 }
 
+// The service may issue a device its secret in this answer (a player registered before
+// secrets): it is kept even when the menu was left before the answer came.
+TEST_F(RankingsPanelTest, TheStoredPlayerIsKeptEvenWhenThePanelIsGone) {
+    open([](GameState& s) {
+        s.IsRegistered = true;
+        s.Player = {kDevice, "Alice42", 500};
+    });
+    auto update = backend().last("UpdatePlayer");
+    engine::SceneManager::instance().loadScene("1_MainMenu");
+    app().step(2);
+    update.playerStored({kDevice, "Alice42", 520, "n3w"});
+    app().step();
+    EXPECT_EQ(world->storedState().Player, (Player{kDevice, "Alice42", 520, "n3w"}));
+    EXPECT_EQ(backend().ops(), std::vector<std::string>{"UpdatePlayer"});
+}
+
 TEST_F(RankingsPanelTest, AnUnregisteredDeviceTheServiceKnowsIsRankedButStaysUnregistered) {
     open();
     ASSERT_EQ(backend().ops(), std::vector<std::string>{"GetPlayer"});
