@@ -16,6 +16,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/headless/SilentMixer.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/tween/Tween.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/InputField.hpp"
@@ -23,6 +24,8 @@
 #include "game/dialogue/InteractiveTextController.hpp"
 #include "game/level/GameController.hpp"
 #include "game/level/LevelAutoplay.hpp"
+#include "game/level/LevelPlayer.hpp"
+#include "game/puzzle/SolutionSearch.hpp"
 
 namespace ferlow {
 namespace {
@@ -515,6 +518,44 @@ struct InputScript::Steps {
             return failNow(self, app, s, "solve: the level was not won after " + seconds(s.timeout));
         return Status::Pending;
     }
+    // The next move of a shortest solution from the board as it stands, where a finger makes it
+    // ({"tap": [x, y]} or {"drag": [[x, y], [x, y]]} on the 1080x1920 canvas, like a target's
+    // rect), once the level takes moves: the step plays nothing itself, so whoever reads the line
+    // (a browser test's real touches) solves the level through the page's own input. A second
+    // move step waits until the board has changed since the first answered.
+    static Status move(InputScript& self, engine::Application& app, const InputStep& s) {
+        GameController* gc = levelController();
+        LevelPlayer* player = gc ? gc->activeLevelPlayer.get() : nullptr;
+        engine::SceneObject* stage = gc ? gc->view().dramaticDialogueController.get() : nullptr;
+        const bool takesMoves = player && gc->uiEnabled && !player->won() &&
+                                !engine::Tween::isTweening(player->object()) &&
+                                !(gc->view().loader && gc->view().loader->activeSelf()) &&
+                                !(stage && stage->activeInHierarchy()) &&
+                                (!self.movedFrom_ || player->session.state() != *self.movedFrom_);
+        if (!takesMoves) {
+            if (self.elapsed() < s.timeout) return Status::Pending;
+            return failNow(self, app, s,
+                           !gc ? "move: not in a level"
+                           : self.movedFrom_ && player && player->session.state() == *self.movedFrom_
+                               ? "move: the last move was not made on the board"
+                               : "move: the level takes no move after " + seconds(s.timeout));
+        }
+        const SearchResult plan = SolutionSearch::shortest(player->session.state());
+        if (!plan.solvable || plan.moves.empty()) return failNow(self, app, s, "move: no solution from here");
+        const Move& next = plan.moves.front();
+        auto a = LevelAutoplay::screenPositionOf(*player, next.a);
+        auto b = next.kind == Move::Kind::Turn ? a : LevelAutoplay::screenPositionOf(*player, next.b);
+        if (!a || !b) return failNow(self, app, s, "move: a block of the solution is not on the board");
+        auto point = [](glm::vec2 screen) {
+            const glm::vec2 c = engine::Canvas::screenToCanvas(screen);
+            return Json::array({std::lround(c.x), std::lround(engine::Canvas::kReferenceHeight - c.y)});
+        };
+        self.movedFrom_ = player->session.state();
+        Json where = next.kind == Move::Kind::Turn ? Json{{"tap", point(*a)}}
+                                                   : Json{{"drag", Json::array({point(*a), point(*b)})}};
+        where["left"] = plan.moves.size();
+        return done(self, std::move(where));
+    }
     static Status shot(InputScript& self, engine::Application& app, const InputStep& s) {
         const std::filesystem::path file = self.resolve(s.text);
         if (!app.platform().screenshot(file.string()))
@@ -550,6 +591,7 @@ const std::map<std::string, InputScript::Steps::Step>& InputScript::Steps::table
             {"answer", {"timeout"}, kDefaultTimeout, parseAnswer, dialogueButtonStep},
             {"dialogues", {}, kDefaultTimeout, parseDialogues, dialogues},
             {"solve", {"timeout"}, kSolveTimeout, parseTrue, solve},
+            {"move", {"timeout"}, kDefaultTimeout, parseTrue, move},
             {"shot", {}, kDefaultTimeout, parseShot, shot},
             {"dump", {}, kDefaultTimeout, parseDump, dump},
         };

@@ -26,6 +26,7 @@
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "game/puzzle/LevelState.hpp"
 
 namespace engine {
 class Application;
@@ -147,6 +148,7 @@ private:
     std::optional<Gesture> gesture_;
     engine::Ref<engine::SceneObject> solver_;
     std::string solveError_;
+    std::optional<LevelState> movedFrom_;  // the board the last move step answered for
 
     bool autoDialogues_ = false;
     std::map<std::string, long> scenesSeen_;  // scene name, frame count when first seen

@@ -474,7 +474,7 @@ unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
     auto it = textures_.find(t->id());
     if (it != textures_.end() && it->second.version == t->version() && (half || !it->second.half))
         return it->second.id;
-    if (failed_.count(t->id())) return 0;
+    if (failed_.count(t->id()) || t->awaiting()) return 0;  // a picture still to come draws nothing yet
     Pixels decoded;
     const std::uint8_t* px = t->data().data();
     int w = t->width(), h = t->height();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 #include "engine/resources/Resources.hpp"
@@ -26,11 +28,53 @@ glm::vec4 Sprite::uv() const {
     return {rect.x / w, rect.y / h, (rect.x + rect.width) / w, (rect.y + rect.height) / h};
 }
 
+namespace {
+
+// A picture may come with a copy at half its size beside it ("name@half.png"), for small
+// windows. Such pictures are made for the canvas, which shows them at most at their own size: one
+// smaller than the canvas (a logo) is drawn at half its size or less in any window of up to half
+// the canvas.
+void addHalfSize(Texture& tex, const std::string& path) {
+    const std::string stem = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0
+                                 ? path.substr(0, path.size() - 4)
+                                 : path;
+    std::string why;
+    if (auto half = Resources::loadBytes(stem + "@half.png")) {
+        if (tex.setHalfSizePng(std::move(*half), &why))
+            tex.setHalfSizeFrame(
+                static_cast<int>(std::max<float>(tex.width(), Canvas::kReferenceWidth)) / 2,
+                static_cast<int>(std::max<float>(tex.height(), Canvas::kReferenceHeight)) / 2);
+        else
+            Log::error("Sprite " + path + ": its half-size copy is not used: " + why);
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> pngBytes(const std::string& path) {
+    auto bytes = Resources::loadBytes(path);
+    if (!bytes && path.find('.') == std::string::npos) bytes = Resources::loadBytes(path + ".png");
+    return bytes;
+}
+
+}  // namespace
+
 std::shared_ptr<Sprite> Sprite::load(const std::string& path) {
-    std::string p = path;
-    auto bytes = Resources::loadBytes(p);
-    if (!bytes && p.find('.') == std::string::npos) bytes = Resources::loadBytes(p + ".png");
+    auto bytes = pngBytes(path);
     if (!bytes) {
+        // A picture of a package still to come has its size now and its pixels when it is here.
+        if (auto later = Resources::later(path); later && later->width > 0 && later->height > 0) {
+            auto tex = Texture::awaited(later->width, later->height);
+            Resources::whenHere(path, [awaited = std::weak_ptr<Texture>(tex), path] {
+                auto t = awaited.lock();
+                if (!t) return;
+                std::string why;
+                auto png = pngBytes(path);
+                if (!png || !t->arrive(std::move(*png), &why))
+                    Log::error("Sprite " + path + " not loaded: " + (png ? why : "it is not in its package"));
+                else
+                    addHalfSize(*t, path);
+            });
+            return fromTexture(std::move(tex), path);
+        }
         Log::error("Sprite not found: " + path);
         return nullptr;
     }
@@ -40,20 +84,7 @@ std::shared_ptr<Sprite> Sprite::load(const std::string& path) {
         Log::error("Sprite " + path + " not loaded: " + why);
         return nullptr;
     }
-    // A picture may come with a copy at half its size beside it ("name@half.png"), for small
-    // windows. Such pictures are made for the canvas, which shows them at most at their own
-    // size: one smaller than the canvas (a logo) is drawn at half its size or less in any window
-    // of up to half the canvas.
-    const std::string stem =
-        p.size() > 4 && p.compare(p.size() - 4, 4, ".png") == 0 ? p.substr(0, p.size() - 4) : p;
-    if (auto half = Resources::loadBytes(stem + "@half.png")) {
-        if (tex->setHalfSizePng(std::move(*half), &why))
-            tex->setHalfSizeFrame(
-                static_cast<int>(std::max<float>(tex->width(), Canvas::kReferenceWidth)) / 2,
-                static_cast<int>(std::max<float>(tex->height(), Canvas::kReferenceHeight)) / 2);
-        else
-            Log::error("Sprite " + path + ": its half-size copy is not used: " + why);
-    }
+    addHalfSize(*tex, path);
     return fromTexture(std::move(tex), path);
 }
 

@@ -55,6 +55,35 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
     return t;
 }
 
+std::shared_ptr<Texture> Texture::awaited(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto t = std::make_shared<Texture>();
+    t->width_ = width;
+    t->height_ = height;
+    t->encoded_ = true;
+    t->id_ = nextId();
+    return t;
+}
+
+bool Texture::arrive(std::vector<std::uint8_t> png, std::string* error) {
+    if (!awaiting()) {
+        if (error) *error = "the picture awaits nothing";
+        return false;
+    }
+    const auto size = pngSize(png, error);
+    if (!size) return false;
+    if (size->first != width_ || size->second != height_) {
+        if (error)
+            *error = "a " + std::to_string(size->first) + "x" + std::to_string(size->second) +
+                     " picture came where one of " + std::to_string(width_) + "x" + std::to_string(height_) +
+                     " was awaited";
+        return false;
+    }
+    data_ = std::move(png);
+    ++version_;
+    return true;
+}
+
 bool Texture::setHalfSizePng(std::vector<std::uint8_t> bytes, std::string* error) {
     if (!encoded_) {
         if (error) *error = "not an encoded picture";

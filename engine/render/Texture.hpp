@@ -17,12 +17,20 @@ public:
     static std::shared_ptr<Texture> fromPng(std::vector<std::uint8_t> bytes, std::string* error = nullptr);
     // width × height RGBA pixels, row by row from the top, 4 bytes each.
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // A PNG of this size that is still to come (its package has not arrived): it has its size for
+    // layout and draws nothing until arrive() gives it its bytes.
+    static std::shared_ptr<Texture> awaited(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
     bool isEncoded() const { return encoded_; }
+    // An awaited picture whose bytes have not arrived.
+    bool awaiting() const { return encoded_ && data_.empty(); }
+    // The awaited picture's PNG bytes, which bump the version; false (nothing kept, with the
+    // reason) when the texture awaits nothing or the bytes are not a PNG of its size.
+    bool arrive(std::vector<std::uint8_t> png, std::string* error = nullptr);
     // PNG bytes when encoded, RGBA pixels otherwise.
     const std::vector<std::uint8_t>& data() const { return data_; }
     // Replaces raw pixels (same size) and bumps the version.

@@ -6,13 +6,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <vector>
 
+#include "engine/core/FileRead.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/FrameRenderer.hpp"
 #include "engine/render/GlRenderer.hpp"
 #include "engine/render/Screenshot.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/InputField.hpp"
@@ -28,6 +34,74 @@ constexpr double kMaxLongSide = 1920.0;
 constexpr const char* kCanvas = "#canvas";
 
 WebPlatform* gPlatform = nullptr;
+
+// The assets' later packages, fetched by the page beside the build (the page's locateFile names
+// the hashed file): the page writes the bytes into a file of the memory file system and says
+// so; the next frame hands them to Resources, so screens hear of an arrival inside a frame.
+// A fetch that has not finished within a minute fails, so a player is never left waiting.
+// clang-format off
+EM_JS(void, webPackageFetch, (int id, const char* file, const char* into), {
+    const name = UTF8ToString(file), target = UTF8ToString(into);
+    const controller = new AbortController();
+    const timer = setTimeout(() => controller.abort(), 60000);
+    const url = Module.locateFile ? Module.locateFile(name, "") : name;
+    fetch(url, {signal: controller.signal, credentials: "same-origin"}).then((reply) => {
+        if (!reply.ok) throw new Error(reply.status + " " + reply.statusText);
+        return reply.arrayBuffer();
+    }).then((bytes) => {
+        FS.writeFile(target, new Uint8Array(bytes));
+        return "";
+    }, (error) => (navigator.onLine ? String(error && error.message ? error.message : error)
+                                    : "the browser is offline")).then((error) => {
+        clearTimeout(timer);
+        Module.ccall("ferlowPackageFetched", null, ["number", "string"], [id, error]);
+    });
+});
+// clang-format on
+
+struct PackageFetch {
+    std::filesystem::path file;
+    Resources::Arrival arrived;
+    bool done = false;
+    std::string error;
+};
+std::map<int, PackageFetch>& packageFetches() {
+    static std::map<int, PackageFetch> fetches;
+    return fetches;
+}
+
+void fetchPackage(const std::string& file, Resources::Arrival arrived) {
+    static int nextId = 1;
+    const int id = nextId++;
+    PackageFetch& f = packageFetches()[id];
+    f.file = "/tmp/ferlow-package-" + std::to_string(id);
+    f.arrived = std::move(arrived);
+    webPackageFetch(id, file.c_str(), f.file.c_str());
+}
+
+// Hands the finished fetches to Resources (at the start of a frame).
+void deliverPackages() {
+    auto& fetches = packageFetches();
+    for (auto it = fetches.begin(); it != fetches.end();) {
+        if (!it->second.done) {
+            ++it;
+            continue;
+        }
+        PackageFetch f = std::move(it->second);
+        it = fetches.erase(it);
+        std::optional<std::vector<uint8_t>> bytes;
+        if (f.error.empty()) {
+            FileRead read = readFile(f.file);
+            if (read.ok())
+                bytes.emplace(read.bytes.begin(), read.bytes.end());
+            else
+                f.error = read.reason;
+            std::error_code ignored;
+            std::filesystem::remove(f.file, ignored);
+        }
+        f.arrived(std::move(bytes), f.error);
+    }
+}
 
 // The page's events, wired once the canvas exists. Each handler returns true when it took the
 // event, so the browser does not scroll, zoom, select or emulate a mouse for it.
@@ -168,6 +242,7 @@ bool WebPlatform::open(std::string& error) {
                                    reinterpret_cast<em_ui_callback_func>(onChange));
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
     webText::install([this](const std::string& before, const std::string& after) { typed(before, after); });
+    Resources::setPackageFetcher(fetchPackage);
     Log::info("Video: WebGL 2");
     lastTime_ = emscripten_get_now();
     return true;
@@ -338,6 +413,7 @@ float WebPlatform::frameDelta() {
 void WebPlatform::pollEvents() {
     // The events themselves arrived through the handlers above, between frames.
     fitCanvas();
+    deliverPackages();
 }
 
 void WebPlatform::render() {
@@ -420,4 +496,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE float ferlowPageX(float x, float y) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE float ferlowPageY(float x, float y) {
     return engine::gPlatform ? engine::gPlatform->pageOf({x, y}).y : 0;
+}
+
+// A later package's fetch has ended (error empty: its bytes are in its file).
+extern "C" EMSCRIPTEN_KEEPALIVE void ferlowPackageFetched(int id, const char* error) {
+    auto it = engine::packageFetches().find(id);
+    if (it == engine::packageFetches().end()) return;
+    it->second.done = true;
+    it->second.error = error ? error : "";
+    if (engine::gPlatform) engine::gPlatform->wake();
 }

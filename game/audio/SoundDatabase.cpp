@@ -13,18 +13,35 @@ namespace {
 
 using engine::AudioClip;
 
-// The clip at an entry's "clip" path; empty (with a problem noted) when there is none.
-engine::ClipRef loadClip(const nlohmann::json& entry, const std::string& id, AudioClip::LoadMode mode,
-                         std::vector<std::string>& problems) {
-    auto it = entry.find("clip");
-    if (it == entry.end() || !it->is_string()) {
-        problems.push_back(fmt::format("'{}' has no clip path", id));
-        return nullptr;
+// The clip at an entry's "clip" path; empty (with a problem noted) when there is none. A clip of
+// a package still to come is loaded when it is first asked for after its package arrived.
+template <class Entry>
+void loadClip(const nlohmann::json& json, Entry& entry, AudioClip::LoadMode mode,
+              std::vector<std::string>& problems) {
+    auto it = json.find("clip");
+    if (it == json.end() || !it->is_string()) {
+        problems.push_back(fmt::format("'{}' has no clip path", entry.idSound));
+        return;
+    }
+    const std::string path = it->get<std::string>();
+    if (engine::Resources::later(path)) {
+        entry.laterClip = path;
+        return;
     }
     std::string error;
-    auto clip = AudioClip::load(it->get<std::string>(), mode, &error);
-    if (!clip) problems.push_back(fmt::format("'{}': {}", id, error));
-    return clip;
+    entry.clip = AudioClip::load(path, mode, &error);
+    if (!entry.clip) problems.push_back(fmt::format("'{}': {}", entry.idSound, error));
+}
+
+template <class Entry>
+const Entry* arrived(Entry& entry, AudioClip::LoadMode mode) {
+    if (!entry.clip && !entry.laterClip.empty() && !engine::Resources::later(entry.laterClip)) {
+        std::string error;
+        entry.clip = AudioClip::load(entry.laterClip, mode, &error);
+        if (!entry.clip) engine::Log::errorf("Sound Database: '{}': {}", entry.idSound, error);
+        entry.laterClip.clear();
+    }
+    return &entry;
 }
 
 // The entry's name, or empty (with a problem noted) when the entry cannot be used.
@@ -64,7 +81,7 @@ void readEffects(const nlohmann::json& json, const char* key, std::vector<SFXEnt
         SFXEntry entry;
         entry.idSound = readId(e, key, i, problems);
         if (entry.idSound.empty()) continue;
-        entry.clip = loadClip(e, entry.idSound, AudioClip::LoadMode::Decompressed, problems);
+        loadClip(e, entry, AudioClip::LoadMode::Decompressed, problems);
         if (auto v = e.find("vol"); v != e.end()) {
             if (!v->is_number()) {
                 problems.push_back(
@@ -97,7 +114,7 @@ SoundDatabase SoundDatabase::fromJson(const nlohmann::json& json, std::vector<st
             BGMEntry entry;
             entry.idSound = readId((*tracks)[i], "bgmClips", i, problems);
             if (entry.idSound.empty()) continue;
-            entry.clip = loadClip((*tracks)[i], entry.idSound, AudioClip::LoadMode::Streamed, problems);
+            loadClip((*tracks)[i], entry, AudioClip::LoadMode::Streamed, problems);
             db.bgmClips.push_back(std::move(entry));
         }
     }
@@ -116,9 +133,11 @@ SoundDatabase SoundDatabase::load(std::string_view path) {
 }
 
 const SFXEntry* SoundDatabase::internalFindSfx(const std::string& name, const std::vector<SFXEntry>& clips) {
-    if (auto hit = cache.find(name); hit != cache.end()) return &hit->second;
+    if (auto hit = cache.find(name); hit != cache.end())
+        return arrived(hit->second, AudioClip::LoadMode::Decompressed);
     for (const auto& entry : clips)
-        if (entry.idSound == name) return &cache.emplace(name, entry).first->second;
+        if (entry.idSound == name)
+            return arrived(cache.emplace(name, entry).first->second, AudioClip::LoadMode::Decompressed);
     return nullptr;
 }
 
@@ -129,9 +148,11 @@ const SFXEntry* SoundDatabase::findSFX(const std::string& name) {
 }
 
 const BGMEntry* SoundDatabase::findBGM(const std::string& name) {
-    if (auto hit = bgmCache.find(name); hit != bgmCache.end()) return &hit->second;
+    if (auto hit = bgmCache.find(name); hit != bgmCache.end())
+        return arrived(hit->second, AudioClip::LoadMode::Streamed);
     for (const auto& entry : bgmClips)
-        if (entry.idSound == name) return &bgmCache.emplace(name, entry).first->second;
+        if (entry.idSound == name)
+            return arrived(bgmCache.emplace(name, entry).first->second, AudioClip::LoadMode::Streamed);
     return nullptr;
 }
 

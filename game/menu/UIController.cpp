@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/device/Device.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/PagedScrollView.hpp"
@@ -67,12 +68,44 @@ void UIController::showWorldPictures() {
     const int efficienza = worldPictureNumber(state(), 1);
     if (Constants::debugEnabled)
         engine::Log::info(fmt::format("World pictures: biometano {}, efficienza {}", biometano, efficienza));
-    if (view_.worldBiometano)
-        view_.worldBiometano->sprite =
-            engine::Sprite::load("Worlds/WorldSelect_Biometano_" + std::to_string(biometano));
-    if (view_.worldEfficienzaEnergetica)
-        view_.worldEfficienzaEnergetica->sprite =
-            engine::Sprite::load("Worlds/WorldSelect_Efficienza_" + std::to_string(efficienza));
+    showWorldPicture(view_.worldBiometano.get(), "Worlds/WorldSelect_Biometano_", biometano);
+    showWorldPicture(view_.worldEfficienzaEnergetica.get(), "Worlds/WorldSelect_Efficienza_", efficienza);
+}
+
+// In a browser a world's later pictures come in a package of their own: until it is here the
+// page shows the latest picture it has, and the one due once it has arrived.
+void UIController::showWorldPicture(engine::Image* image, const std::string& stem, int number) {
+    if (!image) return;
+    int shown = number;
+    while (shown > 1 && engine::Resources::later(stem + std::to_string(shown))) --shown;
+    image->sprite = engine::Sprite::load(stem + std::to_string(shown));
+    if (shown == number) return;
+    engine::Ref<UIController> self(this);
+    engine::Resources::fetch(stem + std::to_string(number), [self](bool ok) {
+        if (self && ok) self->showWorldPictures();
+    });
+}
+
+bool UIController::worldHere(int world, std::function<void()> whenArrived) {
+    if (world != 0 && world != 1) return true;
+    const std::string map = world == 0 ? "UI/Map/landscape_biometano" : "UI/Map/landscape_efficienza";
+    if (!engine::Resources::later(map)) return true;
+    fetchingWorld = true;
+    if (view_.loader) view_.loader->setActive(true);
+    engine::Ref<UIController> self(this);
+    engine::Resources::fetch(map, [self, whenArrived = std::move(whenArrived)](bool ok) {
+        if (!self) return;
+        self->fetchingWorld = false;
+        if (self->view_.loader && !self->loading) self->view_.loader->setActive(false);
+        if (ok) {
+            if (whenArrived) whenArrived();
+            return;
+        }
+        // No network (or a broken package): said so, and back to the first world, which is here.
+        if (self->view_.worldScrollSnap) self->view_.worldScrollSnap->goToPage(0);
+        self->openOkPopup(localized("nickname_error_network_retry"), {});
+    });
+    return false;
 }
 
 void UIController::setView(View view) {
@@ -132,7 +165,7 @@ void UIController::start() {
 }
 
 void UIController::update() {
-    if (!loading || !view_.loader || view_.loader->childCount() == 0) return;
+    if (!(loading || fetchingWorld) || !view_.loader || view_.loader->childCount() == 0) return;
     engine::Transform& spinner = view_.loader->child(0).transform();
     spinner.setLocalRotation(spinner.localRotation() * engine::Transform::euler({0.0f, 0.0f, -1.0f}));
 }
@@ -177,6 +210,7 @@ void UIController::switchToLocked() {
 void UIController::onChangePage(int page) {
     SoundManager::instance().PlaySFX("menu_swipe");
     showSectionTitle(page);
+    worldHere(page, {});
 }
 
 void UIController::showSectionTitle(int page) {
@@ -200,6 +234,11 @@ void UIController::onOpenLevels(int section) {
         openOkPopup(localized("coming_soon"), {});
         return;
     }
+    engine::Ref<UIController> self(this);
+    if (!worldHere(section, [self, section] {
+            if (self) self->onOpenLevels(section);
+        }))
+        return;
     if (section == 0 && hasStars(gs, LevelId::regular(0, 0)) && !gs.tutorialWorld0Seen)
         runFirstTimeDialogue(view_.tutorialWorldBiometano, gs.tutorialWorld0Seen, "world:biometano");
     if (section == 1 && !gs.tutorialWorld1Seen)

@@ -77,6 +77,8 @@ public:
     // Set by the controller itself at start and while a level loads.
     engine::Ref<PersistenceManager> pm;
     std::shared_ptr<engine::AsyncOperation> loading;
+    // A world's package is on its way (the loader shows).
+    bool fetchingWorld = false;
 
     void setView(View view);
     const View& view() const { return view_; }
@@ -126,6 +128,11 @@ private:
                               std::function<void()> then = {});
     void askToOpen(const std::string& textKey, const std::string& event, const std::string& url);
     void showWorldPictures();
+    void showWorldPicture(engine::Image* image, const std::string& stem, int number);
+    // True when world's pictures are here. Otherwise its package is fetched behind the loader,
+    // then whenArrived runs; when it cannot come, the player is told so and goes back to the
+    // first world's page.
+    bool worldHere(int world, std::function<void()> whenArrived);
     // The title of page 0, 1 or 2; other pages change nothing.
     void showSectionTitle(int page);
     engine::Task levelLoad();

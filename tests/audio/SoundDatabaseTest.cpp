@@ -1,12 +1,15 @@
 // The sound catalogue: lookups, caches and reading the data resource.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
 #include "AudioTestSupport.hpp"
+#include "TempFolder.hpp"
+#include "engine/resources/Resources.hpp"
 #include "game/audio/SoundDatabase.hpp"
 
 namespace {
@@ -110,6 +113,41 @@ TEST(SoundDatabase, ReadsWhatItCanAndNamesEveryProblem) {
             EXPECT_FALSE(missing->clip);
         }
     }
+}
+
+// A track and an effect of a package still to come (as the browser build's second world) are no
+// problem when the catalogue is read; once the package is here they load when first asked for.
+TEST(SoundDatabase, ClipsOfAPackageStillToComeLoadWhenAskedForAfterItArrives) {
+    ferlow::testing::TempFolder root("ferlow-sound-packages");
+    const std::vector<uint8_t> wav = audiotest::tone("late", 0.1)->bytes();
+    nlohmann::json index = {
+        {"packages",
+         {{{"file", "late.data"}, {"files", {{{"path", "Sounds/late.wav"}, {"size", wav.size()}}}}}}}};
+    std::ofstream(root.path() / "Packages.json") << index.dump();
+    const std::filesystem::path previous = engine::Resources::root();
+    engine::Resources::setRoot(root.path());
+    std::vector<std::string> problems;
+    SoundDatabase db =
+        SoundDatabase::fromJson({{"sfxUiClips", {{{"idSound", "rain"}, {"clip", "Sounds/late"}}}},
+                                 {"sfxGameClips", nlohmann::json::array()},
+                                 {"sfxCharactersClips", nlohmann::json::array()},
+                                 {"bgmClips", {{{"idSound", "world2"}, {"clip", "Sounds/late"}}}}},
+                                problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    ASSERT_TRUE(db.findBGM("world2"));
+    EXPECT_FALSE(db.findBGM("world2")->clip) << "not here yet";
+
+    engine::Resources::setPackageFetcher(
+        [&](const std::string&, engine::Resources::Arrival arrived) { arrived(wav, {}); });
+    engine::Resources::fetch("Sounds/late", [](bool) {});
+    const auto* track = db.findBGM("world2");  // cached while it was missing, loaded now
+    ASSERT_TRUE(track && track->clip);
+    EXPECT_EQ(track->clip->loadMode(), engine::AudioClip::LoadMode::Streamed);
+    const auto* effect = db.findSFX("rain");
+    ASSERT_TRUE(effect && effect->clip);
+    EXPECT_EQ(effect->clip->loadMode(), engine::AudioClip::LoadMode::Decompressed);
+    engine::Resources::setPackageFetcher({});
+    engine::Resources::setRoot(previous);
 }
 
 }  // namespace

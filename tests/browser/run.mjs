@@ -5,8 +5,11 @@
 //
 // Lines "//! touch" and "//! type TEXT" after a step make the test act as a player's fingers
 // when that step has passed: a real touch on the page at the middle of what the step found, then
-// the text typed on the keyboard into the page's input. "//! picture NAME" saves the page as it
-// is then (into PICTURES, when given).
+// the text typed on the keyboard into the page's input. "//! move" after a move step makes the
+// move it names with real touches (a tap, or a finger dragged from block to block). "//! drawn"
+// checks that what the step found shows a picture (many colours, not a blank box), "//! fetched
+// NAME" that the page has asked for the package NAME (from the network or its cache), and
+// "//! picture NAME" saves the page as it is then (into PICTURES, when given).
 //
 // Usage: node run.mjs --service PATH --web DIR --work DIR [--pictures DIR] [--only NAME]
 // (FERLOW_CONSOLE=1 prints everything the page writes to its console.)
@@ -76,7 +79,7 @@ function actionsOf(flow) {
   const actions = new Map();
   let lastStep = 0;
   lines.forEach((text, i) => {
-    const m = /^\/\/! (touch|type|picture)(?: (.*))?$/.exec(text.trim());
+    const m = /^\/\/! (touch|type|move|drawn|fetched|picture)(?: (.*))?$/.exec(text.trim());
     if (!text.trim().startsWith("//") && text.trim()) lastStep = i + 1;
     if (m && lastStep) {
       if (!actions.has(lastStep)) actions.set(lastStep, []);
@@ -95,6 +98,9 @@ async function play(page, base, flow, query = "lang=it") {
   let settle;
   const done = new Promise((resolve) => (settle = resolve));
   let queue = Promise.resolve();
+  const requested = [];
+  const onRequest = (request) => requested.push(request.url());
+  page.on("request", onRequest);
   const onConsole = (message) => {
     const text = message.text();
     if (process.env.FERLOW_CONSOLE) console.log("console:", text);
@@ -106,7 +112,7 @@ async function play(page, base, flow, query = "lang=it") {
     if (!result.ok) { settle(); return; }
     const todo = actions.get(result.line) || [];
     queue = queue.then(async () => {
-      for (const action of todo) await act(page, action, result);
+      for (const action of todo) await act(page, action, result, requested);
       if (results.length === steps) settle();
     }).catch((error) => { results.push({ ok: false, error: "the test's own action: " + error.message }); settle(); });
   };
@@ -117,23 +123,85 @@ async function play(page, base, flow, query = "lang=it") {
   await queue;
   clearTimeout(timeout);
   page.off("console", onConsole);
+  page.off("request", onRequest);
   await page.close();
   const failed = results.find((r) => !r.ok);
   return { ok: !failed && results.length === steps, failed, results, errors };
 }
 
+// Where a point of the 1080x1920 canvas (as scripts and result lines name points) is on the page.
+function pagePoint(page, [x, y]) {
+  return page.evaluate(([x, y]) => {
+    const box = document.getElementById("canvas").getBoundingClientRect();
+    return { x: box.left + Module.ccall("ferlowPageX", "number", ["number", "number"], [x, y]),
+             y: box.top + Module.ccall("ferlowPageY", "number", ["number", "number"], [x, y]) };
+  }, [x, y]);
+}
+
+// A finger dragged over the page in a dozen steps, through the page's own touch handlers.
+async function dragTouch(page, from, to) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = (p) => [{ x: p.x, y: p.y, id: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(from) });
+  for (let i = 1; i <= 12; ++i) {
+    const p = { x: from.x + (to.x - from.x) * i / 12, y: from.y + (to.y - from.y) * i / 12 };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(p) });
+    await page.waitForTimeout(16);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+
+// How many colours the page shows inside a canvas rectangle (its middle part, away from edges),
+// read from a screenshot the page decodes itself: a blank box has one or two.
+async function coloursIn(page, rect) {
+  const a = await pagePoint(page, [rect[0] + rect[2] * 0.2, rect[1] + rect[3] * 0.2]);
+  const b = await pagePoint(page, [rect[0] + rect[2] * 0.8, rect[1] + rect[3] * 0.8]);
+  const view = page.viewportSize();
+  const clip = { x: Math.max(0, a.x), y: Math.max(0, a.y) };
+  clip.width = Math.min(view.width, b.x) - clip.x;
+  clip.height = Math.min(view.height, b.y) - clip.y;
+  if (clip.width < 4 || clip.height < 4) throw new Error("the rectangle is not on the page");
+  const png = (await page.screenshot({ clip })).toString("base64");
+  return page.evaluate(async (png) => {
+    const picture = new Image();
+    picture.src = "data:image/png;base64," + png;
+    await picture.decode();
+    const canvas = new OffscreenCanvas(picture.width, picture.height);
+    const g = canvas.getContext("2d");
+    g.drawImage(picture, 0, 0);
+    const px = g.getImageData(0, 0, picture.width, picture.height).data;
+    const seen = new Set();
+    for (let i = 0; i < px.length; i += 4) seen.add((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | px[i + 2] >> 3);
+    return seen.size;
+  }, png);
+}
+
 let lastTouch = null;
-async function act(page, action, result) {
+async function act(page, action, result, requested) {
   if (action.kind === "touch") {
     const rect = result.target && result.target.rect;
     if (!rect) throw new Error(`line ${result.line} found nothing to touch`);
-    const at = await page.evaluate(([x, y]) => {
-      const box = document.getElementById("canvas").getBoundingClientRect();
-      return { x: box.left + Module.ccall("ferlowPageX", "number", ["number", "number"], [x, y]),
-               y: box.top + Module.ccall("ferlowPageY", "number", ["number", "number"], [x, y]) };
-    }, [rect[0] + rect[2] / 2, rect[1] + rect[3] / 2]);
+    const at = await pagePoint(page, [rect[0] + rect[2] / 2, rect[1] + rect[3] / 2]);
     await page.touchscreen.tap(at.x, at.y);
     lastTouch = at;
+  } else if (action.kind === "move") {
+    if (result.tap) {
+      const at = await pagePoint(page, result.tap);
+      await page.touchscreen.tap(at.x, at.y);
+    } else if (result.drag) {
+      await dragTouch(page, await pagePoint(page, result.drag[0]), await pagePoint(page, result.drag[1]));
+    } else {
+      throw new Error(`line ${result.line} names no move`);
+    }
+  } else if (action.kind === "drawn") {
+    const rect = result.target && result.target.rect;
+    if (!rect) throw new Error(`line ${result.line} found nothing to look at`);
+    const colours = await coloursIn(page, rect);
+    if (colours < 64) throw new Error(`line ${result.line}: ${colours} colours where a picture should be`);
+  } else if (action.kind === "fetched") {
+    const name = new RegExp("/" + action.value + "\\.[0-9a-f]{12}\\.data$");
+    if (!requested.some((url) => name.test(url))) throw new Error(`the page never asked for the package ${action.value}`);
   } else if (action.kind === "type") {
     // The phone's keyboard types into the page's input, which the game's field put over itself
     // when it was touched. A screen still coming in takes no touch: the finger tries again.

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "ScriptConversation.hpp"
 #include "TempFolder.hpp"
 #include "app/InputScript.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -30,6 +31,7 @@ namespace {
 using engine::RectTransform;
 using engine::SceneObject;
 using Json = nlohmann::json;
+using ferlow::testing::Conversation;
 
 // A box placed by its centre on the canvas given top-left-origin coordinates, as scripts use.
 RectTransform& box(SceneObject& parent, const std::string& name, glm::vec2 centre, glm::vec2 size) {
@@ -273,25 +275,6 @@ TEST(InputScript, ADumpListsTheVisibleTextsAndWhetherATapReachesThem) {
     Json file = Json::parse(std::ifstream(s.app.dataDir() / "ui.json"));
     EXPECT_EQ(file, ui);
 }
-
-// Hands the script one line at a time, each chosen from what the game has printed so far.
-class Conversation : public std::streambuf {
-public:
-    explicit Conversation(std::function<std::optional<std::string>()> next) : next_(std::move(next)) {}
-
-protected:
-    int_type underflow() override {
-        auto line = next_();
-        if (!line) return traits_type::eof();
-        line_ = *line + "\n";
-        setg(line_.data(), line_.data(), line_.data() + line_.size());
-        return traits_type::to_int_type(line_[0]);
-    }
-
-private:
-    std::function<std::optional<std::string>()> next_;
-    std::string line_;
-};
 
 TEST(InputScript, StandardInputIsReadAStepAtATimeAfterTheLastResult) {
     Screen s;
