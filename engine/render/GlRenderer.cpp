@@ -283,8 +283,9 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(2, arrays);
     const GLuint textures[] = {white_, atlas_};
     glDeleteTextures(2, textures);
-    const GLuint fbos[] = {msaaFbo_, resolveFbo_, sceneFbo_};
-    glDeleteFramebuffers(3, fbos);
+    const GLuint fbos[] = {msaaFbo_, resolveFbo_, sceneFbo_, canvasFbo_};
+    glDeleteFramebuffers(4, fbos);
+    glDeleteTextures(1, &canvasTexture_);
     const GLuint rbs[] = {msaaColor_, depth_, resolveColor_, sceneColor_, sceneDepth_};
     glDeleteRenderbuffers(5, rbs);
     glDeleteProgram(meshProgram_);
@@ -1062,6 +1063,17 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
         sceneHeight_ = frame.height;
         sceneKept_.reset();
     }
+    const bool keepCanvas = !frame.ui.commands.empty();
+    if (keepCanvas && (!canvasFbo_ || canvasWidth_ != frame.width || canvasHeight_ != frame.height)) {
+        if (!canvasFbo_) glGenFramebuffers(1, &canvasFbo_);
+        if (canvasTexture_) glDeleteTextures(1, &canvasTexture_);
+        canvasTexture_ = makeTexture(frame.width, frame.height, GL_RGBA, nullptr, false);
+        glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, canvasTexture_, 0);
+        canvasWidth_ = frame.width;
+        canvasHeight_ = frame.height;
+        sceneKept_.reset();
+    }
     const auto copy = [&](unsigned from, unsigned to, const PixelRect& r) {
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
@@ -1085,6 +1097,15 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
         parts_ = Parts::NotAmbient;
         drawPass(frame.passes[ambientPass]);
         copy(resolveFbo_, sceneFbo_, whole);
+        if (keepCanvas) {
+            // The canvas over nothing: what it covers, and its colours already weighted by it.
+            glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            drawUi(frame.ui);
+            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        }
         sceneKept_ = scene;
     }
     // Area by area: the parts outside one are left out, as in a partial redraw.
@@ -1095,12 +1116,41 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
         drawPass(frame.passes[ambientPass]);
         parts_ = Parts::All;
         for (size_t i = ambientPass + 1; i < frame.passCount; ++i) drawPass(frame.passes[i]);
-        drawUi(frame.ui);
+        if (keepCanvas) drawKeptCanvas(frame.width, frame.height);
     }
     area_.reset();
     drawn_ = true;
     resolve(frame.width, frame.height, offscreen ? resolveFbo_ : 0);
     return true;
+}
+
+void GlRenderer::drawKeptCanvas(int width, int height) {
+    glViewport(0, 0, width, height);
+    scissor(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(flatProgram_);
+    const glm::mat4 identity(1.0f);
+    glUniformMatrix4fv(fu_.viewProj, 1, GL_FALSE, &identity[0][0]);
+    glUniform1i(fu_.tex, 0);
+    glUniform1i(fu_.alphaOnly, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, canvasTexture_);
+    // Its colours are weighted by its coverage already: they add, and what is below shows
+    // through as much as the canvas leaves uncovered.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    quadVertices_.clear();
+    const glm::vec3 corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    putQuad(quadVertices_, corners, glm::vec4(0, 1, 1, 0), Color::white());  // the picture's rows run up
+    glBindVertexArray(quadVao_);
+    ensureQuadIndices(1);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    upload(GL_ARRAY_BUFFER, quadVertices_.size() * sizeof(QuadVertex), quadVertices_.data());
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::drawOffscreen(const Frame& frame, const std::optional<PixelRect>& area) {

@@ -51,11 +51,12 @@ public:
     // parts, are drawn once and kept with their depth; each such frame copies them back, draws
     // that camera's ambient parts in front of them and behind them as a whole frame would, then
     // the cameras after it and the canvas. Its ambient parts' blending goes after its other
-    // blended parts rather than among them. Resolves into the window's framebuffer as draw does,
-    // or only into the renderer's own picture (`offscreen`). False, with nothing drawn, for a
-    // frame without ambient parts, one whose first camera with them washes a screen overlay over
-    // them, or a multisampled picture.
-    // With `areas` (pixels, origin bottom left), only they are drawn anew, one after another.
+    // blended parts rather than among them. The canvas is kept too, drawn over a clear picture,
+    // and put over in one draw: its colours may round one step apart from a whole frame's. Resolves into the
+    // window's framebuffer as draw does, or only into the renderer's own picture (`offscreen`). False, with
+    // nothing drawn, for a frame without ambient parts, one whose first camera with them washes a screen
+    // overlay over them, or a multisampled picture. With `areas` (pixels, origin bottom left), only they are
+    // drawn anew, one after another.
     bool drawAmbient(const Frame& frame, std::uint64_t scene, bool offscreen,
                      const std::vector<PixelRect>& areas = {});
     // Waits until the GPU has finished everything asked of it (benchmarks time whole frames).
@@ -138,6 +139,8 @@ private:
     const Seen& seenFaces(MeshBuffer& b, const Mesh& mesh, const Seen& view);
     void flushQuads(size_t first, size_t count, unsigned texture, BlendMode blend);
     void drawUi(const DrawList& list);
+    // Puts the kept canvas over the picture (within the area being drawn anew).
+    void drawKeptCanvas(int width, int height);
     MeshBuffer* meshBuffer(const std::shared_ptr<const Mesh>& mesh);
     const QuadBatchBuffer& quadBatchBuffer(const std::shared_ptr<const QuadBatch>& batch);
     unsigned texture(const std::shared_ptr<Texture>& t);
@@ -165,6 +168,10 @@ private:
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
     std::optional<std::uint64_t> sceneKept_;
+    // The canvas of the kept scene drawn over a clear picture, put over each such frame at once
+    // (a canvas of many pictures and texts costs a software rasteriser more than one copy).
+    unsigned canvasFbo_ = 0, canvasTexture_ = 0;
+    int canvasWidth_ = 0, canvasHeight_ = 0;
     bool drawn_ = false;  // the picture holds a frame
     int samples_ = 0, width_ = 0, height_ = 0;
     unsigned msaaFbo_ = 0, msaaColor_ = 0, depth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;

@@ -15,6 +15,10 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace {
 
@@ -141,6 +145,48 @@ TEST(AmbientOverScene, AnAreaIsDrawnAnewAndTheRestKept) {
     EXPECT_EQ(differInside, 0);
     EXPECT_EQ(differOutside, 0);
     EXPECT_NE(partial, whole);  // the flakes moved on the right too, which was kept
+}
+
+// The canvas is kept too: drawn once over a clear picture, then put over each such frame in one
+// draw. Its blending is then worked out in another order than a whole frame's, which may round a
+// colour one step apart; the picture is the whole frame's to that step.
+TEST(AmbientOverScene, TheCanvasIsKeptAndPutOverInOneDraw) {
+    Scene s;
+    ASSERT_TRUE(s.renderer);
+    s.flakes();
+    SceneObject& canvas = SceneObject::create("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    // A shade over everything, a box of its own colour and a label on the box.
+    engine::RectTransform::create("Shade", &canvas).stretch().object().addComponent<engine::Image>().color =
+        Color(0.1f, 0.05f, 0.0f, 0.45f);
+    auto& box = engine::RectTransform::create("Box", &canvas);
+    box.place({0.5f, 0.5f}, {0, -300}, {700, 500});
+    box.object().addComponent<engine::Image>().color = Color(1.0f, 0.95f, 0.9f);
+    auto& label =
+        engine::RectTransform::create("Label", &box.object()).stretch().object().addComponent<engine::Text>();
+    label.text = "Avanti";
+    label.fontSize = 120;
+    for (int i = 0; i < 30; ++i) s.app.step();
+    const engine::FrameSignature first = s.build();
+    ASSERT_TRUE(s.renderer->drawAmbient(s.frame, first.scene, true));
+    const engine::FrameSignature next = s.build();
+    ASSERT_EQ(next.scene, first.scene);
+    ASSERT_TRUE(s.renderer->drawAmbient(s.frame, next.scene, true));
+    const size_t overCalls = s.renderer->lastStats().drawCalls;
+    const auto over = picture(*s.renderer);
+    s.renderer->drawOffscreen(s.frame);
+    const size_t wholeCalls = s.renderer->lastStats().drawCalls;
+    const auto whole = picture(*s.renderer);
+    int apart = 0, off = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        const int d = std::abs(static_cast<int>(over[i]) - static_cast<int>(whole[i]));
+        apart = std::max(apart, d);
+        off += d > 0;
+    }
+    EXPECT_LE(apart, 1);
+    EXPECT_LT(off, static_cast<int>(whole.size()) / 4);
+    // The scene's box is not drawn again, and the canvas goes over in one draw.
+    EXPECT_LE(overCalls + 2, wholeCalls);
 }
 
 TEST(AmbientOverScene, AFrameWithoutAmbientPartsIsLeftToAWholeDraw) {
