@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,15 @@
 namespace engine {
 
 namespace {
+// Hands the allocator's free pages back to the system: glibc keeps what a program frees inside
+// its heap, and building a level frees a lot (merged meshes before their final size, the GL
+// driver's compile work), so the resident size stays at its peak unless asked.
+void releaseFreeMemory() {
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
+
 // What the libraries print on stderr while SDL looks for a display. Without one, SDL's drivers
 // try their luck in turn and one of them prints its own complaint ("XDG_RUNTIME_DIR is invalid or
 // not set in the environment") before the game can say what is wrong, and it reads like the
@@ -522,6 +532,10 @@ void SdlPlatform::endFrame() {
     // of a second, so timers and slow changes still run; or less, until an ambient change is
     // due) instead of ticking at 60 frames.
     if (unchangedFrames_ > 30) {
+        // Coming to rest after a change (a scene built, a popup opened) is when the memory its
+        // building used and let go is not needed again soon: the allocator hands back its free
+        // pages, which it otherwise keeps for the life of the process.
+        if (unchangedFrames_ == 31) releaseFreeMemory();
         const int due = ambientWait_ > 0 ? static_cast<int>(std::ceil(ambientWait_ * 1000.0)) : 100;
         SDL_WaitEventTimeout(nullptr, std::clamp(due, 1, 100));
         return;
