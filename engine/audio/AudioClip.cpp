@@ -1,7 +1,9 @@
 #include "engine/audio/AudioClip.hpp"
 
 #include <filesystem>
+#include <utility>
 
+#include "engine/core/Log.hpp"
 #include "engine/resources/Resources.hpp"
 
 namespace engine {
@@ -37,6 +39,34 @@ std::shared_ptr<AudioClip> AudioClip::load(std::string_view path, LoadMode mode,
     auto clip = fromBytes(name, std::move(*bytes), mode, &why);
     if (!clip && error) *error = "'" + std::string(path) + "': " + why;
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::deferred(std::string_view path, LoadMode mode, std::string* error) {
+    if (!Resources::resolve(path)) {
+        if (error) *error = "no sound at '" + std::string(path) + "'";
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(Key{}, std::filesystem::path(std::string(path)).stem().string(),
+                                            std::vector<uint8_t>{}, AudioInfo{}, mode);
+    clip->unread_ = std::string(path);
+    return clip;
+}
+
+void AudioClip::readFile() const {
+    const std::string path = std::exchange(unread_, {});
+    auto bytes = Resources::loadBytes(path);
+    if (!bytes) {
+        Log::errorf("The sound '{}' cannot be read", path);
+        return;
+    }
+    std::string why;
+    auto info = AudioProbe::probe(bytes->data(), bytes->size(), &why);
+    if (!info) {
+        Log::errorf("'{}' is not a sound that can be played: {}", path, why);
+        return;
+    }
+    bytes_ = std::move(*bytes);
+    info_ = *info;
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromBytes(std::string name, std::vector<uint8_t> bytes, LoadMode mode,

@@ -29,7 +29,8 @@ void loadClip(const nlohmann::json& json, Entry& entry, AudioClip::LoadMode mode
         return;
     }
     std::string error;
-    entry.clip = AudioClip::load(path, mode, &error);
+    // Read when first played: most of a run plays a handful of the catalogue's sounds.
+    entry.clip = AudioClip::deferred(path, mode, &error);
     if (!entry.clip) problems.push_back(fmt::format("'{}': {}", entry.idSound, error));
 }
 

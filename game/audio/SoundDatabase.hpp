@@ -30,9 +30,10 @@ public:
     std::unordered_map<std::string, SFXEntry> cache;
     std::unordered_map<std::string, BGMEntry> bgmCache;
 
-    // Reads the catalogue and loads its clips. What cannot be read is left out (a broken file
-    // gives an empty catalogue) and each problem is written as an error line, so the game plays
-    // on with the sounds it has.
+    // Reads the catalogue and makes its clips, each of which reads its file when first played.
+    // What cannot be read is left out (a broken file gives an empty catalogue, a missing sound
+    // file an entry without a clip) and each problem is written as an error line, so the game
+    // plays on with the sounds it has.
     static SoundDatabase load(std::string_view path = RESOURCE_PATH);
     // The same from JSON already parsed; problems are appended to `problems`.
     static SoundDatabase fromJson(const nlohmann::json& json, std::vector<std::string>& problems);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,8 +14,10 @@
 #include "AudioTestSupport.hpp"
 #include "engine/audio/AudioProbe.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/resources/Resources.hpp"
+#include "tests/TempFolder.hpp"
 
 namespace {
 
@@ -121,6 +125,38 @@ TEST(AudioClip, LoadsByResourcePathOrSaysWhyNot) {
         EXPECT_FALSE(AudioClip::load(path, AudioClip::LoadMode::Decompressed, &error)) << path;
         EXPECT_NE(error.find(mention), std::string::npos) << path << ": " << error;
     }
+}
+
+TEST(AudioClip, ADeferredClipReadsItsFileWhenFirstUsed) {
+    ferlow::testing::TempFolder assets("ferlow-deferred");
+    const auto previous = engine::Resources::root();
+    engine::Resources::setRoot(assets.path());
+    auto put = [&](const char* file, const std::vector<uint8_t>& bytes) {
+        std::ofstream(assets.path() / file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    put("beep.wav", audiotest::tone("short", 0.25)->bytes());
+    std::string error;
+    auto clip = AudioClip::deferred("beep", AudioClip::LoadMode::Decompressed, &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->name(), "beep");
+    // Changed before the clip is first used: what is played is what the file holds then.
+    put("beep.wav", audiotest::tone("long", 0.5)->bytes());
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    EXPECT_FALSE(clip->bytes().empty());
+
+    EXPECT_FALSE(AudioClip::deferred("no_such_sound", AudioClip::LoadMode::Decompressed, &error));
+    EXPECT_NE(error.find("no_such_sound"), std::string::npos) << error;
+
+    put("noise.ogg", bytesOf("not a sound at all"));
+    auto broken = AudioClip::deferred("noise", AudioClip::LoadMode::Decompressed, &error);
+    ASSERT_TRUE(broken);
+    engine::LogCapture log;
+    EXPECT_EQ(broken->length(), 0.0f);  // silence of no length, with the reason in the log
+    EXPECT_TRUE(broken->bytes().empty());
+    ASSERT_EQ(log.texts(engine::LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.texts(engine::LogLevel::Error)[0].find("noise"), std::string::npos);
+    engine::Resources::setRoot(previous);
 }
 
 class AudioSourceTest : public audiotest::HeadlessAudio {
