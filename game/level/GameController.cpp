@@ -135,10 +135,11 @@ void GameController::start() {
 
     if (view_.dramaticDialogueController) view_.dramaticDialogueController->setActive(false);
     if (view_.undoButton) view_.undoButton->setInteractable(false);
-    // Ctrl+Q in a level asks first: the moves of the level in play would be lost.
+    // Ctrl+Q in a level asks first: the moves of the level in play would be lost. On the way
+    // out of the level nothing is in play any more (a win is stored), so the game quits at once.
     engine::Ref<GameController> asker(this);
     engine::Application::setQuitQuestion([asker] {
-        if (!asker) return false;
+        if (!asker || asker->leaving_) return false;
         asker->askToQuit();
         return true;
     });
@@ -364,12 +365,11 @@ void GameController::onRestartLevel() {
     openYesNoPopup(
         localized("restart_popup"),
         [self](PopUp_YesNo_Controller&) {
-            if (!self) return;
+            if (!self || !self->startLeaving()) return;
             const GameState& state = self->pm->getGameState();
             engine::Analytics::progressionEvent(engine::ProgressionStatus::Fail, GetAnalyticsWorldId(state),
                                                 GetAnalyticsLevelId(state));
             self->sm->PlaySFX("level_restart");
-            self->stopInput();
             SceneCurtain::drop(
                 [] { engine::SceneManager::instance().loadSceneAsync(Constants::SCENE_NAME_LEVEL_PLAYER); });
         },
@@ -412,6 +412,13 @@ void GameController::onPause() {
 
 void GameController::onGameWonInitiated() {
     stopInput();
+}
+
+bool GameController::startLeaving() {
+    if (leaving_) return false;
+    leaving_ = true;
+    stopInput();
+    return true;
 }
 
 void GameController::stopInput() {
@@ -496,9 +503,7 @@ void GameController::onGameWon(int totalMoves, float time) {
 }
 
 void GameController::closeLevelPlayer() {
-    if (leaving_) return;
-    leaving_ = true;
-    stopInput();
+    if (!startLeaving()) return;
     saveWinIfDue();
     if (pm) pm->getGameState().currentPlayLevel = -1;
     startTask(returnToMainMenu());

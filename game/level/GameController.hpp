@@ -140,6 +140,9 @@ private:
     // The board, its gestures and the level's buttons (Escape's pause too) stop answering: the
     // level is won, or on its way out under the curtain.
     void stopInput();
+    // The level is being left, for the menu or for itself anew: false when it already is. From
+    // here on it takes no input and opens no result page.
+    bool startLeaving();
     void setStarLit(engine::SceneObject* star, bool lit);
     void showLoadError();
 

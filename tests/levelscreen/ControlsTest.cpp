@@ -465,7 +465,8 @@ TEST(Loader, TheBoardFadesInAsTheLoaderGoesAndOutWhenLeft) {
 }
 
 // On its way out (quit from the pause, or a restart said yes to) the level takes no more input
-// while its curtain falls and its loader shows: Escape opened a pause over the loader.
+// while its curtain falls and its loader shows: Escape opened a pause over the loader. Nothing is
+// in play any more, so Ctrl+Q quits without asking.
 TEST(Loader, TheLevelTakesNoInputOnItsWayOut) {
     const SceneFade fade;
     struct Case {
@@ -490,6 +491,13 @@ TEST(Loader, TheLevelTakesNoInputOnItsWayOut) {
         h.app().step();
         EXPECT_EQ(h.controller().view().topLevelPopupContainer->childCount(), 0u);
         EXPECT_FALSE(h.controller().uiEnabled);
+        engine::Input::queueKey(engine::Key::Ctrl, true);
+        engine::Input::queueKey(engine::Key::Q, true);
+        h.app().step();
+        engine::Input::queueKey(engine::Key::Q, false);
+        engine::Input::queueKey(engine::Key::Ctrl, false);
+        EXPECT_TRUE(h.app().app().quitting());
+        EXPECT_EQ(h.controller().view().topLevelPopupContainer->childCount(), 0u);
     }
 }
 
