@@ -122,6 +122,8 @@ public:
     bool loadFailed() const { return loadFailed_; }
     // The result screen has been opened and the result saved.
     bool resultShown() const { return resultShown_; }
+    // The level is on its way out (to the menu, or anew) under its curtain.
+    bool leaving() const { return leaving_; }
     float countdown() const { return countdown_; }
 
 private:

@@ -107,6 +107,8 @@ public:
     static constexpr float kLargest = UiKit::Type::Body, kSmallest = 22.0f;
 
     void lateUpdate() override {
+        // On the way out the board fades under the curtain as it was, its label too.
+        if (controller && controller->leaving()) return;
         StripTray* tray = StripTray::current();
         LevelPlayer* player = controller ? controller->activeLevelPlayer.get() : nullptr;
         engine::Camera* camera = player ? player->view().cameraScenery.get() : nullptr;

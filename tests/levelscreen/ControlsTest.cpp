@@ -466,7 +466,8 @@ TEST(Loader, TheBoardFadesInAsTheLoaderGoesAndOutWhenLeft) {
 
 // On its way out (quit from the pause, or a restart said yes to) the level takes no more input
 // while its curtain falls and its loader shows: Escape opened a pause over the loader. Nothing is
-// in play any more, so Ctrl+Q quits without asking.
+// in play any more, so Ctrl+Q quits without asking. The board fades out as it was, the spare
+// strip's label on it.
 TEST(Loader, TheLevelTakesNoInputOnItsWayOut) {
     const SceneFade fade;
     struct Case {
@@ -479,12 +480,16 @@ TEST(Loader, TheLevelTakesNoInputOnItsWayOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
-        LevelScreenHarness h(0);
+        LevelScreenHarness h(2);  // a swap level: its strip has a label
         ASSERT_TRUE(h.runUntilPlayable());
+        h.app().runFor(3.0);  // the opening's easing done
+        const engine::SceneObject& label = *findPath("Board Labels/Strip Label");
+        ASSERT_TRUE(label.activeInHierarchy());
         h.tapUi(c.button);
         h.tapUi(c.answer);
         h.app().step();
         ASSERT_EQ(h.controller().view().topLevelPopupContainer->childCount(), 0u);
+        EXPECT_TRUE(label.activeInHierarchy());
         engine::Input::queueKey(engine::Key::Escape, true);
         h.app().step();
         engine::Input::queueKey(engine::Key::Escape, false);
