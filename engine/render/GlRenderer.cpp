@@ -498,14 +498,16 @@ unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
 
 unsigned GlRenderer::glyphAtlas() {
     GlyphFonts& fonts = GlyphFonts::instance();
-    if (!atlas_) {
-        atlas_ =
-            makeTexture(GlyphFonts::kAtlasSize, GlyphFonts::kAtlasSize, GL_RED, fonts.atlas().data(), true);
+    if (!atlas_ || atlasHeight_ != fonts.atlasHeight()) {
+        // Made anew at each size: the atlas grows a few times in a run at most.
+        if (atlas_) glDeleteTextures(1, &atlas_);
+        atlas_ = makeTexture(GlyphFonts::kAtlasSize, fonts.atlasHeight(), GL_RED, fonts.atlas().data(), true);
+        atlasHeight_ = fonts.atlasHeight();
         atlasVersion_ = fonts.version();
     } else if (atlasVersion_ != fonts.version()) {
         glBindTexture(GL_TEXTURE_2D, atlas_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphFonts::kAtlasSize, GlyphFonts::kAtlasSize, GL_RED,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphFonts::kAtlasSize, atlasHeight_, GL_RED,
                         GL_UNSIGNED_BYTE, fonts.atlas().data());
         atlasVersion_ = fonts.version();
     }
@@ -846,10 +848,13 @@ void GlRenderer::drawPass(const CameraPass& pass) {
 
 void GlRenderer::drawUi(const DrawList& list) {
     // Text becomes glyph quads in the same vertex stream; every glyph of the frame must sit in
-    // the atlas at once, so a frame during which the atlas was emptied is laid out again.
+    // the atlas at once, so a frame during which the atlas was emptied is laid out again, as is
+    // one during which it grew (the texture coordinates of the glyphs before were for the
+    // smaller one).
     GlyphFonts& fonts = GlyphFonts::instance();
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::uint64_t resets = fonts.resets();
+        const int atlasHeight = fonts.atlasHeight();
         uiVertices_.assign(list.vertices.begin(), list.vertices.end());
         uiIndices_.clear();
         uiRanges_.clear();  // the indices of each command
@@ -879,6 +884,7 @@ void GlRenderer::drawUi(const DrawList& list) {
                 constexpr float inv = 1.0f / GlyphFonts::kAtlasSize;
                 fonts.layout(run.text, run.pixelSize, run.style, [&](const Glyph& g, float pen) {
                     if (g.width <= 0) return;
+                    const float invHeight = 1.0f / static_cast<float>(fonts.atlasHeight());
                     float x0 = run.x + (pen + static_cast<float>(g.left)) * s;
                     float y0 = run.y + (top - static_cast<float>(g.top)) * s;
                     if (s == 1.0f) {  // unscaled text sits on whole pixels, as crisp as it was rasterised
@@ -886,14 +892,15 @@ void GlRenderer::drawUi(const DrawList& list) {
                         y0 = std::round(y0);
                     }
                     quad(x0, y0, x0 + static_cast<float>(g.width) * s, y0 + static_cast<float>(g.height) * s,
-                         run.color, static_cast<float>(g.atlasX) * inv, static_cast<float>(g.atlasY) * inv,
+                         run.color, static_cast<float>(g.atlasX) * inv,
+                         static_cast<float>(g.atlasY) * invHeight,
                          static_cast<float>(g.atlasX + g.width) * inv,
-                         static_cast<float>(g.atlasY + g.height) * inv);
+                         static_cast<float>(g.atlasY + g.height) * invHeight);
                 });
             }
             uiRanges_.push_back({first, static_cast<std::uint32_t>(uiIndices_.size()) - first});
         }
-        if (resets == fonts.resets()) break;
+        if (resets == fonts.resets() && atlasHeight == fonts.atlasHeight()) break;
     }
     if (uiIndices_.empty()) return;
 

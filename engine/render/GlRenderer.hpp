@@ -161,6 +161,7 @@ private:
     size_t quadIndexCapacity_ = 0;
     unsigned white_ = 0, atlas_ = 0;
     std::uint64_t atlasVersion_ = 0;
+    int atlasHeight_ = 0;
     bool software_ = false;          // a rasteriser on the CPU (llvmpipe and the like)
     std::optional<PixelRect> area_;  // the part of the picture being drawn anew
     Parts parts_ = Parts::All;

@@ -60,7 +60,7 @@ GlyphFonts& GlyphFonts::instance() {
     return fonts;
 }
 
-GlyphFonts::GlyphFonts() : atlas_(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) {
+GlyphFonts::GlyphFonts() : atlas_(static_cast<size_t>(kAtlasSize) * kAtlasSize / 8, 0) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         Log::error("Text disabled: FreeType did not start");
@@ -130,6 +130,9 @@ bool GlyphFonts::place(int w, int h, int& x, int& y) {
         shelfX_ = shelfH_ = 0;
     }
     if (shelfY_ + h + pad > kAtlasSize) return false;
+    // Taller only: the rows are as wide as ever, so every glyph keeps its place.
+    while (shelfY_ + h + pad > atlasHeight_) atlasHeight_ *= 2;
+    atlas_.resize(static_cast<size_t>(kAtlasSize) * static_cast<size_t>(atlasHeight_), 0);
     x = shelfX_;
     y = shelfY_;
     shelfX_ += w + pad;

@@ -25,6 +25,8 @@ struct Glyph {
 
 class GlyphFonts : public FontMetrics {
 public:
+    // The atlas is this wide and at most this high; it starts a few shelves high and doubles in
+    // height as glyphs come (a menu needs a fraction of what a whole run may).
     static constexpr int kAtlasSize = 1024;
 
     static GlyphFonts& instance();
@@ -48,8 +50,10 @@ public:
             &place);
     }
 
-    // Coverage bytes, kAtlasSize × kAtlasSize; version() changes whenever they do.
+    // Coverage bytes, kAtlasSize × atlasHeight(); version() changes whenever they do. A glyph
+    // keeps its place when the atlas grows.
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }
+    int atlasHeight() const { return atlasHeight_; }
     std::uint64_t version() const { return version_; }
     // How often the atlas was emptied to make room; glyphs placed before that are gone.
     std::uint64_t resets() const { return resets_; }
@@ -74,6 +78,7 @@ private:
     std::map<std::pair<int, int>, Face*> sizes_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::vector<std::uint8_t> atlas_;
+    int atlasHeight_ = kAtlasSize / 8;
     std::uint64_t version_ = 1, resets_ = 0;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/FrameRenderer.hpp"
 #include "engine/render/GlRenderer.hpp"
+#include "engine/render/GlyphFonts.hpp"
 #include "engine/render/GpuContext.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -240,6 +241,33 @@ TEST(Drawing, FacesAnOrthographicCameraCannotSeeAreLeftOutWithoutChangingThePict
     for (size_t p = 0; p < whole.rgba.size(); p += 4)
         differ += !std::equal(&whole.rgba[p], &whole.rgba[p] + 3, &alone.rgba[p]);
     EXPECT_LT(differ, 40) << "of 40000 pixels";
+}
+
+TEST(Drawing, TextDrawnWhileTheGlyphAtlasGrowsIsDrawnAsAfterwards) {
+    engine::HeadlessApp app({200, 200});
+    std::string error;
+    engine::GpuContext* gpu = engine::GpuContext::acquire(error);
+    ASSERT_NE(gpu, nullptr) << error;
+    ASSERT_TRUE(engine::GlyphFonts::install());
+    engine::GlyphFonts& fonts = engine::GlyphFonts::instance();
+    auto frameOf = [](std::vector<engine::TextRun> runs) {
+        engine::Frame frame;
+        frame.width = frame.height = 200;
+        frame.ui.clear(200, 200);
+        for (auto& run : runs) frame.ui.text(std::move(run));
+        return frame;
+    };
+    const engine::TextRun small{"Ferlow", 24, engine::FontRegular, Color::white(), 10, 10, 1.0f};
+    // Glyphs of a size nothing else uses, too tall for the atlas as it is: it grows under them.
+    const engine::TextRun large{"WQ", 333, engine::FontRegular, Color::white(), 10, 40, 0.25f};
+    engine::Pixels first, again;
+    ASSERT_TRUE(gpu->renderer().drawToPixels(frameOf({small}), first));
+    const int height = fonts.atlasHeight();
+    ASSERT_TRUE(gpu->renderer().drawToPixels(frameOf({small, large}), first));
+    ASSERT_GT(fonts.atlasHeight(), height);
+    ASSERT_TRUE(gpu->renderer().drawToPixels(frameOf({small, large}), again));
+    EXPECT_TRUE(first.rgba == again.rgba);
+    EXPECT_GT(std::count(first.rgba.begin(), first.rgba.end(), std::uint8_t{255}), 1000);
 }
 
 }  // namespace
