@@ -534,8 +534,12 @@ void SdlPlatform::endFrame() {
     if (unchangedFrames_ > 30) {
         // Coming to rest after a change (a scene built, a popup opened) is when the memory its
         // building used and let go is not needed again soon: the allocator hands back its free
-        // pages, which it otherwise keeps for the life of the process.
-        if (unchangedFrames_ == 31) releaseFreeMemory();
+        // pages, which it otherwise keeps for the life of the process, and the present its
+        // window-sized image (at rest only the small areas of smoke or a rotor go to the window).
+        if (unchangedFrames_ == 31) {
+            releaseFreeMemory();
+            if (areaPresent_) areaPresent_->release();
+        }
         const int due = ambientWait_ > 0 ? static_cast<int>(std::ceil(ambientWait_ * 1000.0)) : 100;
         SDL_WaitEventTimeout(nullptr, std::clamp(due, 1, 100));
         return;

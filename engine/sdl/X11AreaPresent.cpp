@@ -78,8 +78,18 @@ void X11AreaPresent::dropImage() {
     x_->image = nullptr;
 }
 
+void X11AreaPresent::release() {
+    dropImage();
+}
+
 bool X11AreaPresent::ensureImage(int width, int height) {
-    if (x_->image && x_->image->width == width && x_->image->height == height) return true;
+    if (x_->image && x_->image->width >= width && x_->image->height >= height) return true;
+    // As large as both the old and the new area need, so areas of other shapes in turn do not
+    // make one image after another.
+    if (x_->image) {
+        width = std::max(width, x_->image->width);
+        height = std::max(height, x_->image->height);
+    }
     dropImage();
     XImage* image =
         XShmCreateImage(x_->display, x_->visual, static_cast<unsigned>(x_->depth), ZPixmap, nullptr, &x_->shm,
@@ -121,16 +131,15 @@ bool X11AreaPresent::present(GlRenderer& renderer, const PixelRect& area, int wi
     const int x0 = std::clamp(area.x, 0, width), y0 = std::clamp(area.y, 0, height);
     const int x1 = std::clamp(area.x + area.w, x0, width), y1 = std::clamp(area.y + area.h, y0, height);
     if (x1 == x0 || y1 == y0) return true;
-    if (!ensureImage(width, height)) return false;
     const PixelRect clipped{x0, y0, x1 - x0, y1 - y0};
-    // GL reads straight into the image, its bottom row first, where the area's top row goes;
-    // the rows then change places (and bytes to blue, green, red) in the image itself.
+    if (!ensureImage(clipped.w, clipped.h)) return false;
+    // GL reads straight into the image's top left corner, its bottom row first, where the area's
+    // top row goes; the rows then change places (and bytes to blue, green, red) in the image.
     XImage* image = x_->image;
     const int top = height - y1;
     const size_t stride = static_cast<size_t>(image->bytes_per_line),
                  rowBytes = static_cast<size_t>(clipped.w) * 4;
-    auto* first = reinterpret_cast<std::uint8_t*>(image->data) + static_cast<size_t>(top) * stride +
-                  static_cast<size_t>(x0) * 4;
+    auto* first = reinterpret_cast<std::uint8_t*>(image->data);
     if (!renderer.readArea(clipped, first, image->bytes_per_line / 4)) return false;
     auto toServer = [](std::uint8_t* p, size_t bytes) {
         for (size_t i = 0; i < bytes; i += 4) {
@@ -150,7 +159,7 @@ bool X11AreaPresent::present(GlRenderer& renderer, const PixelRect& area, int wi
         }
         toServer(a, rowBytes);
     }
-    XShmPutImage(x_->display, x_->window, x_->gc, image, x0, top, x0, top, static_cast<unsigned>(clipped.w),
+    XShmPutImage(x_->display, x_->window, x_->gc, image, 0, 0, x0, top, static_cast<unsigned>(clipped.w),
                  static_cast<unsigned>(clipped.h), False);
     // The server reads the segment after the request arrives: wait for it before the next frame
     // writes there again.

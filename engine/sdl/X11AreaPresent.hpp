@@ -33,6 +33,9 @@ public:
     // like the window's drawable, into the window. False when the server refused (the caller
     // then falls back to swapping).
     bool present(GlRenderer& renderer, const PixelRect& area, int width, int height);
+    // Lets go of the shared image, which is as large as the largest area presented since it was
+    // made (the whole window, once a scene has changed); the next present makes one its size.
+    void release();
 
 private:
     struct Handles;

@@ -169,13 +169,19 @@ TEST_F(AreaPresentTest, TheWholePictureArrivesUprightWithItsColours) {
     EXPECT_EQ(windowPixels(), picture.rgba);
 }
 
-TEST_F(AreaPresentTest, OnlyTheAreaChangesAndAnAreaPastTheEdgeIsCut) {
+// With the window-sized image of the first present kept, or let go of (as at rest) so that the
+// area goes through an image of its own size.
+class AreaPresentAfterRelease : public AreaPresentTest, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(ImageKeptOrLetGo, AreaPresentAfterRelease, ::testing::Values(false, true));
+
+TEST_P(AreaPresentAfterRelease, OnlyTheAreaChangesAndAnAreaPastTheEdgeIsCut) {
     engine::HeadlessApp app({kWidth, kHeight});
     const Boxes boxes = scene();
     const engine::Pixels before = draw(app);
     auto present = engine::X11AreaPresent::open(x, xWindow);
     ASSERT_NE(present, nullptr);
     ASSERT_TRUE(present->present(gpu->renderer(), {0, 0, kWidth, kHeight}, kWidth, kHeight));
+    if (GetParam()) present->release();
 
     // Both boxes move; only the area right of the middle and above the bottom 13 rows (origin
     // bottom left, an odd number of rows left), reaching past the picture's top and right edges, goes to the
