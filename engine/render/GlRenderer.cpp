@@ -433,10 +433,23 @@ GlRenderer::MeshBuffer* GlRenderer::meshBuffer(const std::shared_ptr<const Mesh>
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(std::uint32_t)),
-                 b.indices.data(), GL_STATIC_DRAW);
+    b.shortIndices = v.size() <= 65536;
+    uploadIndices(b.indices, b.shortIndices);
     b.indexCount = static_cast<int>(b.indices.size());
     return &b;
+}
+
+void GlRenderer::uploadIndices(const std::vector<std::uint32_t>& indices, bool shorts) {
+    // A mesh of no more than 65536 vertices keeps its indices in the GPU's copy at 16 bits, half
+    // the memory (the driver of a CPU rasteriser keeps that copy in main memory).
+    if (!shorts) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        return;
+    }
+    const std::vector<std::uint16_t> shorter(indices.begin(), indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorter.size() * sizeof(std::uint16_t)),
+                 shorter.data(), GL_STATIC_DRAW);
 }
 
 const GlRenderer::QuadBatchBuffer& GlRenderer::quadBatchBuffer(
@@ -578,9 +591,7 @@ const GlRenderer::Seen& GlRenderer::seenFaces(MeshBuffer& b, const Mesh& mesh, c
     }
     glGenBuffers(1, &s.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(seenIndices_.size() * sizeof(std::uint32_t)), seenIndices_.data(),
-                 GL_STATIC_DRAW);
+    uploadIndices(seenIndices_, b.shortIndices);
     s.count = static_cast<int>(seenIndices_.size());
     return s;
 }
@@ -615,7 +626,8 @@ void GlRenderer::drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cul
         glVertexAttribPointer(7 + k, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + k * 12));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
     glVertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, b->shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                            nullptr, static_cast<GLsizei>(count));
     ++stats_.drawCalls;
     stats_.triangles += static_cast<size_t>(indexCount / 3) * count;
 }

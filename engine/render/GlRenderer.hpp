@@ -88,6 +88,7 @@ private:
         std::weak_ptr<const Mesh> source;
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        bool shortIndices = false;  // the GPU's index copies are 16-bit
         size_t triangleCount = 0;
         std::vector<std::uint32_t> indices;  // as uploaded, three a face
         std::vector<Seen> seen;              // the latest few views asked
@@ -146,6 +147,8 @@ private:
     unsigned texture(const std::shared_ptr<Texture>& t);
     unsigned glyphAtlas();
     void ensureQuadIndices(size_t quads);
+    // Into the bound index buffer, 16-bit when `shorts`.
+    void uploadIndices(const std::vector<std::uint32_t>& indices, bool shorts);
     void setBlend(BlendMode mode);
     void evict();
 

@@ -270,4 +270,28 @@ TEST(Drawing, TextDrawnWhileTheGlyphAtlasGrowsIsDrawnAsAfterwards) {
     EXPECT_GT(std::count(first.rgba.begin(), first.rgba.end(), std::uint8_t{255}), 1000);
 }
 
+TEST(Drawing, AMeshOfMoreVerticesThanSixteenBitsCountIsDrawnWhole) {
+    engine::HeadlessApp app({64, 64});
+    topCamera();
+    // A flat grid over the whole view, 301 x 301 corners: the top rows' corners are numbered
+    // past 65535, so its indices cannot be 16-bit.
+    auto grid = std::make_shared<engine::Mesh>();
+    constexpr int n = 300;
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x)
+            grid->vertices.push_back({-2.5f + 5.0f * float(x) / n, -2.5f + 5.0f * float(y) / n, 0});
+    for (std::uint32_t y = 0; y < n; ++y)
+        for (std::uint32_t x = 0; x < n; ++x) {
+            const std::uint32_t a = y * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+            grid->triangles.insert(grid->triangles.end(), {a, c, b, b, c, d});
+        }
+    grid->doubleSided = true;
+    grid->recalculateBounds();
+    SceneObject::create("Grid").addComponent<engine::MeshRenderer>(grid, Color(0.9f, 0.1f, 0.1f));
+    Shot shot(64, 64);
+    ASSERT_TRUE(shot.ok);
+    for (int y : {1, 32, 62})
+        for (int x : {1, 32, 62}) EXPECT_TRUE(reddish(shot.at(x, y))) << x << "," << y;
+}
+
 }  // namespace
