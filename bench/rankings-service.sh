@@ -170,7 +170,7 @@ for db_name in ${@:-sqlite postgresql}; do
     postgresql) start_postgres ;;
     *) echo "unknown database $db_name" >&2; exit 2 ;;
   esac
-  u_rps="" u_p99="" g_rps="" g_p99="" n_rps="" n_p99="" errors_seen="" body_bytes=""
+  u_rps="" u_p99="" g_rps="" g_p99="" n_rps="" n_p99="" rps_ratios="" p99_ratios="" errors_seen=""
   for round in $(seq "$rounds"); do
     case "$db_name" in
       sqlite) url="sqlite:$work/rankings-$round.sqlite3" ;;
@@ -198,13 +198,16 @@ for db_name in ${@:-sqlite postgresql}; do
     for who in $order; do
       if [ "$who" = service ]; then
         run_wrk "https://127.0.0.1:$port/api/GetRankings" "$connections"
-        g_rps+=" $rps" g_p99+=" $p99"
+        g_rps+=" $rps" g_p99+=" $p99" s_rps=$rps s_p99=$p99
       else
         run_wrk "https://127.0.0.1:$nginx_port/api/GetRankings" "$connections"
-        n_rps+=" $rps" n_p99+=" $p99"
+        n_rps+=" $rps" n_p99+=" $p99" a_rps=$rps a_p99=$p99
       fi
       errors_seen+="$errors"
     done
+    # Each round's own ratios: its two runs met the same load, which the medians above mix.
+    rps_ratios+=" $(ratio "$s_rps" "$a_rps")"
+    p99_ratios+=" $(ratio "$(median "$s_p99")" "$(median "$a_p99")")"
     stop nginx_pid QUIT
 
     if [ "$round" = "$rounds" ]; then
@@ -249,9 +252,10 @@ PY
     "$campaign" "$(ratio "$(first "$(median $u_rps)")" "$campaign")" \
     "anchor: the last campaign's figure; p99 $(median $u_p99) ms"
   printf '%-11s %-28s %24s/s %24s/s %6s  %s\n' "$db_name" "GetRankings ($body_bytes B)" "$(median $g_rps)" \
-    "$(median $n_rps)" "$(ratio "$(first "$(median $g_rps)")" "$(first "$(median $n_rps)")")" "anchor: nginx"
+    "$(median $n_rps)" "$(first "$(median $rps_ratios)")" \
+    "anchor: nginx; the ratio is the median of the rounds' own ($(median $rps_ratios)); goal >= 0.8"
   printf '%-11s %-28s %24sms %24sms %6s  %s\n' "$db_name" "GetRankings p99" "$(median $g_p99)" \
-    "$(median $n_p99)" "$(ratio "$(first "$(median $g_p99)")" "$(first "$(median $n_p99)")")" "goal: ratio <= 1.0"
+    "$(median $n_p99)" "$(first "$(median $p99_ratios)")" "the rounds' own: $(median $p99_ratios); goal <= 1.0"
   printf '%-11s %-28s %24s/s %26s %6s  %s\n' "$db_name" "GetRankings, 400 idle held" "$i_rps" "-" "-" \
     "p99 $i_p99, worst $i_worst (goal: worst < 1 s) $i_errors"
   [ -z "$errors_seen" ] || echo "$db_name: errors: $errors_seen"
