@@ -139,10 +139,24 @@ CONF
   wait_for "$1"
 }
 
-# Sets rps, p50, p99, worst and errors from one wrk run.
+# Nanoseconds the threads of the given processes ran, and waited runnable for a CPU, so far.
+cpu_times() {  # pid...
+  local pid
+  for pid in "$@"; do cat "/proc/$pid/task/"*/schedstat 2>/dev/null || true; done |
+    awk '{ ran += $1; waited += $2 } END { printf "%.0f %.0f\n", ran, waited }'
+}
+
+# Sets rps, p50, p99, worst and errors from one wrk run, and `waited`: how long the threads of
+# the processes in `serving` waited for a CPU, as a share of how long they ran. Other work on
+# the machine shows there first, and it sets a tail latency more than anything the server does.
+serving=""
 run_wrk() {  # url connections [script]
-  local out
+  local out before after
+  before="$(cpu_times $serving)"
   out="$(taskset -c "$client_cpus" wrk -t4 -c"$2" -d"${duration}s" --latency ${3:+-s "$3"} "$1")"
+  after="$(cpu_times $serving)"
+  waited="$(awk -v b="$before" -v a="$after" 'BEGIN { split(b, x, " "); split(a, y, " ")
+    printf "%.2f", (y[1] > x[1] ? (y[2] - x[2]) / (y[1] - x[1]) : 0) }')"
   rps="$(awk '/Requests\/sec/ {print $2}' <<<"$out")"
   p50="$(awk '$1 == "50%" {print $2}' <<<"$out")"
   p99="$(awk '$1 == "99%" {print $2}' <<<"$out")"
@@ -170,7 +184,8 @@ for db_name in ${@:-sqlite postgresql}; do
     postgresql) start_postgres ;;
     *) echo "unknown database $db_name" >&2; exit 2 ;;
   esac
-  u_rps="" u_p99="" g_rps="" g_p99="" n_rps="" n_p99="" rps_ratios="" p99_ratios="" errors_seen=""
+  u_rps="" u_p99="" g_rps="" g_p99="" n_rps="" n_p99="" rps_ratios="" p99_ratios="" g_waited="" n_waited=""
+  errors_seen=""
   for round in $(seq "$rounds"); do
     case "$db_name" in
       sqlite) url="sqlite:$work/rankings-$round.sqlite3" ;;
@@ -197,12 +212,15 @@ for db_name in ${@:-sqlite postgresql}; do
     if ((round % 2)); then order="service nginx"; else order="nginx service"; fi
     for who in $order; do
       if [ "$who" = service ]; then
+        serving=$service_pid
         run_wrk "https://127.0.0.1:$port/api/GetRankings" "$connections"
-        g_rps+=" $rps" g_p99+=" $p99" s_rps=$rps s_p99=$p99
+        g_rps+=" $rps" g_p99+=" $p99" g_waited+=" $waited" s_rps=$rps s_p99=$p99
       else
+        serving="$(pgrep -P "$nginx_pid" | tr '\n' ' ')"  # its workers
         run_wrk "https://127.0.0.1:$nginx_port/api/GetRankings" "$connections"
-        n_rps+=" $rps" n_p99+=" $p99" a_rps=$rps a_p99=$p99
+        n_rps+=" $rps" n_p99+=" $p99" n_waited+=" $waited" a_rps=$rps a_p99=$p99
       fi
+      serving=""
       errors_seen+="$errors"
     done
     # Each round's own ratios: its two runs met the same load, which the medians above mix.
@@ -256,6 +274,8 @@ PY
     "anchor: nginx; the ratio is the median of the rounds' own ($(median $rps_ratios)); goal >= 0.8"
   printf '%-11s %-28s %24sms %24sms %6s  %s\n' "$db_name" "GetRankings p99" "$(median $g_p99)" \
     "$(median $n_p99)" "$(first "$(median $p99_ratios)")" "the rounds' own: $(median $p99_ratios); goal <= 1.0"
+  printf '%-11s %-28s %26s %26s %6s  %s\n' "$db_name" "waited for a CPU / ran" "$(median $g_waited)" \
+    "$(median $n_waited)" "-" "the server's threads during its GetRankings runs: other load on its CPUs"
   printf '%-11s %-28s %24s/s %26s %6s  %s\n' "$db_name" "GetRankings, 400 idle held" "$i_rps" "-" "-" \
     "p99 $i_p99, worst $i_worst (goal: worst < 1 s) $i_errors"
   [ -z "$errors_seen" ] || echo "$db_name: errors: $errors_seen"
