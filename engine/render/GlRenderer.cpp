@@ -600,14 +600,12 @@ void GlRenderer::drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cul
                                size_t count, const Seen* view) {
     MeshBuffer* b = meshBuffer(mesh);
     if (!b || b->indexCount == 0 || count == 0) return;
-    if (cullBackFaces)
-        glEnable(GL_CULL_FACE);
-    else
-        glDisable(GL_CULL_FACE);
-    glBindVertexArray(b->vao);
     // Seen along one direction (an orthographic camera), the faces turned away and those off the
     // screen are known before drawing: only the others go to the GPU, which would shade every
-    // vertex and only then drop them.
+    // vertex and only then drop them. With none left there is nothing to ask of it.
+    // The mesh's own vertex array first: a view seen for the first time makes its index buffer
+    // there, and binding it in another would take that one's indices away.
+    glBindVertexArray(b->vao);
     int indexCount = b->indexCount;
     unsigned ibo = b->ibo;
     if (view) {
@@ -615,6 +613,11 @@ void GlRenderer::drawInstances(const std::shared_ptr<const Mesh>& mesh, bool cul
         indexCount = s.count;
         ibo = s.ibo;
     }
+    if (indexCount == 0) return;
+    if (cullBackFaces)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     constexpr GLsizei stride = sizeof(Instance);

@@ -294,4 +294,53 @@ TEST(Drawing, AMeshOfMoreVerticesThanSixteenBitsCountIsDrawnWhole) {
         for (int x : {1, 32, 62}) EXPECT_TRUE(reddish(shot.at(x, y))) << x << "," << y;
 }
 
+// A shape whose box the camera sees while none of its faces is on the screen (two blocks beyond
+// either edge) costs no draw call at all, rather than one that draws nothing; and leaving it out
+// leaves what other cameras draw as it was, frame after frame.
+TEST(Drawing, AMeshWithNoFaceOnTheScreenIsNotDrawn) {
+    engine::HeadlessApp app({200, 200});
+    std::string error;
+    engine::GpuContext* gpu = engine::GpuContext::acquire(error);
+    ASSERT_NE(gpu, nullptr) << error;
+    engine::GlRenderer& renderer = gpu->renderer();
+    topCamera().cullingMask = 1u;
+    engine::Camera& over = topCamera();
+    over.depth = 1;
+    over.clearFlags = engine::CameraClear::DepthOnly;
+    over.cullingMask = 2u;
+    SceneObject& flat = SceneObject::create("Flat");
+    auto& sprite = flat.addComponent<engine::SpriteRenderer>();
+    sprite.size = {2, 2};
+    sprite.color = Color(0, 0, 1);
+    sprite.billboard = false;
+    auto apart = std::make_shared<engine::Mesh>();
+    for (float x : {-3.5f, 3.5f}) {
+        const auto block = engine::Mesh::box({0.5f, 0.5f, 0.5f});
+        const auto base = static_cast<std::uint32_t>(apart->vertices.size());
+        for (const glm::vec3& v : block->vertices) apart->vertices.push_back(v + glm::vec3(x, 0, 0));
+        for (std::uint32_t i : block->triangles) apart->triangles.push_back(base + i);
+    }
+    apart->recalculateBounds();
+    SceneObject& shape = SceneObject::create("Apart");
+    shape.addComponent<engine::MeshRenderer>(apart, Color(1, 0, 0));
+    shape.setLayerRecursively(1);
+    app.step();
+    engine::Frame frame;
+    engine::FrameRenderer::build(frame, 200, 200);
+    ASSERT_EQ(frame.passes[1].opaqueMeshes().size(), 1u);  // the camera takes it for seen
+    engine::Pixels first, second;
+    ASSERT_TRUE(renderer.drawToPixels(frame, first));
+    EXPECT_EQ(renderer.lastStats().drawCalls, 1u);  // the flat picture alone
+    // The upper camera moves a little: the shape is seen anew, and still not on the screen.
+    over.transform().setPosition({0.1f, 0, -10});
+    for (int i = 0; i < 2; ++i) {
+        app.step();
+        engine::FrameRenderer::build(frame, 200, 200);
+        ASSERT_TRUE(renderer.drawToPixels(frame, second));
+    }
+    EXPECT_TRUE(first.rgba == second.rgba);
+    const std::uint8_t* middle = &second.rgba[(100 * 200 + 100) * 4];
+    EXPECT_GT(middle[2], 200) << "the flat picture is still drawn";
+}
+
 }  // namespace
