@@ -460,7 +460,9 @@ void SdlPlatform::render() {
     // Ambient changes alone are drawn anew only where the ambient parts were and now are, in a
     // few groups (parts far apart are drawn apart), at a reduced rate that follows what a redraw
     // costs: smoke, rotors or the goal's arrow cover small rectangles, shown ten times a second;
-    // weather over most of the picture is a whole redraw, shown six times a second.
+    // weather over most of the picture is a whole redraw, shown five times a second. Falling snow
+    // still reads as falling at that rate: a flake moves about its own size between two pictures
+    // (at four a second it would jump further than that and seem to blink from place to place).
     ambientParts(frame_, parts_);
     if (!sceneChanged) {
         std::vector<PixelRect> changed = shownParts_;
@@ -471,7 +473,7 @@ void SdlPlatform::render() {
         long covered = 0;
         for (const PixelRect& g : groups_) covered += static_cast<long>(g.w) * g.h;
         wide_ = covered * 2 > static_cast<long>(size.x) * size.y;
-        const double interval = wide_ ? 1.0 / 6.0 : 0.1;
+        const double interval = wide_ ? 1.0 / 5.0 : 0.1;
         const double elapsed =
             static_cast<double>(now - shownAt_) / static_cast<double>(SDL_GetPerformanceFrequency());
         if (elapsed < interval) {
