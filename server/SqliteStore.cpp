@@ -1,7 +1,9 @@
 // The ranking in one SQLite file: WAL journal so readers never wait for the writer, a full sync
 // at every commit so an answered update survives a power cut, one writer connection that commits
 // a whole batch of updates in one transaction (one sync for many players), and a few read
-// connections for lookups.
+// connections for lookups. One service process owns the file (several share PostgreSQL), so it
+// also keeps the players' counts by score in memory, read at opening and moved at every commit,
+// for a device's place deep in the ranking.
 #include <fmt/format.h>
 #include <sqlite3.h>
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "server/Schema.hpp"
+#include "server/ScoreCounts.hpp"
 #include "server/Store.hpp"
 
 namespace ferlow::rankings {
@@ -142,6 +145,8 @@ public:
     explicit SqliteStore(const std::string& path) {
         writer_ = connect(path, true);
         migrate();
+        Statement scores(writer_, "SELECT score, count(*) FROM players GROUP BY score");
+        while (scores.step() == SQLITE_ROW) counts_.add(scores.integer(0), scores.integer(1));
         if (path == ":memory:") return;
         for (int i = 0; i < kReaders; ++i) allReaders_.push_back(connect(path, false));
         readers_ = allReaders_;
@@ -182,12 +187,13 @@ public:
         if (find.step() != SQLITE_ROW) return std::nullopt;
         Standing standing{find.player()};
         // Those ahead: a higher score, or the same score reached earlier (the ranking's order).
-        Statement higher(lease.db, "SELECT count(*) FROM players WHERE score > ?1");
-        higher.bind(1, find.integer(2));
+        // The ties are few beside the players above, and the index walks only them.
         Statement tied(
             lease.db, "SELECT count(*) FROM players WHERE score = ?1 AND (reached_at, device_id) < (?2, ?3)");
         tied.bind(1, find.integer(2)).bind(2, find.integer(3)).bind(3, deviceId);
-        standing.position = count(higher) + count(tied) + 1;
+        int64_t sameAhead = count(tied);
+        std::lock_guard lock(countsMutex_);
+        standing.position = counts_.above(find.integer(2)) + sameAhead + 1;
         return standing;
     }
 
@@ -216,10 +222,17 @@ public:
         std::lock_guard lock(writeMutex_);
         std::vector<UpdateOutcome> outcomes;
         outcomes.reserve(updates.size());
+        // The scores each stored update moved a player from (-1: a new player) and to, for the
+        // counts once the batch is durable.
+        std::vector<std::pair<int64_t, int64_t>> moves;
         exec(writer_, "BEGIN IMMEDIATE");
         try {
             Statement upsert(writer_, kUpsert);
+            Statement previous(writer_, "SELECT score FROM players WHERE device_id = ?1");
             for (const PlayerUpdate& u : updates) {
+                int64_t from =
+                    previous.bind(1, u.player.DeviceId).step() == SQLITE_ROW ? previous.integer(0) : -1;
+                previous.reset();
                 upsert.bind(1, u.player.DeviceId).bind(2, u.player.Nickname).bind(3, u.nicknameKey);
                 upsert.bind(4, static_cast<int64_t>(u.player.Score)).bind(5, u.receivedAt);
                 upsert.bind(6, u.newRowId).bind(7, u.newSecretHash).bindOrNull(8, u.presentedHash);
@@ -231,6 +244,7 @@ public:
                 if (rc == SQLITE_ROW) {
                     outcome.stored = upsert.player();
                     outcome.secretIssued = upsert.text(3) == u.newSecretHash;
+                    moves.emplace_back(from, upsert.integer(2));
                 } else {
                     outcome.result =
                         rc == SQLITE_CONSTRAINT ? UpdateOutcome::NicknameTaken : UpdateOutcome::SecretRefused;
@@ -244,6 +258,11 @@ public:
         } catch (...) {
             sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
+        }
+        std::lock_guard countsLock(countsMutex_);
+        for (auto [from, to] : moves) {
+            if (from >= 0) counts_.add(from, -1);
+            counts_.add(to, 1);
         }
         return outcomes;
     }
@@ -322,6 +341,9 @@ private:
 
     std::mutex writeMutex_;
     sqlite3* writer_ = nullptr;
+
+    std::mutex countsMutex_;
+    ScoreCounts counts_;  // of every committed player
 
     std::mutex readMutex_;
     std::condition_variable readFree_;
