@@ -126,11 +126,13 @@ engine::Task DramaticDialogueSystem::InterpreterTask() {
     try {
         const int ticket = DialogueClock::threadStarting();
         r->clockTicket = ticket;
-        r->thread = std::thread([this, r, js = js_.get(), ticket] {
+        // Never joined: the host waits for `done`, the thread's last touch of anything outside
+        // itself, so the frame's thread (in a browser, the page's, which must never block) never
+        // waits for a thread to wind down.
+        std::thread([this, r, js = js_.get(), ticket] {
             DialogueClock::enter(ticket);
             scriptMain(*r, *js);
-            DialogueClock::ended(ticket);
-        });
+        }).detach();
         DialogueClock::started();
     } catch (const std::system_error& e) {
         DialogueClock::ended(r->clockTicket);
@@ -167,12 +169,12 @@ void DramaticDialogueSystem::scriptMain(ScriptRun& run, engine::script::JsEngine
         }
         if (!run.finishCalled) finishScene(run);
     }
-    run.done.store(true);
+    DialogueClock::ended(run.clockTicket);
+    run.done.store(true);  // the thread's last touch of anything outside itself
 }
 
 void DramaticDialogueSystem::reapFinishedRun() {
     if (!run_ || !run_->done.load()) return;
-    if (run_->thread.joinable()) run_->thread.join();
     run_.reset();
 }
 
@@ -208,7 +210,6 @@ bool DramaticDialogueSystem::abandonRun() {
     DialogueClock::ended(run.clockTicket);
     // It may spin for as long as the game runs: at the lowest priority.
     if (int tid = run.threadId.load()) setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 19);
-    run.thread.detach();
     abandonedForGood().push_back(run_.release());
     abandonedForGood().push_back(js_.release());
     {
@@ -228,9 +229,9 @@ void DramaticDialogueSystem::stopRun() {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!run_->done.load() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (run_->done.load() || !abandonRun()) {
-        if (run_->thread.joinable()) run_->thread.join();
-    }
+    // Between leaving the script and done it still touches the host: a moment's wait.
+    if (!run_->done.load() && !abandonRun())
+        while (!run_->done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     run_.reset();
 }
 

@@ -152,7 +152,6 @@ private:
         bool finishCalled = false;  // script thread only
         bool closed = false;        // script thread only: "Finish" has been carried out
         std::atomic<bool> done{false};
-        std::thread thread;
     };
     struct PendingScript {
         std::string code;
@@ -171,7 +170,8 @@ private:
     // Main thread: leaves the running script's thread and interpreter to themselves for good.
     // False when the script has already left the interpreter (it then ends as usual).
     bool abandonRun();
-    // Main thread, tear-down: stops the running script and joins or abandons its thread.
+    // Main thread, tear-down: stops the running script and waits until its thread is done with
+    // the host (or abandons it).
     void stopRun();
     void finishScene(ScriptRun& run);
 

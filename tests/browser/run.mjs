@@ -125,6 +125,9 @@ async function play(page, base, flow, query = "lang=it") {
   page.off("console", onConsole);
   page.off("request", onRequest);
   await page.close();
+  // The page's main thread never waits on a lock or a thread: the browser freezes meanwhile.
+  const blocked = errors.find((e) => e.startsWith("Blocking on the main thread"));
+  if (blocked) results.push({ ok: false, error: "the page's main thread blocked: " + blocked });
   const failed = results.find((r) => !r.ok);
   return { ok: !failed && results.length === steps, failed, results, errors };
 }
