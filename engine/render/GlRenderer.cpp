@@ -483,8 +483,7 @@ const GlRenderer::QuadBatchBuffer& GlRenderer::quadBatchBuffer(
 unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
     if (!t) return white_;
     // A picture's half-size copy serves the frames in which it is never enlarged.
-    const auto [halfWidth, halfHeight] = t->halfSizeFrame();
-    const bool half = !t->halfSizeData().empty() && width_ <= halfWidth && height_ <= halfHeight;
+    const bool half = t->halfSizeServes(width_, height_);
     auto it = textures_.find(t->id());
     if (it != textures_.end() && it->second.version == t->version() && (half || !it->second.half))
         return it->second.id;
@@ -492,7 +491,12 @@ unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
     Pixels decoded;
     const std::uint8_t* px = t->data().data();
     int w = t->width(), h = t->height();
-    if (t->isEncoded()) {
+    if (auto ahead = t->isEncoded() ? t->takeDecoded(half) : std::nullopt) {
+        decoded = std::move(*ahead);
+        px = decoded.rgba.data();
+        w = decoded.width;
+        h = decoded.height;
+    } else if (t->isEncoded()) {
         std::string why;
         if (!decodePng(half ? t->halfSizeData() : t->data(), decoded, why)) {
             Log::error("Picture not decoded: " + why);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/ui/Canvas.hpp"
 
@@ -85,6 +86,9 @@ std::shared_ptr<Sprite> Sprite::load(const std::string& path) {
         return nullptr;
     }
     addHalfSize(*tex, path);
+    // A picture with a half-size copy is a large one made for the canvas (a background, a logo),
+    // which the scene being built draws at once: it is decoded while the scene is built.
+    if (!tex->halfSizeData().empty()) tex->decodeAhead(Screen::width(), Screen::height());
     return fromTexture(std::move(tex), path);
 }
 

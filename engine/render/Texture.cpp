@@ -108,4 +108,25 @@ void Texture::setPixels(std::vector<std::uint8_t> rgba) {
     ++version_;
 }
 
+void Texture::decodeAhead(int frameWidth, int frameHeight) {
+#ifdef __EMSCRIPTEN__
+    // The browser build decodes where it draws: its first frame waits for its package anyway.
+    (void)frameWidth;
+    (void)frameHeight;
+#else
+    if (!encoded_ || data_.empty() || ahead_.valid()) return;
+    aheadHalf_ = halfSizeServes(frameWidth, frameHeight);
+    ahead_ = std::async(std::launch::async, [&bytes = aheadHalf_ ? half_ : data_] {
+        Pixels px;
+        std::string why;
+        return decodePng(bytes, px, why) ? std::optional<Pixels>(std::move(px)) : std::nullopt;
+    });
+#endif
+}
+
+std::optional<Pixels> Texture::takeDecoded(bool half) {
+    if (!ahead_.valid() || aheadHalf_ != half) return std::nullopt;
+    return ahead_.get();
+}
+
 }  // namespace engine

@@ -3,11 +3,14 @@
 // holds either encoded file bytes (PNG, decoded by the back end) or raw RGBA pixels made in code.
 // The back end caches its texture by id() and rebuilds it when version() changes.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/render/Png.hpp"
 
 namespace engine {
 
@@ -49,6 +52,19 @@ public:
     std::pair<int, int> halfSizeFrame() const {
         return halfFrame_.value_or(std::pair{width_ / 2, height_ / 2});
     }
+    // Whether a frame of that size draws the half-size copy.
+    bool halfSizeServes(int frameWidth, int frameHeight) const {
+        const auto [w, h] = halfSizeFrame();
+        return !half_.empty() && frameWidth <= w && frameHeight <= h;
+    }
+    // Starts decoding the PNG, or its half-size copy for a frame of that size, on a thread of its
+    // own: for a large picture that a scene being built will draw at once, so that its first
+    // frame does not wait for the decoding. The back end then takes the pixels with
+    // takeDecoded rather than decoding them itself.
+    void decodeAhead(int frameWidth, int frameHeight);
+    // The pixels decoded ahead for that copy, once (waiting for them if need be); none when
+    // nothing was decoded ahead for it or it could not be decoded.
+    std::optional<Pixels> takeDecoded(bool half);
     // Smooth (linear) or crisp (nearest) scaling; generated gradients want smooth.
     bool smooth = true;
 
@@ -60,6 +76,9 @@ private:
     std::vector<std::uint8_t> data_, half_;
     std::optional<std::pair<int, int>> halfFrame_;
     std::uint64_t id_ = 0, version_ = 1;
+    // Last, so that it goes first: its destructor waits for the thread reading the bytes above.
+    bool aheadHalf_ = false;
+    std::future<std::optional<Pixels>> ahead_;
 };
 
 }  // namespace engine

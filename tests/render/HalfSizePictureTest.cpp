@@ -95,6 +95,27 @@ TEST(HalfSizePicture, TheCopyServesFramesNoLargerThanItself) {
     EXPECT_GT(shown(renderer, logo, 40, 49).r, 0.5f);
 }
 
+TEST(HalfSizePicture, APictureDecodedAheadIsDrawnAsOneDecodedWhenDrawn) {
+    engine::HeadlessApp app({64, 64});
+    std::string error;
+    engine::GpuContext* gpu = engine::GpuContext::acquire(error);
+    ASSERT_NE(gpu, nullptr) << error;
+    // Decoded ahead for one frame size and drawn in another: the copy the drawn frame wants.
+    const struct {
+        int aheadSize, drawnSize;
+        bool copy;
+    } cases[] = {{32, 32, true}, {64, 64, false}, {64, 32, true}, {32, 64, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ahead for " << c.aheadSize << ", drawn at " << c.drawnSize);
+        auto picture = engine::Texture::fromPng(png(64, 64, 200, 0, 0));
+        ASSERT_TRUE(picture->setHalfSizePng(png(32, 32, 0, 0, 200)));
+        picture->decodeAhead(c.aheadSize, c.aheadSize);
+        const engine::Color seen = shown(gpu->renderer(), picture, c.drawnSize, c.drawnSize);
+        EXPECT_GT(c.copy ? seen.b : seen.r, 0.5f);
+        EXPECT_FALSE(picture->takeDecoded(c.copy));  // taken by the renderer, or never wanted
+    }
+}
+
 TEST(HalfSizePicture, APictureOfTheCanvasServesWindowsOfUpToHalfTheCanvas) {
     // Smaller than the canvas (a logo), or wider than it: the canvas shows either at its own size
     // at most, so the copy serves half the canvas, or half the picture where that is larger.
