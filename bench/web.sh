@@ -32,5 +32,9 @@ size() { stat -c %s "$1"; }
 wasm="$(ls build/web/ferlow.*.wasm | head -1)"
 data="$(ls build/web/assets.*.data | head -1)"
 echo "wasm: $(size "$wasm") bytes, gzip $(size "$wasm.gz"), brotli $(size "$wasm.br") (goal 2 MB gzipped)"
-echo "assets: $(size "$data") bytes, brotli $(size "$data.br")"
+echo "assets, first package: $(size "$data") bytes, brotli $(size "$data.br")"
+for later in build/web/*.data; do
+  [ "$later" = "$data" ] && continue
+  echo "assets, later package $(basename "${later%%.*}"): $(size "$later") bytes, brotli $(size "$later.br")"
+done
 node bench/web.mjs "$url" "$rounds" tests/browser/node_modules/playwright-core

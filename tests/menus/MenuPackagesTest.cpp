@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "MenuHarness.hpp"
@@ -14,6 +15,7 @@
 #include "engine/ui/PagedScrollView.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/menu/UIController.hpp"
+#include "game/puzzle/LevelId.hpp"
 
 namespace {
 
@@ -29,34 +31,46 @@ bool awaiting(const engine::Image& image) {
     return image.sprite && image.sprite->texture && image.sprite->texture->awaiting();
 }
 
-// A copy of the game's assets whose second world's pictures are in "efficienza.data", fetched
-// through a fetcher the test answers by hand.
+// A copy of the game's assets whose second world's pictures are in "efficienza.data" and the
+// first world's pictures of later progress (3 to 12) in "biometano.data", as in a browser,
+// fetched through a fetcher the test answers by hand.
 class SecondWorldPackage : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(root.path().empty());
         std::filesystem::copy(previous, root.path(), std::filesystem::copy_options::recursive);
-        nlohmann::json files = nlohmann::json::array();
-        for (const char* folder : {"Worlds", "UI/Map"})
-            for (const auto& entry : std::filesystem::directory_iterator(root.path() / folder)) {
-                const std::string name = entry.path().filename().string();
-                if (name.find("fficienza") == std::string::npos) continue;
-                std::ifstream in(entry.path(), std::ios::binary);
-                const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-                files.push_back({{"path", std::string(folder) + "/" + name},
-                                 {"size", bytes.size()},
-                                 {"width", (bytes[18] << 8) | bytes[19]},
-                                 {"height", (bytes[22] << 8) | bytes[23]}});
-                blob.insert(blob.end(), bytes.begin(), bytes.end());
-                std::filesystem::remove(entry.path());
-            }
-        nlohmann::json index = {{"packages", {{{"file", "efficienza.data"}, {"files", files}}}}};
+        nlohmann::json index = {{"packages", nlohmann::json::array()}};
+        pack(index, "efficienza.data", blob,
+             [](const std::string& name) { return name.find("fficienza") != std::string::npos; });
+        pack(index, "biometano.data", progressBlob, [](const std::string& name) {
+            const auto at = name.find("WorldSelect_Biometano_");
+            return at != std::string::npos && std::stoi(name.substr(at + 22)) >= 3;
+        });
         std::ofstream(root.path() / "Packages.json") << index.dump();
         Resources::setRoot(root.path());
         Resources::setPackageFetcher([this](const std::string& file, Resources::Arrival arrived) {
             asked.push_back(file);
             pending = std::move(arrived);
         });
+    }
+    // Moves the pictures whose names are chosen into the package `file`.
+    void pack(nlohmann::json& index, const std::string& file, std::vector<uint8_t>& bytes,
+              const std::function<bool(const std::string&)>& chosen) {
+        nlohmann::json files = nlohmann::json::array();
+        for (const char* folder : {"Worlds", "UI/Map"})
+            for (const auto& entry : std::filesystem::directory_iterator(root.path() / folder)) {
+                const std::string name = entry.path().filename().string();
+                if (!chosen(name)) continue;
+                std::ifstream in(entry.path(), std::ios::binary);
+                const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+                files.push_back({{"path", std::string(folder) + "/" + name},
+                                 {"size", png.size()},
+                                 {"width", (png[18] << 8) | png[19]},
+                                 {"height", (png[22] << 8) | png[23]}});
+                bytes.insert(bytes.end(), png.begin(), png.end());
+                std::filesystem::remove(entry.path());
+            }
+        index["packages"].push_back({{"file", file}, {"files", files}});
     }
     void TearDown() override {
         Resources::setPackageFetcher({});
@@ -77,7 +91,7 @@ protected:
 
     std::filesystem::path previous = Resources::root();
     ferlow::testing::TempFolder root{"ferlow-menu-packages"};
-    std::vector<uint8_t> blob;
+    std::vector<uint8_t> blob, progressBlob;
     std::vector<std::string> asked;
     Resources::Arrival pending;
 };
@@ -127,6 +141,25 @@ TEST_F(SecondWorldPackage, WithoutANetworkThePlayerIsToldAndGoesBackToTheFirstWo
     pending(blob, {});
     h.app().runFor(1.0);
     EXPECT_FALSE(awaiting(*menu().view().worldEfficienzaEnergetica));
+}
+
+// The first world's page shows the latest picture of the player's progress that is here (the
+// second always is) while the later ones come, and the one due once they are here.
+TEST_F(SecondWorldPackage, TheFirstWorldShowsTheLatestPictureItHasUntilItsProgressPicturesCome) {
+    MenuHarness h([](GameState& s) {
+        seen(s);
+        for (int i = 0; i < 3; ++i) s.setLevelStars(ferlow::LevelId::regular(0, i).key(), 3);
+    });
+    ASSERT_TRUE(h.reachMenu());
+    const engine::Image& picture = *menu().view().worldBiometano;
+    ASSERT_TRUE(picture.sprite);
+    EXPECT_EQ(picture.sprite->name, "Worlds/WorldSelect_Biometano_2");
+    EXPECT_FALSE(awaiting(picture));
+    EXPECT_EQ(asked, std::vector<std::string>{"biometano.data"}) << "not the second world's";
+    pending(progressBlob, {});
+    h.app().step(2);
+    EXPECT_EQ(menu().view().worldBiometano->sprite->name, "Worlds/WorldSelect_Biometano_4");
+    EXPECT_FALSE(awaiting(*menu().view().worldBiometano));
 }
 
 }  // namespace
