@@ -1131,6 +1131,17 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
             glClear(GL_COLOR_BUFFER_BIT);
             drawUi(frame.ui);
             glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+            // Where it lies (pixels, origin bottom left): only there is it put over the scene.
+            glm::vec2 lo(static_cast<float>(frame.width), static_cast<float>(frame.height)), hi(0.0f);
+            for (const DrawVertex& v : uiVertices_) {
+                lo = glm::min(lo, glm::vec2(v.x, v.y));
+                hi = glm::max(hi, glm::vec2(v.x, v.y));
+            }
+            const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))),
+                      x1 = std::min(frame.width, static_cast<int>(std::ceil(hi.x)));
+            const int y0 = std::max(0, frame.height - static_cast<int>(std::ceil(hi.y))),
+                      y1 = std::min(frame.height, frame.height - static_cast<int>(std::floor(lo.y)));
+            canvasArea_ = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         }
         sceneKept_ = scene;
     }
@@ -1151,8 +1162,9 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
 }
 
 void GlRenderer::drawKeptCanvas(int width, int height) {
+    if (canvasArea_.w <= 0 || canvasArea_.h <= 0 || outsideArea(canvasArea_)) return;
     glViewport(0, 0, width, height);
-    scissor(0, 0, width, height);
+    scissor(canvasArea_.x, canvasArea_.y, canvasArea_.w, canvasArea_.h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glUseProgram(flatProgram_);

@@ -176,7 +176,8 @@ private:
     // (a canvas of many pictures and texts costs a software rasteriser more than one copy).
     unsigned canvasFbo_ = 0, canvasTexture_ = 0;
     int canvasWidth_ = 0, canvasHeight_ = 0;
-    bool drawn_ = false;  // the picture holds a frame
+    PixelRect canvasArea_;  // the pixels it covers at all (origin bottom left)
+    bool drawn_ = false;    // the picture holds a frame
     int samples_ = 0, width_ = 0, height_ = 0;
     unsigned msaaFbo_ = 0, msaaColor_ = 0, depth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
     std::unordered_map<const Mesh*, MeshBuffer> meshes_;

@@ -150,15 +150,21 @@ TEST(AmbientOverScene, AnAreaIsDrawnAnewAndTheRestKept) {
 // The canvas is kept too: drawn once over a clear picture, then put over each such frame in one
 // draw. Its blending is then worked out in another order than a whole frame's, which may round a
 // colour one step apart; the picture is the whole frame's to that step.
-TEST(AmbientOverScene, TheCanvasIsKeptAndPutOverInOneDraw) {
+// Over all the picture (a shade behind a dialogue) or over a part of it (a box alone, put over
+// there only).
+void theCanvasIsKeptAndPutOverInOneDraw(bool shade) {
     Scene s;
     ASSERT_TRUE(s.renderer);
     s.flakes();
     SceneObject& canvas = SceneObject::create("Canvas");
     canvas.addComponent<engine::Canvas>();
     // A shade over everything, a box of its own colour and a label on the box.
-    engine::RectTransform::create("Shade", &canvas).stretch().object().addComponent<engine::Image>().color =
-        Color(0.1f, 0.05f, 0.0f, 0.45f);
+    if (shade)
+        engine::RectTransform::create("Shade", &canvas)
+            .stretch()
+            .object()
+            .addComponent<engine::Image>()
+            .color = Color(0.1f, 0.05f, 0.0f, 0.45f);
     auto& box = engine::RectTransform::create("Box", &canvas);
     box.place({0.5f, 0.5f}, {0, -300}, {700, 500});
     box.object().addComponent<engine::Image>().color = Color(1.0f, 0.95f, 0.9f);
@@ -186,7 +192,12 @@ TEST(AmbientOverScene, TheCanvasIsKeptAndPutOverInOneDraw) {
     EXPECT_LE(apart, 1);
     EXPECT_LT(off, static_cast<int>(whole.size()) / 4);
     // The scene's box is not drawn again, and the canvas goes over in one draw.
-    EXPECT_LE(overCalls + 2, wholeCalls);
+    EXPECT_LE(overCalls + (shade ? 2 : 1), wholeCalls);
+}
+
+TEST(AmbientOverScene, TheCanvasIsKeptAndPutOverInOneDraw) {
+    theCanvasIsKeptAndPutOverInOneDraw(true);
+    theCanvasIsKeptAndPutOverInOneDraw(false);
 }
 
 TEST(AmbientOverScene, AFrameWithoutAmbientPartsIsLeftToAWholeDraw) {
