@@ -106,9 +106,10 @@ void PopUp_Rankings_Controller::onUpdateRefused(const BackendFailure& failure) {
     }
     if (failure.status == 403) {
         // The service holds this device under a secret this record does not have (an older
-        // saved game came back): the score cannot be sent, but the ranking can still be shown.
+        // saved game came back): the score cannot be sent, but the ranking can still be shown,
+        // and the player is told that the points in it are not theirs from this game.
         engine::Log::error("UpdatePlayer error: " + failure.message);
-        GetRankings(gameState->Player);
+        fetchRankings(gameState->Player, true);
         return;
     }
     ShowUpdateError("UpdatePlayer error: " + failure.message);
@@ -132,11 +133,17 @@ void PopUp_Rankings_Controller::offerNickname(const std::string& textKey) {
 }
 
 void PopUp_Rankings_Controller::GetRankings(const Player& player) {
+    fetchRankings(player, false);
+}
+
+void PopUp_Rankings_Controller::fetchRankings(const Player& player, bool scoreRefused) {
     engine::Ref<PopUp_Rankings_Controller> self = ref<PopUp_Rankings_Controller>();
     backendService->GetRankingsFor(
         player,
-        [self](std::vector<Player> players, OwnRank own) {
+        [self, scoreRefused](std::vector<Player> players, OwnRank own) {
             if (!self) return;
+            if (engine::SceneObject* notice = self->scoreRefusedNotice.get()) notice->setActive(scoreRefused);
+            self->placeList();
             const int rows = static_cast<int>(players.size());
             self->persistenceManager->setPlayers(std::move(players));
             // Where the player stands, below the top too when the service says so.
@@ -173,18 +180,28 @@ void PopUp_Rankings_Controller::OnBackButtonPressed() {
 }
 
 void PopUp_Rankings_Controller::keepListAbove(float height) {
+    keptAbove_ = height;
+    placeList();
+}
+
+void PopUp_Rankings_Controller::placeList() {
     engine::RecyclingListView* list = rankingScrollView.get();
     auto* rt = list ? list->object().component<engine::RectTransform>() : nullptr;
     if (!rt) return;
+    if (!listPlaceKept_) {
+        listPlaceKept_ = true;
+        listTop_ = rt->anchoredPosition.y;
+        listHeight_ = rt->sizeDelta.y;
+    }
+    // The list hangs from its top edge: moved down, it keeps its width and loses height below.
+    const float drop = scoreRefusedNotice && scoreRefusedNotice->activeSelf() ? scoreRefusedDrop : 0.0f;
+    rt->anchoredPosition.y = listTop_ - drop;
+    rt->setSize({rt->sizeDelta.x, listHeight_ - drop});
+    if (keptAbove_ <= 0.0f) return;
     constexpr float kMargin = 24.0f;
-    if (fullListHeight_ > 0.0f) rt->setSize({rt->sizeDelta.x, fullListHeight_});
-    fullListHeight_ = 0.0f;
-    if (height <= 0.0f) return;
-    // The list hangs from its top edge: a shorter list keeps its first rows where they were.
     const engine::Rect at = rt->rect();
-    const float floor = engine::Canvas::screenRect().y + height + kMargin;
+    const float floor = engine::Canvas::screenRect().y + keptAbove_ + kMargin;
     if (at.y >= floor) return;
-    fullListHeight_ = rt->sizeDelta.y;
     // Whole rows, none cut across by the figures; at least one on a screen too flat for more.
     const float rows = std::max(1.0f, std::floor((at.y + at.height - floor) / list->rowHeight));
     rt->setSize({rt->sizeDelta.x, rows * list->rowHeight});

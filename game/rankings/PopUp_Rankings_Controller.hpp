@@ -3,7 +3,9 @@
 // fetches the ranking and shows one of four views (loading, ranking, update error, connection
 // error). An unregistered player whom the service does not know is offered the nickname screen,
 // and so is a registered one whose nickname the service refuses (taken by another device first,
-// or no longer allowed). The own row shows where the player stands even below the top.
+// or no longer allowed). A score the service refuses (it holds this device under a secret the
+// saved game lacks) is told in a line above the ranking, which still shows. The own row shows
+// where the player stands even below the top.
 //
 // Replies of an earlier opening still arrive and switch the views of this same panel; a reply
 // that finds the panel gone is dropped, and one that finds it closed changes no screen outside
@@ -43,6 +45,10 @@ public:
     engine::Ref<engine::Text> scoreText;
     engine::Ref<engine::RecyclingListView> rankingScrollView;
     float ownRowFontSize = 50.0f;
+    // The line above the list saying the player's score was refused, and how far the list moves
+    // down (and shortens) while it shows.
+    engine::Ref<engine::SceneObject> scoreRefusedNotice;
+    float scoreRefusedDrop = 0.0f;
 
     // Taken when the object is created.
     engine::Ref<PersistenceManager> persistenceManager;
@@ -75,8 +81,16 @@ private:
     void onUpdateRefused(const BackendFailure& failure);
     // The yes/no question whether to go and choose a nickname, with the text of that key.
     void offerNickname(const std::string& textKey);
+    // GetRankings; with scoreRefused the ranking shows under the line saying the score was not
+    // sent. The reply carries the flag, so a late reply of an earlier opening shows its own.
+    void fetchRankings(const Player& player, bool scoreRefused);
+    // Puts the list where it belongs now: below the refusal line while it shows, ending above
+    // keptAbove_ while that is set.
+    void placeList();
 
-    float fullListHeight_ = 0.0f;  // the list's own height while keepListAbove shortens it
+    bool listPlaceKept_ = false;
+    float listTop_ = 0.0f, listHeight_ = 0.0f;  // the list's place as built
+    float keptAbove_ = 0.0f;
 };
 
 }  // namespace ferlow

@@ -171,6 +171,17 @@ PopUp_Rankings_Controller& buildRankingsPanel(engine::SceneObject& parent, engin
     controller.nicknameText = engine::Ref<engine::Text>(ownTexts.nickname);
     controller.scoreText = engine::Ref<engine::Text>(ownTexts.score);
 
+    // Shown when the service refused the player's score: between the own row and the list, which
+    // moves down under it.
+    constexpr float kNoticeHeight = 140;
+    auto& notice = UiKit::panel("Score Refused", &ranking.object(), {0.5f, 1.0f}, {0, -282},
+                                {kListWidth, kNoticeHeight}, UiKit::Sand, 28);
+    UiKit::localizedLabel(&notice.object(), "rankings_score_refused", UiKit::Type::Small,
+                          TextAnchor::MiddleCenter, UiKit::Ink, false, {28, 6, 28, 6});
+    notice.object().setActive(false);
+    controller.scoreRefusedNotice = notice.object();
+    controller.scoreRefusedDrop = kNoticeHeight + 20;
+
     auto& listRect = UiKit::rect("List", &ranking.object(), {0.5f, 1.0f}, {0, -300}, {kListWidth, 1110});
     auto& list = listRect.object().addComponent<engine::RecyclingListView>();
     list.rowPrefab = RankingsPanel::row();

@@ -10,6 +10,7 @@
 #include "engine/device/Device.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RecyclingListView.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/localization/Service.hpp"
@@ -253,6 +254,59 @@ TEST_F(RankingsPanelTest, FailuresShowTheirViewAndLogTheCall) {
         world->tap("Menu Canvas/Rankings Panel/Back");
         EXPECT_EQ(view(), "none") << "every view has a way back";
     }
+}
+
+// A service that holds this device under a secret the saved game lacks refuses its score. The
+// ranking still shows (the service's score for the player), with a line above the list saying
+// the points were not sent; the list starts below that line. The back button closes the panel,
+// and the next opening sends the score again.
+TEST_F(RankingsPanelTest, ARefusedScoreIsToldAboveTheRanking) {
+    open([](GameState& s) {
+        s.IsRegistered = true;
+        s.Player = {kDevice, "Alice42", 900};
+    });
+    auto listRect = [&] {
+        return panel().rankingScrollView->object().component<engine::RectTransform>()->rect();
+    };
+    const float fullList = listRect().height;
+    backend()
+        .last("UpdatePlayer")
+        .failed(BackendFailure{"This update does not carry the secret", 403, "secret"});
+    app().step();
+    EXPECT_EQ(world->log.texts(engine::LogLevel::Error),
+              std::vector<std::string>{"UpdatePlayer error: This update does not carry the secret"});
+    ASSERT_EQ(backend().ops(), (std::vector<std::string>{"UpdatePlayer", "GetRankings"}));
+    answerRankings(ranking(8, 6, 520));
+    EXPECT_EQ(view(), "ranking");
+    world->picture("rankings_score_refused");
+    auto* notice = findPath("Menu Canvas/Rankings Panel/Card/Ranking/Score Refused");
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->activeInHierarchy());
+    auto* words = notice->componentInChildren<engine::Text>();
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->text, Service::Instance()->GetText("rankings_score_refused"));
+    const engine::Rect line = notice->component<engine::RectTransform>()->rect();
+    const engine::Rect list = listRect();
+    EXPECT_LE(list.y + list.height, line.y) << "the list starts below the line";
+    // Figures talking over the lower rows shorten the list from below; when they go, it is back
+    // under the line.
+    panel().keepListAbove(600.0f);
+    EXPECT_LT(listRect().height, list.height);
+    EXPECT_EQ(listRect().y + listRect().height, list.y + list.height);
+    panel().keepListAbove(0.0f);
+    EXPECT_EQ(listRect().y, list.y);
+    EXPECT_EQ(listRect().height, list.height);
+    EXPECT_EQ(world->storedState().Player, (Player{kDevice, "Alice42", 900})) << "the record keeps its score";
+
+    world->tap("Menu Canvas/Rankings Panel/Back");
+    EXPECT_EQ(view(), "none");
+    menu().open();
+    EXPECT_EQ(backend().last("UpdatePlayer").player, (Player{kDevice, "Alice42", 900}));
+    backend().last("UpdatePlayer").playerStored({kDevice, "Alice42", 900});
+    answerRankings(ranking(8, 6, 900));
+    EXPECT_EQ(view(), "ranking");
+    EXPECT_FALSE(notice->activeInHierarchy());
+    EXPECT_EQ(listRect().height, fullList);
 }
 
 TEST_F(RankingsPanelTest, TheOwnRowFindsThePlayerByTheExactDeviceIdentifier) {
