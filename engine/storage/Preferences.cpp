@@ -122,17 +122,27 @@ nlohmann::json& values() {
     return s.values;
 }
 
-bool writeAll(int fd, const std::string& data) {
+// Writes all of data to fd and flushes it to disk: 0, or the system's error number.
+int writeFlushed(int fd, std::string_view data) {
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
         done += static_cast<size_t>(n);
     }
-    return true;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Makes a rename or a new file in the folder itself durable.
+void flushFolder(const std::filesystem::path& folder) {
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 }  // namespace
@@ -211,7 +221,7 @@ bool Preferences::save() {
     if (fd < 0) {
         error = errno;
     } else {
-        if (!writeAll(fd, text) || ::fsync(fd) != 0) error = errno;
+        error = writeFlushed(fd, text);
         if (::close(fd) != 0 && error == 0) error = errno;
         if (error == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) error = errno;
         if (error != 0) ::unlink(tmp.c_str());
@@ -224,15 +234,24 @@ bool Preferences::save() {
         s.saveFailureShown = true;
         return false;
     }
-    // Make the rename itself durable.
-    int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    flushFolder(path.parent_path());
     s.dirty = false;
     s.saveFailureShown = false;
     return true;
+}
+
+int Preferences::writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    int error = writeFlushed(fd, bytes);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        // A copy cut short is no copy.
+        ::unlink(path.c_str());
+        return error;
+    }
+    flushFolder(path.parent_path());
+    return 0;
 }
 
 }  // namespace engine

@@ -28,6 +28,11 @@ public:
     static bool save();
 
     static std::filesystem::path filePath();
+    // A file of its own beside the preferences, for a damaged text kept aside: made new (never
+    // over a file already there), the player's alone like the preferences, and on disk with its
+    // folder entry when this returns 0. Otherwise the system's error number (EEXIST when the name
+    // is taken), and no file is left.
+    static int writeNewFile(const std::filesystem::path& path, std::string_view bytes);
     // Forgets the loaded store; the next access reads the file again (after a data-dir change).
     static void reload();
 };

@@ -1,9 +1,10 @@
 #include "game/persistence/PersistenceManager.hpp"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
@@ -102,16 +103,19 @@ void PersistenceManager::ResetGameState() {
 }
 
 void PersistenceManager::writeGameState(GameState& record) {
-    putGameState(record);
+    if (!putGameState(record)) return;
     if (!engine::Preferences::save())
         engine::Log::error("PersistenceManager: the game state could not be saved");
 }
 
-void PersistenceManager::putGameState(GameState& record) {
+bool PersistenceManager::putGameState(GameState& record) {
+    // The store holds the only copy of a damaged record: this run's record never replaces it.
+    if (keepStoredText_) return false;
     record.beforeWrite();
     std::string text = GameStateJson::write(record);
     if (Constants::debugEnabled) engine::Log::info("Writing playerpref: " + text);
     engine::Preferences::setString(GAME_STATE_ID, text);
+    return true;
 }
 
 GameState PersistenceManager::loadGameState() {
@@ -122,8 +126,18 @@ GameState PersistenceManager::loadGameState() {
     if (read.state) {
         record = std::move(*read.state);
     } else {
-        keepAside(text);
         engine::Log::errorf("PersistenceManager: {}; starting from a fresh game state", read.error);
+        if (!keepAside(text)) {
+            // Without a copy elsewhere, the text stays where it is, and this run saves no record
+            // over it: the player is told, as for a preferences file that cannot be read.
+            keepStoredText_ = true;
+            engine::Log::errorf(
+                "PersistenceManager: the unreadable game state stays in '{}'; this game will "
+                "not be saved",
+                engine::Preferences::filePath().string());
+            engine::StorageNotices::post(
+                {engine::StorageNotice::Kind::CannotRead, read.error, engine::Preferences::filePath()});
+        }
         // A fresh record, as a first run would have written it.
         record.s_levelStars = "";
         record.s_levelScores = "";
@@ -132,21 +146,23 @@ GameState PersistenceManager::loadGameState() {
     return record;
 }
 
-void PersistenceManager::keepAside(const std::string& text) {
-    namespace fs = std::filesystem;
-    fs::path base = engine::Application::dataDir() / (GAME_STATE_ID + ".corrupt-" + timestamp());
-    fs::path path = base;
-    std::error_code ec;
-    for (int n = 1; fs::exists(path, ec) && n < 1000; ++n) path = base.string() + "-" + std::to_string(n);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (out) {
-        engine::Log::errorf("PersistenceManager: the unreadable game state was kept as '{}'", path.string());
-        engine::StorageNotices::post({engine::StorageNotice::Kind::SetAside, "", path});
-    } else
-        engine::Log::errorf("PersistenceManager: the unreadable game state could not be kept as '{}'",
-                            path.string());
+bool PersistenceManager::keepAside(const std::string& text) {
+    const std::filesystem::path base =
+        engine::Application::dataDir() / (GAME_STATE_ID + ".corrupt-" + timestamp());
+    std::filesystem::path path = base;
+    int error = engine::Preferences::writeNewFile(path, text);
+    for (int n = 1; error == EEXIST && n < 1000; ++n) {
+        path = base.string() + "-" + std::to_string(n);
+        error = engine::Preferences::writeNewFile(path, text);
+    }
+    if (error != 0) {
+        engine::Log::errorf("PersistenceManager: the unreadable game state could not be kept as '{}': {}",
+                            path.string(), std::strerror(error));
+        return false;
+    }
+    engine::Log::errorf("PersistenceManager: the unreadable game state was kept as '{}'", path.string());
+    engine::StorageNotices::post({engine::StorageNotice::Kind::SetAside, "", path});
+    return true;
 }
 
 void PersistenceManager::onApplicationQuit() {

@@ -28,7 +28,8 @@ public:
     GameState& getGameState() { return state; }
     // Saves the record now.
     void Synchronize() { writeGameState(state); }
-    // Packs the tables of `record` and stores its text, flushed to disk at once.
+    // Packs the tables of `record` and stores its text, flushed to disk at once; nothing while a
+    // damaged record that could not be copied aside stays in the store.
     void writeGameState(GameState& record);
     GameState loadGameState();
     // A fresh record, with this device's player record, saved at once.
@@ -55,13 +56,16 @@ private:
     void initialize();
     // An unregistered record without a device identifier gets a new player record and is saved.
     void ensurePlayerRecord();
-    // Packs the tables of `record` and puts its text into the store, without flushing it.
-    static void putGameState(GameState& record);
-    // Keeps a text that could not be read next to the preferences, so nothing is lost.
-    static void keepAside(const std::string& text);
+    // Packs the tables of `record` and puts its text into the store, without flushing it; false
+    // (nothing put) while the store keeps a damaged record that could not be copied aside.
+    bool putGameState(GameState& record);
+    // Copies a text that could not be read next to the preferences, on disk before anything
+    // replaces it; false when no copy could be made.
+    static bool keepAside(const std::string& text);
 
     static inline engine::Ref<PersistenceManager> _instance;
     bool initialized_ = false;
+    bool keepStoredText_ = false;  // the store's record is damaged and has no copy elsewhere
     std::shared_ptr<ferlow::BackendService> backend_;
     std::vector<ferlow::Player> players_;
 };

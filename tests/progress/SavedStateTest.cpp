@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -294,6 +295,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return info.index == 0 ? std::string("CutShort") : std::string("NestedTooDeeply");
     });
+
+// A damaged record that cannot be copied aside (the disk is full) stays the only copy: it is
+// kept where it is, this run's fresh record is never saved over it, the log says so and the
+// player is told that this game is not saved.
+TEST_F(SavedStateTest, ADamagedTextThatCannotBeCopiedAsideIsNeverOverwritten) {
+    const std::string damaged = R"({"tutorialWelcomeSeen":true,"s_levelStars":"_0:4")";
+    store(damaged);
+    engine::StorageNotices::take();
+    PersistenceManager* pm = nullptr;
+    {
+        testing::FileSizeLimit full(8);  // no copy of the text fits
+        pm = &PersistenceManager::instance();
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(app.dataDir()))
+        EXPECT_NE(entry.path().filename().string().rfind("gamestate.corrupt-", 0), 0u)
+            << "a copy cut short is left: " << entry.path();
+    EXPECT_TRUE(log.containsSubstring("could not be kept as"));
+    EXPECT_TRUE(log.containsSubstring("this game will not be saved"));
+    auto notices = engine::StorageNotices::take();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, engine::StorageNotice::Kind::CannotRead);
+    EXPECT_EQ(notices[0].reason, "the saved game state is not valid JSON");
+    EXPECT_EQ(notices[0].path, engine::Preferences::filePath());
+    EXPECT_TRUE(pm->state.IsNewPlayer());
+
+    // The game goes on; its saves and the other preferences' leave the damaged text as it was.
+    pm->state.tutorialWelcomeSeen = true;
+    pm->Synchronize();
+    pm->ResetGameState();
+    engine::Preferences::setString("language", "fr");
+    ASSERT_TRUE(engine::Preferences::save());
+    auto onDisk = nlohmann::json::parse(fileText(engine::Preferences::filePath()));
+    EXPECT_EQ(onDisk.at("gamestate").get<std::string>(), damaged);
+    EXPECT_EQ(onDisk.at("language").get<std::string>(), "fr");
+}
 
 // Each problem with the saved files is told once on screen, in the player's language, over
 // whatever screen is up, while the game goes on.

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.hpp"
 #include "engine/analytics/Analytics.hpp"
 #include "engine/analytics/AnalyticsCapture.hpp"
 #include "engine/core/Log.hpp"
@@ -117,20 +116,12 @@ TEST_F(AnalyticsTest, TheFileHoldsWholeLinesOnly) {
     const std::string whole = first + "{\"event\":\"design\",\"id\":\"next\"}\n";
     EXPECT_EQ(readFile(path), whole);
 
-    // The disk fills up ten bytes into the next line (a file size limit stands for a full disk).
-    struct sigaction ignore {
-    }, before{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &before);
-    rlimit limit{}, saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    limit = saved;
-    limit.rlim_cur = whole.size() + 10;
-    setrlimit(RLIMIT_FSIZE, &limit);
+    // The disk fills up ten bytes into the next line.
     LogCapture log;
-    Analytics::designEvent("lost-to-the-full-disk");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &before, nullptr);
+    {
+        ferlow::testing::FileSizeLimit full(whole.size() + 10);
+        Analytics::designEvent("lost-to-the-full-disk");
+    }
     EXPECT_EQ(log.texts(LogLevel::Error).size(), 1u);
     EXPECT_EQ(readFile(path), whole);
     Analytics::designEvent("after");
