@@ -167,10 +167,7 @@ void NicknameController::onPlayerFound(const Player& player) {
     engine::Log::info("Player already registered as " + player.Nickname);
     HideError();
     gameState->IsRegistered = true;
-    // The secret (if this record holds one from an earlier claim) stays with the device.
-    const std::string secret = gameState->Player.Secret;
-    gameState->Player = player;
-    gameState->Player.Secret = secret;
+    gameState->Player.adopt(player);
     persistanceManager->Synchronize();
     engine::Ref<NicknameController> self = ref<NicknameController>();
     OpenPlayerFoundPopup(Message::Format(localized("player_found"), {player.Nickname}),

@@ -14,6 +14,15 @@ struct Player {
     // device's first update; empty until then, and in every record the ranking lists.
     std::string Secret = {};
 
+    // The service's record of this device in place of this one. The service sends a device's
+    // secret only in the answer that issues it, so the secret held here stays unless `known`
+    // carries one: losing it would lock the device out of its own ranking entry.
+    void adopt(const Player& known) {
+        std::string secret = known.Secret.empty() ? std::move(Secret) : known.Secret;
+        *this = known;
+        Secret = std::move(secret);
+    }
+
     friend bool operator==(const Player&, const Player&) = default;
 };
 

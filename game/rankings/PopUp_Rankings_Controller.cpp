@@ -80,10 +80,8 @@ void PopUp_Rankings_Controller::Initialize() {
             if (!self) return;
             if (known) {
                 // The service knows this device; the record stays unregistered, so the next
-                // opening asks again. A secret the record holds stays with it.
-                const std::string secret = self->gameState->Player.Secret;
-                self->gameState->Player = *known;
-                self->gameState->Player.Secret = secret;
+                // opening asks again.
+                self->gameState->Player.adopt(*known);
                 self->persistenceManager->Synchronize();
                 self->GetRankings(*known);
                 return;

@@ -57,7 +57,7 @@ void SplashController::chooseNextScene() {
                 return;
             }
             self->gs->IsRegistered = true;
-            self->gs->Player = *player;
+            self->gs->Player.adopt(*player);
             self->pm->Synchronize();
             self->load(Constants::SCENE_NAME_MAIN_MENU);
         },

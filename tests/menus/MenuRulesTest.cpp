@@ -147,6 +147,7 @@ TEST(Splash, RoutesByRegistrationNetworkAndWhatTheServiceKnows) {
         MenuHarness h([&](GameState& s) {
             s.IsRegistered = c.registered;
             s.NicknameTutorialSeen = c.nicknameSeen;
+            s.Player.Secret = "h3ld";  // the service issued it to this device's earlier claim
             ferlow::PersistenceManager::instance().setBackendService(backend);
         });
         EXPECT_EQ(splashChoice(h), c.scene);
@@ -156,7 +157,10 @@ TEST(Splash, RoutesByRegistrationNetworkAndWhatTheServiceKnows) {
         }
         if (c.known) {
             EXPECT_TRUE(h.state().IsRegistered);
+            // The service's record, with the secret it never sends back.
             EXPECT_EQ(h.state().Player.Nickname, "Known");
+            EXPECT_EQ(h.state().Player.Score, 1200);
+            EXPECT_EQ(h.state().Player.Secret, "h3ld");
         }
         engine::Device::overrideReachability(std::nullopt);
     }
