@@ -86,7 +86,10 @@ void InteractiveTextController::awaitForMultiChoiceButton() {
 }
 
 void InteractiveTextController::onMultiChoiceButtonClick(int32_t answerIndex) {
-    fields_->answerClicked.store(answerIndex);
+    // The first answer to a choice is the answer: another in the same frame, before the script
+    // has read the first, would otherwise replace it.
+    int32_t none = NoAnswer;
+    if (!fields_->answerClicked.compare_exchange_strong(none, answerIndex)) return;
     show(multiChoiceButtonContainer, false);
 }
 

@@ -105,6 +105,10 @@ TEST_F(Commands, ChooseShowsOnlyButtonsWithTextAndReturnsThePressedNumber) {
     EXPECT_TRUE(reports().empty());  // nothing answered yet
     press(panel->mcButton3);
     EXPECT_FALSE(shown(panel->multiChoiceButtonContainer));
+    // A second answer in the same frame (the hidden buttons take no press, but an automatic
+    // player or a test may answer too) changes nothing: the first answer is the answer.
+    press(panel->mcButton1);
+    panel->onMultiChoiceButtonClick(1);
     ASSERT_TRUE(runToEnd());
     EXPECT_EQ(reports(), (std::vector<std::string>{"3", "finished"}));
     for (int i = 1; i <= 4; ++i)
