@@ -318,6 +318,12 @@ TEST_F(SavedStateTest, ADamagedTextThatCannotBeCopiedAsideIsNeverOverwritten) {
     EXPECT_EQ(notices[0].kind, engine::StorageNotice::Kind::CannotRead);
     EXPECT_EQ(notices[0].reason, "the saved game state is not valid JSON");
     EXPECT_EQ(notices[0].path, engine::Preferences::filePath());
+    Service::CreateInstance("en");
+    EXPECT_EQ(SaveNoticeBanner::describe(notices[0]),
+              "Your saved progress in " + engine::Preferences::filePath().string() +
+                  " cannot be read (the saved game state is not valid JSON). The file is left as it is, and "
+                  "this game will not be saved.");
+    Service::DestroyInstance();
     EXPECT_TRUE(pm->state.IsNewPlayer());
 
     // The game goes on; its saves and the other preferences' leave the damaged text as it was.
