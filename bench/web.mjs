@@ -3,6 +3,7 @@
 //   first picture after navigation with an empty cache (loopback, and Chromium's emulation of a
 //   9 Mbit/s link with 40 ms of latency), as a ratio to a minimal WebGL 2 page's;
 //   bytes over the wire for the first start (until the network is idle), and the wasm compressed;
+//   the second world's package fetched as when that world first opens, and its time;
 //   CPU of an idle page (the splash at rest), as a share of one core;
 //   frames drawn per second while a level is played, at 390×844 CSS pixels and a ratio of 3.
 // Rounds are interleaved (game, floor, game, floor...) and medians printed.
@@ -99,6 +100,38 @@ async function levelFps() {
   return { browser: (t1 - t0) / seconds, drawn: (f1 - f0) / seconds };
 }
 
+// The second world's package, fetched as the game fetches it when that world is first opened:
+// milliseconds from the request to its last byte (loopback, and the throttled link), and its
+// bytes over the wire.
+async function laterPackage(throttle) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await page.goto(game);
+  await page.waitForFunction(() => performance.getEntriesByName("ferlow-first-picture").length > 0, null, { timeout: 60000 });
+  await page.waitForLoadState("networkidle");
+  if (throttle)
+    await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 40,
+      downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
+  let bytes = 0;
+  cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+  const ms = await page.evaluate(async () => {
+    const t0 = performance.now();
+    await (await fetch(FILES["efficienza.data"])).arrayBuffer();
+    return performance.now() - t0;
+  });
+  await context.close();
+  return { ms, bytes };
+}
+const later = { fast: [], slow: [], bytes: [] };
+for (let i = 0; i < rounds; ++i) {
+  const fast = await laterPackage(false);
+  later.fast.push(fast.ms);
+  later.bytes.push(fast.bytes);
+  later.slow.push((await laterPackage(true)).ms);
+}
+
 const cpu = [];
 for (let i = 0; i < 3; ++i) cpu.push(await idleCpu());
 const fps = await levelFps();
@@ -108,6 +141,7 @@ const g = median(results.game), f = median(results.floor), gs = median(results.g
 console.log(`first picture, loopback, empty cache: ${g.toFixed(0)} ms; WebGL 2 floor ${f.toFixed(0)} ms; ratio ${(g / f).toFixed(2)} (goal 1.0 s)`);
 console.log(`first picture, 9 Mbit/s and 40 ms:     ${gs.toFixed(0)} ms; WebGL 2 floor ${fs.toFixed(0)} ms; ratio ${(gs / fs).toFixed(2)}`);
 console.log(`first start over the wire: ${(median(results.bytes) / 1e6).toFixed(2)} MB before the first picture (goal 4 MB); ${(median(results.all) / 1e6).toFixed(2)} MB until the network is idle`);
+console.log(`the second world's package: ${(median(later.bytes) / 1e6).toFixed(2)} MB over the wire, ${median(later.fast).toFixed(0)} ms on loopback, ${median(later.slow).toFixed(0)} ms at 9 Mbit/s and 40 ms`);
 console.log(`idle splash: ${median(cpu).toFixed(2)} % of a core (goal 2 %)`);
 console.log(`level 2 played at 390x844, ratio 3: ${fps.browser.toFixed(1)} frames per second, ${fps.drawn.toFixed(1)} of them drawn anew`);
 console.log(`rounds: ${rounds}; game ${results.game.map((x) => x.toFixed(0)).join(" ")}; floor ${results.floor.map((x) => x.toFixed(0)).join(" ")}`);
