@@ -10,6 +10,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/GlyphFonts.hpp"
+#include "engine/render/Texture.hpp"
 
 namespace engine {
 
@@ -1020,6 +1021,7 @@ void GlRenderer::draw(const Frame& frame, unsigned target, const std::optional<P
     ensureDepth(frame);
     area_ = kept && drawn_ ? area : std::nullopt;
     drawn_ = true;
+    Texture::setFrameDrawn();
     glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaaFbo_ : resolveFbo_);
     scissor(0, 0, frame.width, frame.height);
     glViewport(0, 0, frame.width, frame.height);

@@ -86,9 +86,10 @@ std::shared_ptr<Sprite> Sprite::load(const std::string& path) {
         return nullptr;
     }
     addHalfSize(*tex, path);
-    // A picture with a half-size copy is a large one made for the canvas (a background, a logo),
-    // which the scene being built draws at once: it is decoded while the scene is built.
-    if (!tex->halfSizeData().empty()) tex->decodeAhead(Screen::width(), Screen::height());
+    // A picture with a half-size copy is a large one made for the canvas (a background, a logo):
+    // one of the first scene is decoded while that scene is built.
+    if (!tex->halfSizeData().empty() && !Texture::frameDrawn())
+        tex->decodeAhead(Screen::width(), Screen::height());
     return fromTexture(std::move(tex), path);
 }
 

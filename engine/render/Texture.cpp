@@ -124,6 +124,18 @@ void Texture::decodeAhead(int frameWidth, int frameHeight) {
 #endif
 }
 
+namespace {
+std::atomic<bool> gFrameDrawn{false};
+}  // namespace
+
+bool Texture::frameDrawn() {
+    return gFrameDrawn.load(std::memory_order_relaxed);
+}
+
+void Texture::setFrameDrawn() {
+    gFrameDrawn.store(true, std::memory_order_relaxed);
+}
+
 std::optional<Pixels> Texture::takeDecoded(bool half) {
     if (!ahead_.valid() || aheadHalf_ != half) return std::nullopt;
     return ahead_.get();

@@ -65,6 +65,11 @@ public:
     // The pixels decoded ahead for that copy, once (waiting for them if need be); none when
     // nothing was decoded ahead for it or it could not be decoded.
     std::optional<Pixels> takeDecoded(bool half);
+    // Whether a back end has drawn a frame yet. Decoding ahead serves the first picture, the one
+    // a player waits for: the scenes after it are built behind the one shown (the menu behind
+    // the splash) and would keep pictures decoded that nobody sees yet.
+    static bool frameDrawn();
+    static void setFrameDrawn();
     // Smooth (linear) or crisp (nearest) scaling; generated gradients want smooth.
     bool smooth = true;
 

@@ -136,6 +136,13 @@ TEST(HalfSizePicture, APictureOfTheCanvasServesWindowsOfUpToHalfTheCanvas) {
         EXPECT_FALSE(sprite->texture->halfSizeData().empty());
         EXPECT_EQ(sprite->texture->halfSizeFrame(), (std::pair{c.frameW, c.frameH}));
     }
+    // Once a frame has been drawn, a scene being built is not the one on screen: its pictures
+    // are decoded when first drawn, not ahead.
+    engine::Texture::setFrameDrawn();
+    auto later = engine::Sprite::load("pic90");
+    ASSERT_TRUE(later);
+    EXPECT_FALSE(later->texture->takeDecoded(false));
+    EXPECT_FALSE(later->texture->takeDecoded(true));
     engine::Resources::setRoot(previous);
 }
 
