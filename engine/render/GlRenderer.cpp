@@ -284,8 +284,9 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(2, arrays);
     const GLuint textures[] = {white_, atlas_};
     glDeleteTextures(2, textures);
-    const GLuint fbos[] = {msaaFbo_, resolveFbo_, sceneFbo_, canvasFbo_};
-    glDeleteFramebuffers(4, fbos);
+    const GLuint fbos[] = {msaaFbo_, resolveFbo_, sceneFbo_, canvasFbo_, laterFbo_};
+    glDeleteFramebuffers(5, fbos);
+    glDeleteRenderbuffers(1, &laterDepth_);
     glDeleteTextures(1, &canvasTexture_);
     const GLuint rbs[] = {msaaColor_, depth_, resolveColor_, sceneColor_, sceneDepth_};
     glDeleteRenderbuffers(5, rbs);
@@ -830,11 +831,13 @@ void GlRenderer::drawPass(const CameraPass& pass) {
         }
         if (item.kind == CameraPass::Kind::Quad) {
             const auto& q = pass.quads()[item.index];
-            const bool skip = !drawsPart(q.ambient) || (area_ && outsideArea(pass.screenArea(q.corners, 4)));
+            // One outside the area being drawn anew is drawn all the same, cut away by the scissor:
+            // leaving it out would break a run of quads in two (snowflakes above the screen's top).
+            const bool skip = !drawsPart(q.ambient);
             const unsigned tex = skip ? 0 : texture(q.texture);
             if (in != In::Quads) useFlat(pass.viewProjection);
             if (runCount && (tex != runTex || q.blend != runBlend)) endRun();
-            if (tex) {  // a picture that cannot be decoded (or is outside the area) draws nothing
+            if (tex) {  // a picture that cannot be decoded (or is not among the parts drawn) draws nothing
                 if (!runCount) {
                     runStart = quadIndex;
                     runTex = tex;
@@ -1053,6 +1056,17 @@ void GlRenderer::resolve(int width, int height, unsigned target) {
     evict();
 }
 
+void GlRenderer::screenAreas(const CameraPass& pass, bool ambient, std::vector<PixelRect>& out) {
+    for (const auto* meshes : {&pass.opaqueMeshes(), &pass.blendedMeshes()})
+        for (const auto& m : *meshes)
+            if (m.ambient == ambient) out.push_back(pass.screenArea(m.mesh->bounds().transformed(m.model)));
+    for (const auto& q : pass.quads())
+        if (q.ambient == ambient) out.push_back(pass.screenArea(q.corners, 4));
+    if (!ambient)  // a batch is never ambient
+        for (const auto& b : pass.quadBatches())
+            out.push_back(pass.screenArea(b.batch->bounds.transformed(b.model)));
+}
+
 bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offscreen,
                              const std::vector<PixelRect>& areas) {
     if (!ok() || frame.width <= 0 || frame.height <= 0 || samples_ > 0) return false;
@@ -1070,6 +1084,22 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
     for (size_t i = 0; i < frame.passCount && ambientPass == frame.passCount; ++i)
         if (hasAmbient(frame.passes[i])) ambientPass = i;
     if (ambientPass == frame.passCount || !frame.passes[ambientPass].overlays().empty()) return false;
+    // The camera right after it may be kept too, when it has ambient parts of its own (falling
+    // snow over the board) and its other parts lie apart on the screen from the first camera's
+    // ambient ones (the scenery's rotors), over a depth of its own: it is then kept with its
+    // depth beside the first camera's, and only its ambient parts are drawn again.
+    const size_t nextPass = ambientPass + 1;
+    bool deep = nextPass < frame.passCount && hasAmbient(frame.passes[nextPass]) &&
+                frame.passes[nextPass].clear == CameraClear::DepthOnly &&
+                frame.passes[nextPass].overlays().empty();
+    if (deep) {
+        std::vector<PixelRect> moving, still;
+        screenAreas(frame.passes[ambientPass], true, moving);
+        screenAreas(frame.passes[nextPass], false, still);
+        for (const PixelRect& a : moving)
+            for (const PixelRect& b : still)
+                if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) deep = false;
+    }
 
     stats_ = {};
     ensureTarget(frame.width, frame.height);
@@ -1091,6 +1121,21 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
         sceneHeight_ = frame.height;
         sceneKept_.reset();
     }
+    if (deep && (!laterFbo_ || laterWidth_ != frame.width || laterHeight_ != frame.height)) {
+        if (!laterFbo_) {
+            glGenFramebuffers(1, &laterFbo_);
+            glGenRenderbuffers(1, &laterDepth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, laterDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, frame.width, frame.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, laterFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, laterDepth_);
+        laterWidth_ = frame.width;
+        laterHeight_ = frame.height;
+        sceneKept_.reset();
+    }
+    if (deep != keptDeep_) sceneKept_.reset();
+    keptDeep_ = deep;
     const bool keepCanvas = !frame.ui.commands.empty();
     if (keepCanvas && (!canvasFbo_ || canvasWidth_ != frame.width || canvasHeight_ != frame.height)) {
         if (!canvasFbo_) glGenFramebuffers(1, &canvasFbo_);
@@ -1102,12 +1147,12 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
         canvasHeight_ = frame.height;
         sceneKept_.reset();
     }
-    const auto copy = [&](unsigned from, unsigned to, const PixelRect& r) {
+    constexpr GLbitfield kBoth = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    const auto copy = [&](unsigned from, unsigned to, const PixelRect& r, GLbitfield what) {
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-        glBlitFramebuffer(r.x, r.y, r.x + r.w, r.y + r.h, r.x, r.y, r.x + r.w, r.y + r.h,
-                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(r.x, r.y, r.x + r.w, r.y + r.h, r.x, r.y, r.x + r.w, r.y + r.h, what, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
     };
     const PixelRect whole{0, 0, frame.width, frame.height};
@@ -1124,7 +1169,14 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
         for (size_t i = 0; i < ambientPass; ++i) drawPass(frame.passes[i]);
         parts_ = Parts::NotAmbient;
         drawPass(frame.passes[ambientPass]);
-        copy(resolveFbo_, sceneFbo_, whole);
+        if (deep) {
+            copy(resolveFbo_, sceneFbo_, whole, GL_DEPTH_BUFFER_BIT);
+            drawPass(frame.passes[nextPass]);
+            copy(resolveFbo_, sceneFbo_, whole, GL_COLOR_BUFFER_BIT);
+            copy(resolveFbo_, laterFbo_, whole, GL_DEPTH_BUFFER_BIT);
+        } else {
+            copy(resolveFbo_, sceneFbo_, whole, kBoth);
+        }
         if (keepCanvas) {
             // The canvas over nothing: what it covers, and its colours already weighted by it.
             glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
@@ -1149,12 +1201,17 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
     }
     // Area by area: the parts outside one are left out, as in a partial redraw.
     for (const PixelRect& r : areas.empty() ? std::vector<PixelRect>{whole} : areas) {
-        copy(sceneFbo_, resolveFbo_, r);
+        copy(sceneFbo_, resolveFbo_, r, kBoth);
         area_ = r;
         parts_ = Parts::Ambient;
         drawPass(frame.passes[ambientPass]);
+        if (deep) {
+            copy(laterFbo_, resolveFbo_, r, GL_DEPTH_BUFFER_BIT);
+            parts_ = Parts::Ambient;
+            drawPass(frame.passes[nextPass]);
+        }
         parts_ = Parts::All;
-        for (size_t i = ambientPass + 1; i < frame.passCount; ++i) drawPass(frame.passes[i]);
+        for (size_t i = deep ? nextPass + 1 : nextPass; i < frame.passCount; ++i) drawPass(frame.passes[i]);
         if (keepCanvas) drawKeptCanvas(frame.width, frame.height);
     }
     area_.reset();

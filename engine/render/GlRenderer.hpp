@@ -140,6 +140,8 @@ private:
     const Seen& seenFaces(MeshBuffer& b, const Mesh& mesh, const Seen& view);
     void flushQuads(size_t first, size_t count, unsigned texture, BlendMode blend);
     void drawUi(const DrawList& list);
+    // The screen areas of a pass's ambient parts, or of its other parts.
+    static void screenAreas(const CameraPass& pass, bool ambient, std::vector<PixelRect>& out);
     // Puts the kept canvas over the picture (within the area being drawn anew).
     void drawKeptCanvas(int width, int height);
     MeshBuffer* meshBuffer(const std::shared_ptr<const Mesh>& mesh);
@@ -177,7 +179,11 @@ private:
     unsigned canvasFbo_ = 0, canvasTexture_ = 0;
     int canvasWidth_ = 0, canvasHeight_ = 0;
     PixelRect canvasArea_;  // the pixels it covers at all (origin bottom left)
-    bool drawn_ = false;    // the picture holds a frame
+    // The depth of the camera after the first one with ambient parts, when that one is kept too.
+    unsigned laterFbo_ = 0, laterDepth_ = 0;
+    int laterWidth_ = 0, laterHeight_ = 0;
+    bool keptDeep_ = false;
+    bool drawn_ = false;  // the picture holds a frame
     int samples_ = 0, width_ = 0, height_ = 0;
     unsigned msaaFbo_ = 0, msaaColor_ = 0, depth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
     std::unordered_map<const Mesh*, MeshBuffer> meshes_;

@@ -120,6 +120,36 @@ TEST(AmbientOverScene, ACameraAfterTheAmbientOneIsDrawnOverIt) {
     looksAsTheWholeFrameAndDrawsTheSceneOnce(true);
 }
 
+// Snow of the board's camera and a turning rotor of the scenery's, apart on the screen from
+// everything the board's camera draws: the board is kept with the scenery (with a depth of its
+// own), only the snow and the rotor are drawn again, and the picture is the whole frame's.
+TEST(AmbientOverScene, ABoardCameraWithSnowOfItsOwnIsKeptWhenItsPartsLieApartFromTheRotor) {
+    Scene s;
+    ASSERT_TRUE(s.renderer);
+    s.overlayCamera();
+    SceneObject& rotor = SceneObject::create("Rotor");
+    rotor.transform().setPosition({-1.5f, -1.5f, -1.0f});
+    rotor.addComponent<engine::MeshRenderer>(engine::Mesh::box({0.3f, 0.05f, 0.3f}), Color(0.9f, 0.9f, 0.9f))
+        .isAmbient = true;
+    engine::ParticleSystem& snow = s.flakes();
+    snow.object().transform().setPosition({0.8f, 1.8f, -1.0f});
+    snow.shapeRadius = 0.6f;
+    snow.object().setLayerRecursively(1);
+    for (int i = 0; i < 30; ++i) s.app.step();
+    const engine::FrameSignature first = s.build();
+    ASSERT_TRUE(s.renderer->drawAmbient(s.frame, first.scene, true));
+    rotor.transform().setEulerAngles({0, 40, 0});
+    const engine::FrameSignature next = s.build();
+    ASSERT_EQ(next.scene, first.scene);
+    ASSERT_NE(next.ambient, first.ambient);
+    ASSERT_TRUE(s.renderer->drawAmbient(s.frame, next.scene, true));
+    const size_t overCalls = s.renderer->lastStats().drawCalls;
+    const auto over = picture(*s.renderer);
+    s.renderer->drawOffscreen(s.frame);
+    EXPECT_EQ(over, picture(*s.renderer));
+    EXPECT_LE(overCalls + 2, s.renderer->lastStats().drawCalls);  // neither box is drawn again
+}
+
 // Drawn in an area alone, the frame is as a whole one inside it and as the one before outside.
 TEST(AmbientOverScene, AnAreaIsDrawnAnewAndTheRestKept) {
     Scene s;
