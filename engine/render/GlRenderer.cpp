@@ -1134,6 +1134,9 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
         laterHeight_ = frame.height;
         sceneKept_.reset();
     }
+    // A scene kept without that camera stays so while it lasts: rotors turning in and out of
+    // the board's corners would otherwise have it drawn whole again and again.
+    if (sceneKept_ == scene && !keptDeep_) deep = false;
     if (deep != keptDeep_) sceneKept_.reset();
     keptDeep_ = deep;
     const bool keepCanvas = !frame.ui.commands.empty();

@@ -148,6 +148,22 @@ TEST(AmbientOverScene, ABoardCameraWithSnowOfItsOwnIsKeptWhenItsPartsLieApartFro
     s.renderer->drawOffscreen(s.frame);
     EXPECT_EQ(over, picture(*s.renderer));
     EXPECT_LE(overCalls + 2, s.renderer->lastStats().drawCalls);  // neither box is drawn again
+
+    // The rotor turns over the board's box and away again: the scene is kept anew once, without
+    // the board, and not again when the rotor is apart once more.
+    for (const glm::vec3 at : {glm::vec3(0.8f, 0.8f, -1.0f), glm::vec3(-1.5f, -1.5f, -1.0f)}) {
+        rotor.transform().setPosition(at);
+        const engine::FrameSignature moved = s.build();
+        ASSERT_EQ(moved.scene, first.scene);
+        ASSERT_TRUE(s.renderer->drawAmbient(s.frame, moved.scene, true));
+        const size_t calls = s.renderer->lastStats().drawCalls;
+        const auto redrawn = picture(*s.renderer);
+        s.renderer->drawOffscreen(s.frame);
+        EXPECT_EQ(redrawn, picture(*s.renderer));
+        if (at.x < 0) {
+            EXPECT_LT(calls, s.renderer->lastStats().drawCalls) << "the scene was drawn whole again";
+        }
+    }
 }
 
 // Drawn in an area alone, the frame is as a whole one inside it and as the one before outside.
