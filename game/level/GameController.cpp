@@ -32,6 +32,7 @@
 #include "game/ui/Popups.hpp"
 #include "game/ui/SceneCurtain.hpp"
 #include "game/ui/SceneNames.hpp"
+#include "game/ui/WorldPackage.hpp"
 
 namespace ferlow {
 
@@ -131,8 +132,6 @@ void GameController::start() {
     GameState& state = pm->getGameState();
     const std::optional<LevelId> level = state.currentLevel();
 
-    if (level) sm->PlayBGM(std::string(level->worldName()), true);
-
     if (view_.dramaticDialogueController) view_.dramaticDialogueController->setActive(false);
     if (view_.undoButton) view_.undoButton->setInteractable(false);
     // Ctrl+Q in a level asks first: the moves of the level in play would be lost. On the way
@@ -149,6 +148,38 @@ void GameController::start() {
     engine::Analytics::progressionEvent(engine::ProgressionStatus::Start, GetAnalyticsWorldId(state),
                                         GetAnalyticsLevelId(state));
 
+    // Every way into a level (the menu, the next level, a retry, the page's "?level=N", the
+    // developer's --level) comes through here: the level's world must be here before its music,
+    // weather and scenery start, and the loader shows until it is.
+    uiEnabled = false;
+    engine::Ref<GameController> self(this);
+    if (auto* gestures = object().component<PinchZoomPan>()) {
+        gestures->setEnabled(false);
+        gestures->OnPinchZoomPanStarted.add([self] {
+            if (self && self->activeLevelPlayer) self->activeLevelPlayer->disableGameInteractions();
+        });
+        gestures->OnPinchZoomPanEnded.add([self] {
+            if (self && self->activeLevelPlayer) self->activeLevelPlayer->enableGameInteractions();
+        });
+    }
+    if (!level || worldHere(level->world())) {
+        build();
+        return;
+    }
+    fetchWorld(level->world(), [self](bool ok) {
+        if (!self || self->leaving_) return;
+        if (ok)
+            self->build();
+        else
+            self->showLoadError("nickname_error_network_retry");
+    });
+}
+
+void GameController::build() {
+    const GameState& state = pm->getGameState();
+    const std::optional<LevelId> level = state.currentLevel();
+    if (level) sm->PlayBGM(std::string(level->worldName()), true);
+
     std::string fileName, sceneName, thingId, thingDirection;
     if (level) {
         const LevelRow& row = LevelCatalogue::row(*level);
@@ -163,49 +194,36 @@ void GameController::start() {
         startWeather(row.weather);
     }
 
-    auto* gestures = object().component<PinchZoomPan>();
-    uiEnabled = false;
     if (!activeLevel) {
         // A level number outside the catalogue (or a level type the scene has no object for):
         // nothing can be played, so say so and go back.
         engine::Log::error(fmt::format("Level {} has no playable entry (type '{}')", state.currentPlayLevel,
                                        kind_ ? kind_->name : std::string_view()));
-        showLoadError();
+        showLoadError("level_load_error");
         return;
     }
     activeLevel->setActive(true);
     activeLevelPlayer = activeLevel->component<LevelPlayer>();
     if (!activeLevelPlayer) {
         engine::Log::error("The level object '" + activeLevel->name() + "' has no level runtime");
-        showLoadError();
+        showLoadError("level_load_error");
         return;
     }
     activeLevelPlayer->disableGameInteractions();
-    if (gestures) {
-        gestures->setEnabled(false);
-        engine::Ref<GameController> self(this);
-        gestures->OnPinchZoomPanStarted.add([self] {
-            if (self && self->activeLevelPlayer) self->activeLevelPlayer->disableGameInteractions();
-        });
-        gestures->OnPinchZoomPanEnded.add([self] {
-            if (self && self->activeLevelPlayer) self->activeLevelPlayer->enableGameInteractions();
-        });
-    }
-
     engine::Ref<GameController> self(this);
     const bool loaded = activeLevelPlayer->Initialize(std::string(kind_->name), fileName, sceneName,
                                                       kind_->extraMoveDown, thingId, thingDirection, [self] {
                                                           if (self) self->levelLoaded();
                                                       });
-    if (!loaded) showLoadError();
+    if (!loaded) showLoadError("level_load_error");
 }
 
-void GameController::showLoadError() {
+void GameController::showLoadError(const std::string& textKey) {
     // The loader goes once its minimum time is up; the message stays above it until OK.
     loadFailed_ = true;
     loaderFinished = true;
     engine::Ref<GameController> self(this);
-    openOkPopup(localized("level_load_error"), [self](PopUp_OK_Controller&) {
+    openOkPopup(localized(textKey), [self](PopUp_OK_Controller&) {
         if (!self) return;
         // The weather started before the level file failed: its loops end with the level.
         self->stopWeatherSounds();

@@ -146,7 +146,11 @@ private:
     // here on it takes no input and opens no result page.
     bool startLeaving();
     void setStarLit(engine::SceneObject* star, bool lit);
-    void showLoadError();
+    // What start() does once the level's world is here: the music and weather, the level file
+    // and its scenery.
+    void build();
+    // The loader goes, and the message (a text key) stays above it until OK leaves the level.
+    void showLoadError(const std::string& textKey);
 
     View view_;
     const LevelKind* kind_ = nullptr;

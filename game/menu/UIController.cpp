@@ -34,6 +34,7 @@
 #include "game/ui/PopUp_YesNo_Controller.hpp"
 #include "game/ui/Popups.hpp"
 #include "game/ui/SceneNames.hpp"
+#include "game/ui/WorldPackage.hpp"
 
 namespace ferlow {
 
@@ -86,14 +87,12 @@ void UIController::showWorldPicture(engine::Image* image, const std::string& ste
     });
 }
 
-bool UIController::worldHere(int world, std::function<void()> whenArrived) {
-    if (world != 0 && world != 1) return true;
-    const std::string map = world == 0 ? "UI/Map/landscape_biometano" : "UI/Map/landscape_efficienza";
-    if (!engine::Resources::later(map)) return true;
+bool UIController::awaitWorld(int world, std::function<void()> whenArrived) {
+    if (worldHere(world)) return true;
     fetchingWorld = true;
     if (view_.loader) view_.loader->setActive(true);
     engine::Ref<UIController> self(this);
-    engine::Resources::fetch(map, [self, whenArrived = std::move(whenArrived)](bool ok) {
+    fetchWorld(world, [self, whenArrived = std::move(whenArrived)](bool ok) {
         if (!self) return;
         self->fetchingWorld = false;
         if (self->view_.loader && !self->loading) self->view_.loader->setActive(false);
@@ -210,7 +209,7 @@ void UIController::switchToLocked() {
 void UIController::onChangePage(int page) {
     SoundManager::instance().PlaySFX("menu_swipe");
     showSectionTitle(page);
-    worldHere(page, {});
+    awaitWorld(page, {});
 }
 
 void UIController::showSectionTitle(int page) {
@@ -235,7 +234,7 @@ void UIController::onOpenLevels(int section) {
         return;
     }
     engine::Ref<UIController> self(this);
-    if (!worldHere(section, [self, section] {
+    if (!awaitWorld(section, [self, section] {
             if (self) self->onOpenLevels(section);
         }))
         return;

@@ -132,7 +132,7 @@ private:
     // True when world's pictures are here. Otherwise its package is fetched behind the loader,
     // then whenArrived runs; when it cannot come, the player is told so and goes back to the
     // first world's page.
-    bool worldHere(int world, std::function<void()> whenArrived);
+    bool awaitWorld(int world, std::function<void()> whenArrived);
     // The title of page 0, 1 or 2; other pages change nothing.
     void showSectionTitle(int page);
     engine::Task levelLoad();

@@ -3,12 +3,8 @@
 // without a network says so and takes the player back to the first world.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
-#include <nlohmann/json.hpp>
-
+#include "LaterPackages.hpp"
 #include "MenuHarness.hpp"
-#include "TempFolder.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/ui/Image.hpp"
@@ -37,44 +33,14 @@ bool awaiting(const engine::Image& image) {
 class SecondWorldPackage : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(root.path().empty());
-        std::filesystem::copy(previous, root.path(), std::filesystem::copy_options::recursive);
-        nlohmann::json index = {{"packages", nlohmann::json::array()}};
-        pack(index, "efficienza.data", blob,
-             [](const std::string& name) { return name.find("fficienza") != std::string::npos; });
-        pack(index, "biometano.data", progressBlob, [](const std::string& name) {
+        ASSERT_TRUE(packages.ready());
+        packages.pack("efficienza.data", blob,
+                      [](const std::string& name) { return name.find("fficienza") != std::string::npos; });
+        packages.pack("biometano.data", progressBlob, [](const std::string& name) {
             const auto at = name.find("WorldSelect_Biometano_");
             return at != std::string::npos && std::stoi(name.substr(at + 22)) >= 3;
         });
-        std::ofstream(root.path() / "Packages.json") << index.dump();
-        Resources::setRoot(root.path());
-        Resources::setPackageFetcher([this](const std::string& file, Resources::Arrival arrived) {
-            asked.push_back(file);
-            pending = std::move(arrived);
-        });
-    }
-    // Moves the pictures whose names are chosen into the package `file`.
-    void pack(nlohmann::json& index, const std::string& file, std::vector<uint8_t>& bytes,
-              const std::function<bool(const std::string&)>& chosen) {
-        nlohmann::json files = nlohmann::json::array();
-        for (const char* folder : {"Worlds", "UI/Map"})
-            for (const auto& entry : std::filesystem::directory_iterator(root.path() / folder)) {
-                const std::string name = entry.path().filename().string();
-                if (!chosen(name)) continue;
-                std::ifstream in(entry.path(), std::ios::binary);
-                const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
-                files.push_back({{"path", std::string(folder) + "/" + name},
-                                 {"size", png.size()},
-                                 {"width", (png[18] << 8) | png[19]},
-                                 {"height", (png[22] << 8) | png[23]}});
-                bytes.insert(bytes.end(), png.begin(), png.end());
-                std::filesystem::remove(entry.path());
-            }
-        index["packages"].push_back({{"file", file}, {"files", files}});
-    }
-    void TearDown() override {
-        Resources::setPackageFetcher({});
-        Resources::setRoot(previous);
+        packages.use();
     }
 
     // To the second world's page by its button; the package is on its way.
@@ -89,11 +55,10 @@ protected:
         ASSERT_TRUE(pending);
     }
 
-    std::filesystem::path previous = Resources::root();
-    ferlow::testing::TempFolder root{"ferlow-menu-packages"};
+    ferlow::testing::LaterPackages packages;
+    std::vector<std::string>& asked = packages.asked;
+    Resources::Arrival& pending = packages.pending;
     std::vector<uint8_t> blob, progressBlob;
-    std::vector<std::string> asked;
-    Resources::Arrival pending;
 };
 
 void seen(GameState& s) {
