@@ -244,6 +244,21 @@ const tests = [
     },
   },
   {
+    name: "a second-world level opened straight without its package says there is no network and lets the player out",
+    async run(browser) {
+      // A fresh profile without the service worker (whose fetches the routing would not see),
+      // on a network that refuses the second world's package.
+      const context = await browser.newContext({ ...phone, serviceWorkers: "block" });
+      await context.route(/\/efficienza\.[0-9a-f]{12}\.data$/, (route) => route.abort("internetdisconnected"));
+      try {
+        const base = service ? service.url : await startService();
+        return await play(await context.newPage(), base, "no-package.jsonl", "lang=it&level=14");
+      } finally {
+        await context.close();
+      }
+    },
+  },
+  {
     name: "with the service stopped the game starts from the browser's cache and says it has no network",
     async run(browser, state) {
       const page = await state.context.newPage();
