@@ -1087,9 +1087,11 @@ bool GlRenderer::drawAmbient(const Frame& frame, std::uint64_t scene, bool offsc
     // The camera right after it may be kept too, when it has ambient parts of its own (falling
     // snow over the board) and its other parts lie apart on the screen from the first camera's
     // ambient ones (the scenery's rotors), over a depth of its own: it is then kept with its
-    // depth beside the first camera's, and only its ambient parts are drawn again.
+    // depth beside the first camera's, and only its ambient parts are drawn again. Only for a
+    // redraw of the whole picture (weather): small areas (smoke, a rotor) would pay a second
+    // depth copy each, more than drawing the board's parts inside them.
     const size_t nextPass = ambientPass + 1;
-    bool deep = nextPass < frame.passCount && hasAmbient(frame.passes[nextPass]) &&
+    bool deep = areas.empty() && nextPass < frame.passCount && hasAmbient(frame.passes[nextPass]) &&
                 frame.passes[nextPass].clear == CameraClear::DepthOnly &&
                 frame.passes[nextPass].overlays().empty();
     if (deep) {
