@@ -203,8 +203,7 @@ engine::Task SequencedLevelPlayer::landOnZero(float howMuch) {
 
 engine::Task SequencedLevelPlayer::moveThing(std::string id) {
     const std::vector<glm::vec3> route = routePoints();
-    // One debug line per point of the route; its wording ("Path spec") is fixed, as every log
-    // line's is.
+    // One debug line per point of the route, worded as the debug log always has been.
     if (debug())
         for (size_t i = 0; i < route.size(); ++i)
             engine::Log::info(fmt::format("Path spec [{}]:       {}      {}", i, route[i].x, route[i].z));
